@@ -1,0 +1,23 @@
+#include "app/component_list.hpp"
+
+#include "core/core_components.hpp"
+#include "flight/flight_components.hpp"
+#include "localization/localization_components.hpp"
+#include "platform/audio/audio_components.hpp"
+#include "platform/physics/physics_components.hpp"
+#include "platform/render/render_components.hpp"
+#include "platform/ui/ui_components.hpp"
+
+namespace rc {
+
+void register_all_components(ComponentRegistry& registry) {
+  register_physics_components(registry);
+  register_ui_components(registry);
+  register_render_components(registry);
+  register_audio_components(registry);
+  register_core_components(registry);
+  register_flight_components(registry);
+  register_localization_components(registry);
+}
+
+}  // namespace rc

@@ -1,0 +1,450 @@
+#include "platform/engine/engine.hpp"
+
+#include <algorithm>
+
+namespace rc {
+
+Engine::Engine(const ComponentRegistry& registry, const Resources& resources, Log& log, Random& random)
+    : registry_(registry), resources_(resources), log_(log), random_(random) {}
+
+Engine::~Engine() {
+  // Tear down as a scene unload would, so components see on_disable/on_destroy and slots clear.
+  pending_destroy_.clear();
+  for (auto& r : scene_roots_) delete_object(*r);
+  for (auto& r : kept_roots_) delete_object(*r);
+  scene_roots_.clear();
+  kept_roots_.clear();
+}
+
+void Engine::remove_listener(FrameListener* l) { std::erase(listeners_, l); }
+
+// ---------------------------------------------------------------- the frame
+
+void Engine::frame(double dt) {
+  ++frame_count_;
+  unscaled_time_ += dt;
+  delta_time_ = float(dt * time_scale_);
+  time_ += double(delta_time_);
+
+  if (!pending_async_load_.empty() && async_requested_frame_ < frame_count_) {
+    std::string name = std::move(pending_async_load_);
+    pending_async_load_.clear();
+    perform_load(name);
+  }
+  run_safe_point();
+
+  for (std::size_t i = 0; i < listeners_.size(); ++i) {
+    listeners_[i]->before_frame();
+    run_safe_point();
+  }
+
+  accumulator_ += double(delta_time_);
+  int steps = 0;
+  while (accumulator_ + 1e-9 >= kFixedStep && steps < kMaxStepsPerFrame) {
+    accumulator_ -= kFixedStep;
+    ++steps;
+    ++fixed_steps_;
+    run_batch(fixed_list_, &Component::fixed_update);
+    run_safe_point();
+    if (physics_) {
+      physics_->step(kFixedStep);
+      run_safe_point();
+    }
+  }
+  // A frame longer than the step cap drops the excess instead of spiralling.
+  if (steps == kMaxStepsPerFrame && accumulator_ > kFixedStep) accumulator_ = 0.0;
+
+  run_batch(update_list_, &Component::update);
+  run_safe_point();
+  run_routines();
+  run_safe_point();
+  run_batch(late_list_, &Component::late_update);
+  run_safe_point();
+
+  flush_destroyed();
+  if (lists_dirty_) compact_lists();
+
+  for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->after_frame();
+}
+
+void Engine::run_batch(std::vector<Component*>& list, void (Component::*hook)()) {
+  // Components enabled during the batch are appended and wait for the next one.
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!c) continue;
+    (c->*hook)();
+    if (batch_interrupted()) return;
+  }
+}
+
+void Engine::run_safe_point() {
+  for (;;) {
+    if (!pending_sync_load_.empty()) {
+      std::string name = std::move(pending_sync_load_);
+      pending_sync_load_.clear();
+      perform_load(name);
+      continue;
+    }
+    if (pending_.empty()) return;
+    std::vector<Component*> batch;
+    batch.swap(pending_);
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      Component* c = batch[i];
+      if (!c || c->activated_ || c->object().destroyed()) continue;
+      // Inactive objects get their components activated when they become active.
+      if (!c->object().active_in_hierarchy()) continue;
+      activate(*c);
+      if (batch_interrupted()) {
+        // The load unloads the old scene; activations still due belong to its objects or to
+        // kept-alive ones, which go on waiting.
+        for (std::size_t j = i + 1; j < batch.size(); ++j) pending_.push_back(batch[j]);
+        break;
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Engine::on_component_added(Component& c) { pending_.push_back(&c); }
+
+void Engine::activate(Component& c) {
+  c.activated_ = true;
+  enable(c);
+  c.on_activate();
+  if (c.enabled_) c.on_enable();
+}
+
+void Engine::enable(Component& c) {
+  if (c.enabled_) return;
+  c.enabled_ = true;
+  if (c.hooks_ & HookUpdate) list_add(update_list_, c.update_index_, c);
+  if (c.hooks_ & HookFixedUpdate) list_add(fixed_list_, c.fixed_index_, c);
+  if (c.hooks_ & HookLateUpdate) list_add(late_list_, c.late_index_, c);
+}
+
+void Engine::disable(Component& c) {
+  if (!c.enabled_) return;
+  c.enabled_ = false;
+  list_remove(update_list_, c.update_index_);
+  list_remove(fixed_list_, c.fixed_index_);
+  list_remove(late_list_, c.late_index_);
+  stop_routines(c);
+  c.on_disable();
+}
+
+void Engine::enable_subtree(GameObject& o) {
+  if (!o.active_) return;
+  for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (!c.activated_) {
+      activate(c);
+    } else if (!c.enabled_) {
+      enable(c);
+      c.on_enable();
+    }
+    if (!o.active_in_hierarchy()) return;  // a hook deactivated the object again
+  }
+  for (std::size_t i = 0; i < o.children_.size(); ++i) enable_subtree(*o.children_[i]);
+}
+
+void Engine::disable_subtree(GameObject& o) {
+  for (auto& c : o.components_) disable(*c);
+  for (auto& ch : o.children_)
+    if (ch->active_) disable_subtree(*ch);
+}
+
+void Engine::list_add(std::vector<Component*>& list, int& index, Component& c) {
+  index = int(list.size());
+  list.push_back(&c);
+}
+
+void Engine::list_remove(std::vector<Component*>& list, int& index) {
+  if (index < 0) return;
+  list[std::size_t(index)] = nullptr;
+  index = -1;
+  lists_dirty_ = true;
+}
+
+void Engine::compact_lists() {
+  auto compact = [](std::vector<Component*>& list, int Component::*idx) {
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < list.size(); ++r) {
+      if (!list[r]) continue;
+      list[w] = list[r];
+      list[w]->*idx = int(w);
+      ++w;
+    }
+    list.resize(w);
+  };
+  compact(update_list_, &Component::update_index_);
+  compact(fixed_list_, &Component::fixed_index_);
+  compact(late_list_, &Component::late_index_);
+  std::erase(routine_owners_, nullptr);
+  lists_dirty_ = false;
+}
+
+// ---------------------------------------------------------------- routines
+
+void Engine::start_routine(Component& c, Routine r) {
+  if (!r.valid()) return;
+  if (!c.enabled_) {
+    log_.error("A routine cannot start on the inactive object " + c.object().name());
+    return;
+  }
+  auto h = r.handle();
+  h.promise().engine = this;
+  c.routines_.push_back(std::move(r));
+  if (!c.in_routine_list_) {
+    c.in_routine_list_ = true;
+    routine_owners_.push_back(&c);
+  }
+  const auto saved = running_routine_;
+  running_routine_ = h;
+  h.resume();
+  running_routine_ = saved;
+  if (h.promise().error) {
+    log_.error("A routine of " + c.object().name() + " failed with an exception");
+    h.promise().error = nullptr;
+  }
+  std::erase_if(finished_while_running_, [&](const Routine& z) { return z.handle() == h; });
+  if (h.done()) std::erase_if(c.routines_, [&](const Routine& x) { return x.handle() == h; });
+}
+
+void Engine::stop_routines(Component& c) {
+  for (auto& r : c.routines_) {
+    // A routine that stops its own owner ends when it next suspends, never while it runs.
+    if (r.handle() && r.handle() == running_routine_)
+      finished_while_running_.push_back(std::move(r));
+  }
+  c.routines_.clear();
+}
+
+void Engine::run_routines() {
+  const std::size_t owners = routine_owners_.size();
+  for (std::size_t k = 0; k < owners; ++k) {
+    Component* c = routine_owners_[k];
+    if (!c) continue;
+    for (std::size_t i = 0; i < c->routines_.size();) {
+      auto h = c->routines_[i].handle();
+      const WaitState& w = h.promise().wait;
+      bool due = false;
+      switch (w.kind) {
+        case WaitKind::None: due = true; break;
+        case WaitKind::Seconds: due = w.frame < frame_count_ && time_ >= w.wake_time; break;
+        case WaitKind::NextFrame: due = w.frame < frame_count_; break;
+        case WaitKind::Until: due = w.frame < frame_count_ && w.until && w.until(); break;
+      }
+      if (!due) {
+        ++i;
+        continue;
+      }
+      h.promise().wait = WaitState{};
+      running_routine_ = h;
+      h.resume();
+      running_routine_ = {};
+      if (h.promise().error) {
+        log_.error("A routine of " + c->object().name() + " failed with an exception");
+        h.promise().error = nullptr;
+      }
+      finished_while_running_.clear();  // stopped while running: now suspended, safe to end
+      if (i < c->routines_.size() && c->routines_[i].handle() == h) {
+        if (h.done())
+          c->routines_.erase(c->routines_.begin() + std::ptrdiff_t(i));
+        else
+          ++i;
+      }
+      if (batch_interrupted()) return;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& Engine::create_object(std::string name) {
+  scene_roots_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  return *scene_roots_.back();
+}
+
+void Engine::destroy(GameObject& o) {
+  if (o.destroyed_) return;
+  o.destroyed_ = true;
+  pending_destroy_.push_back(&o);
+}
+
+void Engine::keep_alive(GameObject& o) {
+  GameObject* root = &o;
+  while (root->parent_) root = root->parent_;
+  if (root->kept_alive_) return;
+  root->kept_alive_ = true;
+  auto it = std::find_if(scene_roots_.begin(), scene_roots_.end(),
+                         [&](const auto& p) { return p.get() == root; });
+  if (it == scene_roots_.end()) return;
+  kept_roots_.push_back(std::move(*it));
+  scene_roots_.erase(it);
+}
+
+namespace {
+GameObject* find_in(const GameObject& o, std::string_view name) {
+  if (!o.active_self()) return nullptr;
+  if (o.name() == name) return const_cast<GameObject*>(&o);
+  for (const auto& c : o.children())
+    if (GameObject* f = find_in(*c, name)) return f;
+  return nullptr;
+}
+void collect_tag(const GameObject& o, std::string_view tag, std::vector<GameObject*>& out, bool first_only) {
+  if (!o.active_self()) return;
+  if (o.tag() == tag) {
+    out.push_back(const_cast<GameObject*>(&o));
+    if (first_only) return;
+  }
+  for (const auto& c : o.children()) {
+    collect_tag(*c, tag, out, first_only);
+    if (first_only && !out.empty()) return;
+  }
+}
+void visit(GameObject& o, const std::function<void(GameObject&)>& fn) {
+  fn(o);
+  for (std::size_t i = 0; i < o.children().size(); ++i) visit(*o.children()[i], fn);
+}
+}  // namespace
+
+GameObject* Engine::find(std::string_view name) const {
+  for (const auto& r : scene_roots_)
+    if (GameObject* f = find_in(*r, name)) return f;
+  for (const auto& r : kept_roots_)
+    if (GameObject* f = find_in(*r, name)) return f;
+  return nullptr;
+}
+
+GameObject* Engine::find_with_tag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& r : scene_roots_) {
+    collect_tag(*r, tag, out, true);
+    if (!out.empty()) return out.front();
+  }
+  for (const auto& r : kept_roots_) {
+    collect_tag(*r, tag, out, true);
+    if (!out.empty()) return out.front();
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::find_all_with_tag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& r : scene_roots_) collect_tag(*r, tag, out, false);
+  for (const auto& r : kept_roots_) collect_tag(*r, tag, out, false);
+  return out;
+}
+
+void Engine::for_each_object(const std::function<void(GameObject&)>& fn) const {
+  for (const auto& r : roots()) visit(*r, fn);
+}
+
+std::vector<GameObject*> Engine::roots() const {
+  std::vector<GameObject*> out;
+  for (const auto& r : scene_roots_) out.push_back(r.get());
+  for (const auto& r : kept_roots_) out.push_back(r.get());
+  return out;
+}
+
+void Engine::flush_destroyed() {
+  while (!pending_destroy_.empty()) {
+    std::vector<GameObject*> batch;
+    batch.swap(pending_destroy_);
+    // Objects under a destroyed parent go with the parent: pick the top ones first, since
+    // freeing a parent frees them.
+    std::vector<GameObject*> tops;
+    for (GameObject* o : batch) {
+      bool ancestor_destroyed = false;
+      for (GameObject* p = o->parent_; p; p = p->parent_)
+        if (p->destroyed_) ancestor_destroyed = true;
+      if (!ancestor_destroyed && std::find(tops.begin(), tops.end(), o) == tops.end()) tops.push_back(o);
+    }
+    for (GameObject* o : tops) {
+      delete_object(*o);
+      auto erase_from = [&](std::vector<std::unique_ptr<GameObject>>& v) {
+        std::erase_if(v, [&](const auto& p) { return p.get() == o; });
+      };
+      if (o->parent_)
+        erase_from(o->parent_->children_);
+      else if (o->kept_alive_)
+        erase_from(kept_roots_);
+      else
+        erase_from(scene_roots_);
+    }
+  }
+}
+
+// Ends the lives of the subtree's components; the caller frees the objects.
+void Engine::delete_object(GameObject& o) {
+  for (auto& ch : o.children_) delete_object(*ch);
+  for (auto& c : o.components_) {
+    if (c->enabled_) disable(*c);
+    if (c->activated_) c->on_destroy();
+    forget_component(*c);
+  }
+  o.destroyed_ = true;
+}
+
+void Engine::forget_component(Component& c) {
+  stop_routines(c);
+  if (c.in_routine_list_) {
+    std::replace(routine_owners_.begin(), routine_owners_.end(), &c, static_cast<Component*>(nullptr));
+    c.in_routine_list_ = false;
+    lists_dirty_ = true;
+  }
+  std::replace(pending_.begin(), pending_.end(), &c, static_cast<Component*>(nullptr));
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::load_scene(const std::string& name) { pending_sync_load_ = name; }
+
+void Engine::load_scene_async(const std::string& name) {
+  pending_async_load_ = name;
+  async_requested_frame_ = frame_count_;
+}
+
+bool Engine::load_scene_now(const std::string& name) {
+  if (!resources_.scene(name)) {
+    log_.error("Scene not found: " + name);
+    return false;
+  }
+  perform_load(name);
+  run_safe_point();
+  return true;
+}
+
+void Engine::perform_load(const std::string& name) {
+  const Prototype* scene = resources_.scene(name);
+  if (!scene) {
+    log_.error("Scene not found: " + name);
+    return;
+  }
+  flush_destroyed();
+  std::vector<std::unique_ptr<GameObject>> old;
+  old.swap(scene_roots_);
+  for (auto& r : old) delete_object(*r);
+  old.clear();
+  std::erase(pending_, nullptr);
+  compact_lists();
+  active_scene_ = name;
+  scene_loads_.push_back({name, time_, frame_count_});
+  instantiate(*scene);
+}
+
+void Engine::call(const CallBinding& b) {
+  if (!b) return;
+  if (b.target->destroyed()) return;
+  for (auto& c : b.target->components_) {
+    if (registry_.find(std::type_index(typeid(*c))) == b.type) {
+      b.operation->call(*c, b.argument);
+      return;
+    }
+  }
+  log_.error("No " + (b.type ? b.type->name : std::string("component")) + " on " + b.target->name());
+}
+
+}  // namespace rc

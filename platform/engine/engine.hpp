@@ -1,0 +1,182 @@
+#pragma once
+// The runtime the game's components live in: objects and scenes, activation, the frame,
+// fixed physics steps, timed routines, time and time scale, deferred destruction.
+//
+// One frame, in order (Engine::frame):
+//   1. an asynchronous scene load requested in an earlier frame takes effect
+//   2. frame listeners' before_frame (input, UI pointer events)
+//   3. zero or more fixed steps of 0.02 s of scaled time, each: the components' fixed_update,
+//      then the physics stepper (which steps the world and makes the contact and trigger calls)
+//   4. the components' update
+//   5. routines whose wait has ended
+//   6. the components' late_update
+//   7. deferred destruction
+//   8. frame listeners' after_frame (rendering, audio)
+// Between batches lies a safe point: a synchronous scene load takes effect there (the rest of
+// the batch that asked for it does not run) and newly created components are activated, in
+// creation order, while their object is active in the hierarchy.
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/component.hpp"
+#include "platform/engine/game_object.hpp"
+#include "platform/engine/prototype.hpp"
+#include "platform/engine/registry.hpp"
+#include "platform/system/log.hpp"
+#include "platform/system/random.hpp"
+
+namespace rc {
+
+// A facility that takes part in every frame (input, UI events, rendering, audio).
+class FrameListener {
+ public:
+  virtual ~FrameListener() = default;
+  virtual void before_frame() {}
+  virtual void after_frame() {}
+};
+
+// Steps the physics world by one fixed step and then makes the contact and trigger calls.
+// It stops dispatching when Engine::batch_interrupted() turns true.
+class PhysicsStepper {
+ public:
+  virtual ~PhysicsStepper() = default;
+  virtual void step(float dt) = 0;
+};
+
+struct SceneLoadRecord {
+  std::string name;
+  double time;
+  long long frame;
+};
+
+class Engine {
+ public:
+  static constexpr float kFixedStep = 0.02f;
+  static constexpr int kMaxStepsPerFrame = 8;
+
+  Engine(const ComponentRegistry& registry, const Resources& resources, Log& log, Random& random);
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  const ComponentRegistry& registry() const { return registry_; }
+  const Resources& resources() const { return resources_; }
+  Log& log() const { return log_; }
+  Random& random() const { return random_; }
+
+  // Platform services (input, physics world, prefs, audio…), found by type. A missing
+  // service answers null.
+  template <class T>
+  void set_service(T* s) { services_[std::type_index(typeid(T))] = s; }
+  template <class T>
+  T* service() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  void add_listener(FrameListener* l) { listeners_.push_back(l); }
+  void remove_listener(FrameListener* l);
+  void set_physics(PhysicsStepper* p) { physics_ = p; }
+
+  // --- Time ---
+  double time() const { return time_; }             // scaled game time
+  double unscaled_time() const { return unscaled_time_; }
+  float delta_time() const { return delta_time_; }  // scaled length of the current frame
+  float fixed_delta_time() const { return kFixedStep; }
+  float time_scale() const { return time_scale_; }
+  void set_time_scale(float s) { time_scale_ = s < 0 ? 0 : s; }
+  long long frame_count() const { return frame_count_; }
+  long long fixed_step_count() const { return fixed_steps_; }
+
+  // Runs one frame of `dt` real seconds.
+  void frame(double dt);
+
+  // --- Objects ---
+  GameObject& create_object(std::string name);
+  // Creates the prototype's roots (as children of `parent`, or as scene roots) and answers the
+  // first one. Their components are activated at the next safe point.
+  GameObject* instantiate(const Prototype& p, GameObject* parent = nullptr);
+  // Marks the object and its subtree for destruction at the end of the frame.
+  void destroy(GameObject& o);
+  // The object (a root, or the root above it) survives every later scene load.
+  void keep_alive(GameObject& o);
+  // The first active object with this name, searched depth-first over all roots.
+  GameObject* find(std::string_view name) const;
+  GameObject* find_with_tag(std::string_view tag) const;
+  std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
+  void for_each_object(const std::function<void(GameObject&)>& fn) const;
+  std::vector<GameObject*> roots() const;
+
+  // --- Scenes ---
+  // Takes effect at the next safe point of this frame.
+  void load_scene(const std::string& name);
+  // Takes effect at the start of a later frame.
+  void load_scene_async(const std::string& name);
+  // Loads at once, outside a frame (the program's first scene, tests).
+  bool load_scene_now(const std::string& name);
+  const std::string& active_scene() const { return active_scene_; }
+  const std::vector<SceneLoadRecord>& scene_loads() const { return scene_loads_; }
+  // True while a synchronous load waits: the running batch must stop making calls.
+  bool batch_interrupted() const { return !pending_sync_load_.empty(); }
+
+  // Calls a bound component operation (UI buttons).
+  void call(const CallBinding& b);
+  // Runs the activations that are due now (the program calls it after a direct load; tests).
+  void run_safe_point();
+
+  // Internal: used by Component and GameObject.
+  void on_component_added(Component& c);
+  void enable_subtree(GameObject& o);
+  void disable_subtree(GameObject& o);
+  void start_routine(Component& c, Routine r);
+  void stop_routines(Component& c);
+  std::size_t pending_activations() const { return pending_.size(); }
+
+ private:
+  void activate(Component& c);
+  void enable(Component& c);
+  void disable(Component& c);
+  void run_batch(std::vector<Component*>& list, void (Component::*hook)());
+  void run_routines();
+  void perform_load(const std::string& name);
+  void flush_destroyed();
+  void delete_object(GameObject& o);
+  void forget_component(Component& c);
+  void compact_lists();
+  void list_add(std::vector<Component*>& list, int& index, Component& c);
+  void list_remove(std::vector<Component*>& list, int& index);
+
+  const ComponentRegistry& registry_;
+  const Resources& resources_;
+  Log& log_;
+  Random& random_;
+  std::unordered_map<std::type_index, void*> services_;
+  std::vector<FrameListener*> listeners_;
+  PhysicsStepper* physics_ = nullptr;
+
+  double time_ = 0.0, unscaled_time_ = 0.0, accumulator_ = 0.0;
+  float delta_time_ = 0.0f, time_scale_ = 1.0f;
+  long long frame_count_ = 0, fixed_steps_ = 0;
+
+  std::vector<std::unique_ptr<GameObject>> scene_roots_;
+  std::vector<std::unique_ptr<GameObject>> kept_roots_;
+  std::vector<Component*> pending_;
+  std::vector<GameObject*> pending_destroy_;
+  std::vector<Component*> update_list_, fixed_list_, late_list_;
+  std::vector<Component*> routine_owners_;
+  bool lists_dirty_ = false;
+  Routine::Handle running_routine_;
+  std::vector<Routine> finished_while_running_;
+
+  std::string active_scene_;
+  std::string pending_sync_load_;
+  std::string pending_async_load_;
+  long long async_requested_frame_ = 0;
+  std::vector<SceneLoadRecord> scene_loads_;
+};
+
+}  // namespace rc

@@ -1,0 +1,106 @@
+// Creating objects from prototypes: a deep copy of the spec tree, then the component fields,
+// with references resolved against the objects just made.
+#include <unordered_map>
+
+#include "platform/engine/engine.hpp"
+
+namespace rc {
+
+namespace {
+
+struct Made {
+  const ObjectSpec* spec;
+  GameObject* object;
+};
+
+GameObject& build(Engine& engine, const ObjectSpec& spec, GameObject* parent,
+                  std::vector<std::unique_ptr<GameObject>>* roots_out, std::vector<Made>& made) {
+  GameObject* o = nullptr;
+  if (parent) {
+    o = &parent->add_child(spec.name);
+  } else {
+    roots_out->push_back(std::make_unique<GameObject>(engine, spec.name));
+    o = roots_out->back().get();
+  }
+  o->set_tag(spec.tag);
+  o->transform().local_position = spec.position;
+  o->transform().local_rotation = euler_to_quat(spec.euler);
+  o->transform().local_scale = spec.scale;
+  made.push_back({&spec, o});
+  for (const auto& ch : spec.children) build(engine, ch, o, roots_out, made);
+  return *o;
+}
+
+// Resolves "Name" (the first object of that name in the file, depth-first) or "A/B/C".
+class MadeResolver final : public RefResolver {
+ public:
+  MadeResolver(const std::vector<GameObject*>& roots, const Resources& res, const ComponentRegistry& reg)
+      : roots_(roots), res_(res), reg_(reg) {}
+
+  GameObject* object(const std::string& path) const override {
+    if (path.find('/') == std::string::npos) {
+      for (GameObject* r : roots_) {
+        if (r->name() == path) return r;
+        if (GameObject* f = r->find_child(path)) return f;
+      }
+      return nullptr;
+    }
+    GameObject* cur = nullptr;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+      const std::size_t end = std::min(path.find('/', start), path.size());
+      const std::string part = path.substr(start, end - start);
+      GameObject* next = nullptr;
+      if (!cur) {
+        for (GameObject* r : roots_)
+          if (r->name() == part) next = r;
+      } else {
+        for (const auto& c : cur->children())
+          if (!next && c->name() == part) next = c.get();
+      }
+      if (!next) return nullptr;
+      cur = next;
+      start = end + 1;
+    }
+    return cur;
+  }
+
+  const Prototype* prototype(const std::string& path) const override { return res_.find(path); }
+  const TypeInfo* type(const std::string& name) const override { return reg_.find(name); }
+
+ private:
+  const std::vector<GameObject*>& roots_;
+  const Resources& res_;
+  const ComponentRegistry& reg_;
+};
+
+}  // namespace
+
+GameObject* Engine::instantiate(const Prototype& p, GameObject* parent) {
+  std::vector<Made> made;
+  std::vector<GameObject*> roots;
+  std::vector<std::unique_ptr<GameObject>> new_roots;
+  for (const auto& spec : p.roots) roots.push_back(&build(*this, spec, parent, &new_roots, made));
+
+  // Components are created only once every object of the file exists, so references between
+  // them resolve; activation order is still creation order, depth-first in content order.
+  MadeResolver resolver(roots, resources_, registry_);
+  for (const Made& m : made) {
+    for (const ComponentSpec& cs : m.spec->components) {
+      auto comp = cs.type->make();
+      Component& c = *comp;
+      m.object->add_component(std::move(comp), cs.type->hooks);
+      for (const auto& [key, value] : cs.fields.items()) {
+        if (const FieldInfo* f = cs.type->field(key)) f->set(c, value, resolver);
+      }
+    }
+  }
+  // Active flags last, so a subtree that starts inactive is built whole first.
+  for (const Made& m : made) m.object->active_ = m.spec->active;
+
+  GameObject* first = roots.empty() ? nullptr : roots.front();
+  for (auto& r : new_roots) scene_roots_.push_back(std::move(r));
+  return first;
+}
+
+}  // namespace rc

@@ -1,0 +1,164 @@
+#pragma once
+// Each component class declares, in one static function beside its declaration, the fields
+// that content files may set and the operations a UI button may call:
+//
+//   static void describe(Schema<RCToy>& s) {
+//     s.field("rate", &RCToy::rate);
+//     s.operation("ToggleCockpitCam", &PlayerCamera::ToggleCockpitCam);
+//   }
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/engine/math.hpp"
+
+namespace rc {
+
+class Component;
+class GameObject;
+struct Prototype;
+struct TypeInfo;
+struct OperationInfo;
+
+// A reference to an object template (a resource by path), set from {"template": "path"}.
+struct TemplateRef {
+  std::string path;
+  const Prototype* prototype = nullptr;
+  explicit operator bool() const { return prototype != nullptr; }
+};
+
+// A bound call of a component operation, set from
+// {"target": "Obj", "component": "Type", "operation": "Name", "argument": ...}.
+struct CallBinding {
+  GameObject* target = nullptr;
+  const TypeInfo* type = nullptr;
+  const OperationInfo* operation = nullptr;
+  nlohmann::json argument;
+  explicit operator bool() const { return target && operation; }
+};
+
+enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Vec4, Object, Template, Call, StringList, FloatList };
+enum class ArgKind { None, String, Int, Float };
+
+const char* field_kind_name(FieldKind k);
+
+// Resolves the references of a content file while its objects are created.
+class RefResolver {
+ public:
+  virtual GameObject* object(const std::string& path) const = 0;
+  virtual const Prototype* prototype(const std::string& path) const = 0;
+  virtual const TypeInfo* type(const std::string& name) const = 0;
+
+ protected:
+  ~RefResolver() = default;
+};
+
+struct FieldInfo {
+  std::string name;
+  FieldKind kind;
+  std::function<void(Component&, const nlohmann::json&, const RefResolver&)> set;
+};
+
+struct OperationInfo {
+  std::string name;
+  ArgKind arg;
+  std::function<void(Component&, const nlohmann::json&)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type{typeid(void)};
+  std::uint8_t hooks = 0;
+  std::function<std::unique_ptr<Component>()> make;
+  std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
+
+  const FieldInfo* field(std::string_view n) const;
+  const OperationInfo* operation(std::string_view n) const;
+};
+
+// Sets a field from its JSON value; the loader has already checked the value's type.
+void set_field_value(bool& f, const nlohmann::json& v, const RefResolver&);
+void set_field_value(int& f, const nlohmann::json& v, const RefResolver&);
+void set_field_value(float& f, const nlohmann::json& v, const RefResolver&);
+void set_field_value(std::string& f, const nlohmann::json& v, const RefResolver&);
+void set_field_value(vec2& f, const nlohmann::json& v, const RefResolver&);
+void set_field_value(vec3& f, const nlohmann::json& v, const RefResolver&);
+void set_field_value(vec4& f, const nlohmann::json& v, const RefResolver&);
+void set_field_value(GameObject*& f, const nlohmann::json& v, const RefResolver&);
+void set_field_value(TemplateRef& f, const nlohmann::json& v, const RefResolver&);
+void set_field_value(CallBinding& f, const nlohmann::json& v, const RefResolver&);
+void set_field_value(std::vector<std::string>& f, const nlohmann::json& v, const RefResolver&);
+void set_field_value(std::vector<float>& f, const nlohmann::json& v, const RefResolver&);
+
+template <class F> constexpr FieldKind field_kind_of();
+template <> constexpr FieldKind field_kind_of<bool>() { return FieldKind::Bool; }
+template <> constexpr FieldKind field_kind_of<int>() { return FieldKind::Int; }
+template <> constexpr FieldKind field_kind_of<float>() { return FieldKind::Float; }
+template <> constexpr FieldKind field_kind_of<std::string>() { return FieldKind::String; }
+template <> constexpr FieldKind field_kind_of<vec2>() { return FieldKind::Vec2; }
+template <> constexpr FieldKind field_kind_of<vec3>() { return FieldKind::Vec3; }
+template <> constexpr FieldKind field_kind_of<vec4>() { return FieldKind::Vec4; }
+template <> constexpr FieldKind field_kind_of<GameObject*>() { return FieldKind::Object; }
+template <> constexpr FieldKind field_kind_of<TemplateRef>() { return FieldKind::Template; }
+template <> constexpr FieldKind field_kind_of<CallBinding>() { return FieldKind::Call; }
+template <> constexpr FieldKind field_kind_of<std::vector<std::string>>() { return FieldKind::StringList; }
+template <> constexpr FieldKind field_kind_of<std::vector<float>>() { return FieldKind::FloatList; }
+
+template <class T>
+class Schema {
+ public:
+  explicit Schema(TypeInfo& info) : info_(info) {}
+
+  template <class F, class Base>
+  Schema& field(std::string name, F Base::*member) {
+    info_.fields.push_back({std::move(name), field_kind_of<F>(),
+                            [member](Component& c, const nlohmann::json& v, const RefResolver& r) {
+                              set_field_value(static_cast<T&>(c).*member, v, r);
+                            }});
+    return *this;
+  }
+
+  template <class Base>
+  Schema& operation(std::string name, void (Base::*fn)()) {
+    info_.operations.push_back({std::move(name), ArgKind::None,
+                                [fn](Component& c, const nlohmann::json&) { (static_cast<T&>(c).*fn)(); }});
+    return *this;
+  }
+  template <class Base>
+  Schema& operation(std::string name, void (Base::*fn)(std::string)) {
+    info_.operations.push_back({std::move(name), ArgKind::String, [fn](Component& c, const nlohmann::json& a) {
+                                  (static_cast<T&>(c).*fn)(a.is_string() ? a.get<std::string>() : std::string());
+                                }});
+    return *this;
+  }
+  template <class Base>
+  Schema& operation(std::string name, void (Base::*fn)(const std::string&)) {
+    info_.operations.push_back({std::move(name), ArgKind::String, [fn](Component& c, const nlohmann::json& a) {
+                                  (static_cast<T&>(c).*fn)(a.is_string() ? a.get<std::string>() : std::string());
+                                }});
+    return *this;
+  }
+  template <class Base>
+  Schema& operation(std::string name, void (Base::*fn)(int)) {
+    info_.operations.push_back({std::move(name), ArgKind::Int, [fn](Component& c, const nlohmann::json& a) {
+                                  (static_cast<T&>(c).*fn)(a.is_number() ? a.get<int>() : 0);
+                                }});
+    return *this;
+  }
+  template <class Base>
+  Schema& operation(std::string name, void (Base::*fn)(float)) {
+    info_.operations.push_back({std::move(name), ArgKind::Float, [fn](Component& c, const nlohmann::json& a) {
+                                  (static_cast<T&>(c).*fn)(a.is_number() ? a.get<float>() : 0.0f);
+                                }});
+    return *this;
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+}  // namespace rc

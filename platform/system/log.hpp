@@ -1,0 +1,51 @@
+#pragma once
+// The debug log: ordinary lines to standard output, error lines to standard error,
+// optionally both to a file too. Every entry is one plain line, exactly as the game words it.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rc {
+
+enum class LogLevel { Info, Error };
+
+struct LogEntry {
+  LogLevel level;
+  std::string text;
+};
+
+class Log {
+ public:
+  Log();
+  ~Log();
+  Log(const Log&) = delete;
+  Log& operator=(const Log&) = delete;
+
+  void info(std::string_view line);
+  void error(std::string_view line);
+
+  // Also appends every entry to this file; false when it cannot be opened.
+  bool open_file(const std::string& path);
+  // Console output off keeps tests and benchmarks quiet; the entries are still kept.
+  void set_console(bool on) { console_ = on; }
+  // Keeps the entries in memory so tests can read what was logged.
+  void set_recording(bool on) { recording_ = on; }
+  const std::vector<LogEntry>& entries() const { return entries_; }
+  bool contains(std::string_view line) const;
+  void clear() { entries_.clear(); }
+
+ private:
+  void write(LogLevel level, std::string_view line);
+
+  struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, FileCloser> file_;
+  bool console_ = true;
+  bool recording_ = true;
+  std::vector<LogEntry> entries_;
+};
+
+}  // namespace rc
