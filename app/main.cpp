@@ -1,1 +1,59 @@
-int main() { return 0; }
+// rcflight: the game. `rcflight [options]` plays; `rcflight prefs list|get KEY|delete KEY`
+// looks at a save.
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "app/game.hpp"
+#include "platform/prefs/pref_store.hpp"
+#include "platform/prefs/prefs_command.hpp"
+
+int main(int argc, char** argv) {
+  rc::GameOptions o;
+  CLI::App app{"rcflight: fly a radio-controlled model airplane"};
+  app.set_version_flag("--version", "rcflight 0.1");
+  app.add_flag("--headless", o.headless, "Run without a window or sound; simulated time as fast as possible");
+  app.add_option("--seconds", o.seconds, "Run this many seconds of game time, then exit")->check(CLI::NonNegativeNumber);
+  app.add_option("--scene", o.scene, "The first scene")->capture_default_str();
+  app.add_option("--seed", o.seed, "Seed of the random draws, for reproducible runs")->envname("RCFLIGHT_SEED");
+  app.add_option("--prefs", o.prefs_path, "The preference file")->envname("RCFLIGHT_PREFS");
+  app.add_option("--content", o.content_dir, "The content folder")->envname("RCFLIGHT_CONTENT");
+  app.add_flag("--dev", o.dev, "Development mode (as if inside the development editor)")->envname("RCFLIGHT_DEV");
+  app.add_option("--log", o.log_file, "Also write the debug log to this file")->envname("RCFLIGHT_LOG");
+  app.add_option("--script", o.script_file, "Input script for headless runs");
+  app.add_option("--report", o.report_file, "Write a JSON summary of the run here at exit");
+  app.add_option("--screenshot", o.screenshot_file, "Write a PNG of the last frame here at exit");
+  app.add_flag("--autopilot", o.autopilot, "A scripted pilot flies every airplane");
+  app.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
+  app.add_option("--frame-dt", o.frame_dt, "Length of a headless frame in seconds")
+      ->check(CLI::Range(0.001, 0.1))
+      ->capture_default_str();
+
+  std::vector<std::string> prefs_args;
+  CLI::App* prefs = app.add_subcommand("prefs", "Show or change the stored preferences: list | get KEY | delete KEY");
+  prefs->add_option("args", prefs_args, "list, get KEY or delete KEY");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return 2;
+  }
+
+  if (*prefs) {
+    const std::string path = o.prefs_path.empty() ? rc::PrefStore::default_path() : o.prefs_path;
+    return rc::run_prefs_command(prefs_args, path, std::cout, std::cerr);
+  }
+
+  std::string error;
+  auto game = rc::Game::create(o, &error);
+  if (!game) {
+    std::cerr << error << '\n';
+    // A refused script or option is a usage error; broken content or store is a failure.
+    return error.find(":") != std::string::npos && !o.script_file.empty() && error.rfind(o.script_file, 0) == 0 ? 2 : 1;
+  }
+  return game->run();
+}

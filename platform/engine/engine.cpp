@@ -4,6 +4,11 @@
 
 namespace rc {
 
+namespace {
+// Sums of frame lengths drift by a few ulps; a wait of 1 s after 50 frames of 0.02 s is over.
+constexpr double kTimeEpsilon = 1e-7;
+}  // namespace
+
 Engine::Engine(const ComponentRegistry& registry, const Resources& resources, Log& log, Random& random)
     : registry_(registry), resources_(resources), log_(log), random_(random) {}
 
@@ -23,8 +28,9 @@ void Engine::remove_listener(FrameListener* l) { std::erase(listeners_, l); }
 void Engine::frame(double dt) {
   ++frame_count_;
   unscaled_time_ += dt;
-  delta_time_ = float(dt * time_scale_);
-  time_ += double(delta_time_);
+  const double scaled = dt * double(time_scale_);
+  delta_time_ = float(scaled);
+  time_ += scaled;
 
   if (!pending_async_load_.empty() && async_requested_frame_ < frame_count_) {
     std::string name = std::move(pending_async_load_);
@@ -38,9 +44,9 @@ void Engine::frame(double dt) {
     run_safe_point();
   }
 
-  accumulator_ += double(delta_time_);
+  accumulator_ += scaled;
   int steps = 0;
-  while (accumulator_ + 1e-9 >= kFixedStep && steps < kMaxStepsPerFrame) {
+  while (accumulator_ + kTimeEpsilon >= kFixedStep && steps < kMaxStepsPerFrame) {
     accumulator_ -= kFixedStep;
     ++steps;
     ++fixed_steps_;
@@ -232,7 +238,7 @@ void Engine::run_routines() {
       bool due = false;
       switch (w.kind) {
         case WaitKind::None: due = true; break;
-        case WaitKind::Seconds: due = w.frame < frame_count_ && time_ >= w.wake_time; break;
+        case WaitKind::Seconds: due = w.frame < frame_count_ && time_ + kTimeEpsilon >= w.wake_time; break;
         case WaitKind::NextFrame: due = w.frame < frame_count_; break;
         case WaitKind::Until: due = w.frame < frame_count_ && w.until && w.until(); break;
       }

@@ -1,0 +1,125 @@
+#include "app/game.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/component_list.hpp"
+#include "app/script_player.hpp"
+#include "platform/content/content_loader.hpp"
+#include "platform/prefs/pref_store.hpp"
+
+namespace rc {
+
+std::string resolve_content_dir(const std::string& option) {
+  if (!option.empty()) return option;
+  if (const char* env = std::getenv("RCFLIGHT_CONTENT"); env && *env) return env;
+  return RC_DEFAULT_CONTENT_DIR;
+}
+
+std::unique_ptr<Game> Game::create(const GameOptions& options, std::string* error) {
+  std::unique_ptr<Game> g(new Game());
+  g->options_ = options;
+  if (!options.log_file.empty() && !g->log_.open_file(options.log_file)) {
+    *error = "The log file cannot be opened: " + options.log_file;
+    return nullptr;
+  }
+  if (options.seed) g->random_.reseed(*options.seed);
+  g->settings_.development = options.dev;
+  g->settings_.headless = options.headless;
+  g->settings_.content_dir = resolve_content_dir(options.content_dir);
+
+  register_all_components(g->registry_);
+  const auto errors = load_content(g->settings_.content_dir, g->registry_, g->resources_);
+  if (!errors.empty()) {
+    std::string msg = "The game content is broken and the game cannot start:";
+    for (const auto& e : errors) msg += "\n  " + e;
+    *error = msg;
+    return nullptr;
+  }
+  if (!g->resources_.scene(options.scene)) {
+    *error = "No scene named \"" + options.scene + "\" in " + g->settings_.content_dir;
+    return nullptr;
+  }
+
+  const std::string prefs_path = options.prefs_path.empty() ? PrefStore::default_path() : options.prefs_path;
+  PrefStoreOpen opened = PrefStore::open(prefs_path, &g->log_);
+  if (!opened.store) {
+    *error = opened.error;
+    return nullptr;
+  }
+  g->prefs_ = std::move(opened.store);
+
+  g->engine_ = std::make_unique<Engine>(g->registry_, g->resources_, g->log_, g->random_);
+  if (!g->install_services(error)) return nullptr;
+
+  if (!options.script_file.empty()) {
+    ParsedScript script = load_input_script(options.script_file);
+    if (!script.error.empty()) {
+      *error = script.error;
+      return nullptr;
+    }
+    g->script_ = std::make_unique<ScriptPlayer>(*g->engine_, g->input_, std::move(script));
+    g->engine_->add_listener(g->script_.get());
+  }
+  return g;
+}
+
+Game::~Game() {
+  // Components go before the services they reach.
+  engine_.reset();
+}
+
+bool Game::install_services(std::string* /*error*/) {
+  Engine& e = *engine_;
+  e.set_service<Settings>(&settings_);
+  e.set_service<Input>(&input_);
+  e.set_service<PrefStore>(prefs_.get());
+  return true;
+}
+
+void Game::step_frames(int count) {
+  for (int i = 0; i < count; ++i) engine_->frame(options_.frame_dt);
+}
+
+int Game::run() {
+  if (!engine_->load_scene_now(options_.scene)) return 1;
+  if (options_.headless) {
+    // Whole frames until the game time is over; time runs in simulated steps, not wall time.
+    const double end = options_.seconds < 0 ? 60.0 : options_.seconds;
+    while (engine_->unscaled_time() + 1e-9 < end) engine_->frame(options_.frame_dt);
+  }
+  if (!options_.report_file.empty() && !write_report(options_.report_file)) {
+    log_.error("The report cannot be written: " + options_.report_file);
+    return 1;
+  }
+  return 0;
+}
+
+std::string Game::report_json() const {
+  nlohmann::ordered_json j;
+  j["time"] = engine_->unscaled_time();
+  j["gameTime"] = engine_->time();
+  j["frames"] = engine_->frame_count();
+  j["scene"] = engine_->active_scene();
+  auto loads = nlohmann::ordered_json::array();
+  for (const auto& l : engine_->scene_loads()) {
+    nlohmann::ordered_json r;
+    r["scene"] = l.name;
+    r["time"] = l.time;
+    r["frame"] = l.frame;
+    loads.push_back(r);
+  }
+  j["sceneLoads"] = loads;
+  return j.dump(2);
+}
+
+bool Game::write_report(const std::string& path) const {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out << report_json() << '\n';
+  return bool(out);
+}
+
+}  // namespace rc

@@ -1,0 +1,57 @@
+#pragma once
+// One running game: the content, the engine with its platform services, and the loop that
+// feeds it frames, headless or in a window.
+#include <memory>
+#include <string>
+
+#include "app/game_options.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/input/input.hpp"
+#include "platform/system/settings.hpp"
+
+namespace rc {
+
+class PrefStore;
+class ScriptPlayer;
+
+class Game {
+ public:
+  // Loads and checks the content and opens the preference store; null with a message in
+  // `error` when the game cannot start.
+  static std::unique_ptr<Game> create(const GameOptions& options, std::string* error);
+  ~Game();
+
+  Engine& engine() { return *engine_; }
+  Log& log() { return log_; }
+  Input& input() { return input_; }
+  PrefStore& prefs() { return *prefs_; }
+
+  // Loads the first scene and runs until the game time is over or the window closes; answers
+  // the exit status.
+  int run();
+  // Runs `count` headless frames (tests and benchmarks).
+  void step_frames(int count);
+  // Writes the run summary as JSON.
+  bool write_report(const std::string& path) const;
+  std::string report_json() const;
+
+ private:
+  Game() = default;
+  bool install_services(std::string* error);
+
+  GameOptions options_;
+  Log log_;
+  Random random_;
+  Settings settings_;
+  Input input_;
+  ComponentRegistry registry_;
+  Resources resources_;
+  std::unique_ptr<PrefStore> prefs_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<ScriptPlayer> script_;
+};
+
+// The content folder: the option, else $RCFLIGHT_CONTENT, else the source tree's.
+std::string resolve_content_dir(const std::string& option);
+
+}  // namespace rc

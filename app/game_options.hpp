@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace rc {
+
+// What the command line asks of one run of the game.
+struct GameOptions {
+  bool headless = false;
+  double seconds = -1.0;  // game seconds to run; negative runs until the window closes
+  std::string scene = "Menu";
+  std::optional<std::uint64_t> seed;
+  std::string prefs_path;
+  std::string content_dir;
+  bool dev = false;
+  std::string log_file;
+  std::string script_file;
+  std::string report_file;
+  std::string screenshot_file;
+  bool autopilot = false;
+  bool fullscreen = false;
+  // Length of one headless frame in seconds.
+  double frame_dt = 0.02;
+};
+
+}  // namespace rc

@@ -1,0 +1,103 @@
+#include "app/input_script.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace rc {
+
+namespace {
+
+bool to_double(const std::string& s, double& out) {
+  const char* b = s.data();
+  const char* e = b + s.size();
+  auto r = std::from_chars(b, e, out);
+  return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
+}
+
+bool to_int(const std::string& s, int& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+}  // namespace
+
+ParsedScript parse_input_script(const std::string& text, const std::string& source) {
+  ParsedScript out;
+  std::istringstream in(text);
+  std::string line;
+  int n = 0;
+  double last = 0.0;
+  auto fail = [&](const std::string& why) {
+    out.error = source + ":" + std::to_string(n) + ": " + why;
+    out.actions.clear();
+    return out;
+  };
+  while (std::getline(in, line)) {
+    ++n;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream ls(line);
+    std::vector<std::string> w;
+    for (std::string t; ls >> t;) w.push_back(t);
+    if (w.empty() || w[0][0] == '#') continue;
+    ScriptAction a;
+    a.line = n;
+    if (!to_double(w[0], a.time) || a.time < 0) return fail("the line must start with a time in seconds");
+    if (a.time < last) return fail("times must not decrease");
+    last = a.time;
+    if (w.size() < 2) return fail("missing action");
+    const std::string& act = w[1];
+    const std::size_t args = w.size() - 2;
+    double x = 0, y = 0;
+    if (act == "click") {
+      if (args != 1) return fail("usage: <time> click <object>");
+      a.kind = ScriptAction::Kind::Click;
+      a.name = w[2];
+    } else if (act == "axis") {
+      if (args != 2 || !to_double(w[3], x)) return fail("usage: <time> axis <Horizontal|Vertical> <value>");
+      if (w[2] != "Horizontal" && w[2] != "Vertical") return fail("unknown axis \"" + w[2] + "\"");
+      if (x < -1 || x > 1) return fail("an axis value lies from -1 to 1");
+      a.kind = ScriptAction::Kind::Axis;
+      a.name = w[2];
+      a.x = float(x);
+    } else if (act == "touch") {
+      if (args != 4 || !to_int(w[3], a.finger) || !to_double(w[4], x) || !to_double(w[5], y))
+        return fail("usage: <time> touch <down|move|up> <finger> <x> <y>");
+      if (w[2] != "down" && w[2] != "move" && w[2] != "up") return fail("a touch is down, move or up");
+      if (a.finger < 1) return fail("fingers count from 1");
+      a.kind = ScriptAction::Kind::Touch;
+      a.name = w[2];
+      a.x = float(x);
+      a.y = float(y);
+    } else if (act == "press") {
+      if (args != 3 || !to_double(w[3], x) || !to_double(w[4], y)) return fail("usage: <time> press <object> <u> <v>");
+      a.kind = ScriptAction::Kind::Press;
+      a.name = w[2];
+      a.x = float(x);
+      a.y = float(y);
+    } else if (act == "release") {
+      if (args != 1) return fail("usage: <time> release <object>");
+      a.kind = ScriptAction::Kind::Release;
+      a.name = w[2];
+    } else {
+      return fail("unknown action \"" + act + "\"");
+    }
+    out.actions.push_back(std::move(a));
+  }
+  return out;
+}
+
+ParsedScript load_input_script(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    ParsedScript p;
+    p.error = path + ": the script file cannot be read";
+    return p;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return parse_input_script(ss.str(), path);
+}
+
+}  // namespace rc

@@ -1,0 +1,37 @@
+#pragma once
+// The input script of headless runs: one action a line, `<game-seconds> <action> <args…>`.
+//   click <object>               presses the UI button on the named object
+//   axis <Horizontal|Vertical> v holds a named axis at v until changed
+//   touch <down|move|up> <finger> <x> <y>
+//                                a pointer in pixels of the 800 × 480 screen, origin bottom-left
+//   press <object> <u> <v>       presses (or drags) a pointer on the named UI rectangle at its
+//                                own normalised point (0 0 lower-left, 1 1 upper-right)
+//   release <object>             lets go of the pointer pressed on that object
+// Blank lines and lines starting with # are skipped. Times are seconds of game time since the
+// start and must not decrease.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rc {
+
+struct ScriptAction {
+  enum class Kind { Click, Axis, Touch, Press, Release };
+  double time = 0.0;
+  Kind kind = Kind::Click;
+  std::string name;   // object or axis name; touch phase
+  int finger = 0;
+  float x = 0.0f, y = 0.0f;
+  int line = 0;
+};
+
+struct ParsedScript {
+  std::vector<ScriptAction> actions;
+  std::string error;  // "script.txt:3: …" when the script is refused
+};
+
+ParsedScript parse_input_script(const std::string& text, const std::string& source);
+// Reads and parses a file; a missing file is an error too.
+ParsedScript load_input_script(const std::string& path);
+
+}  // namespace rc

@@ -1,0 +1,86 @@
+#include "core/game_manager.hpp"
+
+#include "platform/prefs/pref_store.hpp"
+
+namespace rc {
+
+namespace {
+constexpr const char* kMissionKey = "currentMission";
+constexpr const char* kGameDataKey = "gamedata";
+}  // namespace
+
+void GameManager::describe(Schema<GameManager>& s) {
+  s.field("currentAirplane", &GameManager::currentAirplane);
+  s.field("currentMission", &GameManager::currentMission);
+  s.operation("SaveGameData", &GameManager::SaveGameData);
+  s.operation("SaveData", &GameManager::SaveData);
+  s.operation("ResetGameData", &GameManager::ResetGameData);
+}
+
+PrefStore* GameManager::prefs() const { return engine().service<PrefStore>(); }
+
+void GameManager::on_activate() {
+  instance.set(this);
+  engine().keep_alive(object());
+  LoadGameData();
+  LoadData();
+}
+
+void GameManager::LoadGameData() {
+  PrefStore* p = prefs();
+  currentMission = p ? p->get_int(kMissionKey, 1) : 1;
+}
+
+void GameManager::SaveGameData() {
+  if (PrefStore* p = prefs()) p->set_int(kMissionKey, currentMission);
+}
+
+void GameManager::LoadData() {
+  PrefStore* p = prefs();
+  if (!p || !p->has_key(kGameDataKey)) {
+    ResetGameData();
+    return;
+  }
+  const std::string text = p->get_string(kGameDataKey, "");
+  if (auto rec = QuorelGameData::from_json(text)) {
+    gdt = std::make_shared<QuorelGameData>(std::move(*rec));
+    return;
+  }
+  // A damaged record is kept as it is in the store: this session plays with a fresh one in
+  // memory, and only a later change of the record writes over it.
+  engine().log().error("The stored player record is not valid and was left as it is: " + text);
+  gdt = std::make_shared<QuorelGameData>();
+  gdt->playerid = std::to_string(engine().random().range(11111, 99999));
+}
+
+void GameManager::SaveData() {
+  if (!gdt) return;
+  if (PrefStore* p = prefs()) p->set_string(kGameDataKey, gdt->to_json());
+}
+
+void GameManager::ResetGameData() {
+  auto rec = std::make_shared<QuorelGameData>();
+  rec->poin = 0;
+  rec->nickname.clear();
+  rec->playerid = std::to_string(engine().random().range(11111, 99999));
+  gdt = std::move(rec);
+  SaveData();
+}
+
+void GameManager::SetNickname(std::string nck) {
+  if (!gdt) return;
+  gdt->nickname = std::move(nck);
+  SaveData();
+}
+
+void GameManager::ShowAlert(std::string txt) {
+  currentAlert = std::move(txt);
+  const Prototype* alert = engine().resources().find("GameAlert");
+  if (!alert) {
+    engine().log().error("Missing resource: GameAlert");
+    return;
+  }
+  engine().instantiate(*alert);
+}
+
+}  // namespace rc

@@ -1,0 +1,197 @@
+// Activation, frame order, destruction, scene loads and class-wide slots.
+#include "tests/platform/engine/engine_fixture.hpp"
+
+namespace rc::test {
+namespace {
+
+constexpr const char* kTwoObjects = R"({"objects": [
+  {"name": "A", "components": [{"type": "Recorder", "label": "a"}],
+   "children": [{"name": "A1", "components": [{"type": "Recorder", "label": "a1"}]}]},
+  {"name": "B", "active": false, "components": [{"type": "Recorder", "label": "b"}]}
+]})";
+
+TEST_F(EngineTest, ActivationRunsOnceInCreationOrderAndOnlyForActiveObjects) {
+  add_scene("S", kTwoObjects);
+  ASSERT_TRUE(engine().load_scene_now("S"));
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a:activate", "a:enable", "a1:activate", "a1:enable"}));
+
+  g_calls.clear();
+  GameObject* a = engine().find("A");
+  a->set_active(false);
+  EXPECT_EQ(engine().find("A"), nullptr);  // find skips inactive objects
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a:disable", "a1:disable"}));
+
+  // Re-activation enables again; the inactive object's component is activated when its object
+  // becomes active.
+  g_calls.clear();
+  for (GameObject* r : engine().roots()) r->set_active(true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a:enable", "a1:enable", "b:activate", "b:enable"}));
+}
+
+class Spawner : public Component {
+ public:
+  static void describe(Schema<Spawner>&) {}
+  bool done = false;
+  void update() override {
+    if (done) return;
+    done = true;
+    GameObject& o = engine().create_object("late");
+    auto& r = o.add_component<Recorder>();
+    r.label = "late";
+    g_calls.push_back(std::string("activated-yet:") + (r.activated() ? "yes" : "no"));
+  }
+};
+
+TEST_F(EngineTest, ComponentsMadeDuringABatchWaitForTheSafePointAndTheNextFrameCalls) {
+  registry.add<Spawner>("Spawner");
+  add_scene("S", R"({"objects": [{"name": "sp", "components": [{"type": "Spawner"}]}]})");
+  engine().load_scene_now("S");
+  g_calls.clear();
+  frames(1);
+  // Activated right after the update batch, before the late calls; no update this frame.
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"activated-yet:no", "late:activate", "late:enable", "late:late"}));
+  g_calls.clear();
+  frames(1);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"late:fixed", "late:update", "late:late"}));
+}
+
+TEST_F(EngineTest, FrameOrderAndFixedStepsFollowScaledTime) {
+  add_scene("S", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "label": "a"}]}]})");
+  engine().load_scene_now("S");
+  g_calls.clear();
+  frames(1, 0.05);  // two fixed steps of 0.02, 0.01 carried over
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a:fixed", "a:fixed", "a:update", "a:late"}));
+  g_calls.clear();
+  frames(1, 0.01);
+  EXPECT_EQ(calls_of(":fixed").size(), 1u);
+
+  engine().set_time_scale(0);
+  g_calls.clear();
+  frames(10, 0.05);
+  EXPECT_TRUE(calls_of(":fixed").empty());
+  EXPECT_EQ(calls_of(":update").size(), 10u);
+  EXPECT_DOUBLE_EQ(engine().time(), 0.06);
+}
+
+TEST_F(EngineTest, DestructionTakesEffectAtTheEndOfTheFrame) {
+  add_scene("S", kTwoObjects);
+  engine().load_scene_now("S");
+  GameObject* a = engine().find("A");
+  engine().destroy(*a);
+  EXPECT_EQ(engine().find("A"), a);  // still there during the frame
+  g_calls.clear();
+  frames(1);
+  EXPECT_EQ(engine().find("A"), nullptr);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a:fixed", "a1:fixed", "a:update", "a1:update", "a:late", "a1:late",
+                                               "a1:disable", "a1:destroy", "a:disable", "a:destroy"}));
+}
+
+class SyncLoader : public Component {
+ public:
+  std::string scene;
+  static void describe(Schema<SyncLoader>& s) { s.field("scene", &SyncLoader::scene); }
+  void update() override {
+    g_calls.push_back("loader:update");
+    engine().load_scene(scene);
+  }
+};
+
+class AsyncLoader : public Component {
+ public:
+  static void describe(Schema<AsyncLoader>&) {}
+  bool asked = false;
+  void update() override {
+    if (!asked) engine().load_scene_async("Next");
+    asked = true;
+  }
+};
+
+TEST_F(EngineTest, SynchronousLoadSkipsTheRestOfTheBatch) {
+  registry.add<SyncLoader>("SyncLoader");
+  add_scene("Next", R"({"objects": [{"name": "N", "components": [{"type": "Recorder", "label": "n"}]}]})");
+  add_scene("S", R"({"objects": [
+    {"name": "L", "components": [{"type": "SyncLoader", "scene": "Next"}]},
+    {"name": "After", "components": [{"type": "Recorder", "label": "after"}]}]})");
+  engine().load_scene_now("S");
+  g_calls.clear();
+  frames(1);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"after:fixed", "loader:update", "after:disable", "after:destroy",
+                                               "n:activate", "n:enable", "n:late"}));
+  EXPECT_EQ(engine().active_scene(), "Next");
+}
+
+TEST_F(EngineTest, AsynchronousLoadTakesEffectAtTheStartOfALaterFrame) {
+  registry.add<AsyncLoader>("AsyncLoader");
+  add_scene("Next", R"({"objects": [{"name": "N"}]})");
+  add_scene("S", R"({"objects": [{"name": "L", "components": [{"type": "AsyncLoader"}]},
+                                 {"name": "Keep", "components": [{"type": "Recorder", "label": "keep"}]}]})");
+  engine().load_scene_now("S");
+  engine().keep_alive(*engine().find("Keep"));
+  frames(1);
+  EXPECT_EQ(engine().active_scene(), "S");
+  EXPECT_NE(engine().find("L"), nullptr);
+  frames(1);
+  EXPECT_EQ(engine().active_scene(), "Next");
+  EXPECT_EQ(engine().find("L"), nullptr);
+  ASSERT_NE(engine().find("Keep"), nullptr);  // kept alive across the load
+  ASSERT_EQ(engine().scene_loads().size(), 2u);
+  EXPECT_EQ(engine().scene_loads()[1].name, "Next");
+  EXPECT_EQ(engine().scene_loads()[1].frame, 2);
+}
+
+class Registered : public Component {
+ public:
+  inline static Slot<Registered> instance;
+  static void describe(Schema<Registered>&) {}
+  void on_activate() override { instance.set(this); }
+};
+
+TEST_F(EngineTest, SlotIsClearedWhenItsComponentIsDestroyed) {
+  registry.add<Registered>("Registered");
+  add_scene("S", R"({"objects": [{"name": "R1", "components": [{"type": "Registered"}]},
+                                 {"name": "R2", "components": [{"type": "Registered"}]}]})");
+  engine().load_scene_now("S");
+  Registered* second = Registered::instance.get();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(&second->object(), engine().find("R2"));  // the latest activation takes the slot
+  engine().destroy(*engine().find("R1"));
+  frames(1);
+  EXPECT_EQ(Registered::instance.get(), second);  // destroying another instance leaves it
+  engine().destroy(*engine().find("R2"));
+  frames(1);
+  EXPECT_FALSE(Registered::instance);
+}
+
+TEST_F(EngineTest, TemplatesAreInstantiatedAsDeepCopiesWithReferencesToTheirOwnObjects) {
+  registry.add<Registered>("Registered");
+  struct Pointer : Component {
+    GameObject* target = nullptr;
+    static void describe(Schema<Pointer>& s) { s.field("target", &Pointer::target); }
+  };
+  registry.add<Pointer>("Pointer");
+  add_template("Thing", R"({"object": {"name": "Thing", "components": [{"type": "Pointer", "target": {"ref": "Part"}}],
+                                      "children": [{"name": "Part", "position": [1, 2, 3]}]}})");
+  add_scene("S", R"({"objects": []})");
+  engine().load_scene_now("S");
+  GameObject* one = engine().instantiate(*resources.find("Thing"));
+  GameObject* two = engine().instantiate(*resources.find("Thing"));
+  ASSERT_NE(one, two);
+  EXPECT_EQ(one->get_component<Pointer>()->target, one->child(0));
+  EXPECT_EQ(two->get_component<Pointer>()->target, two->child(0));
+  one->child(0)->transform().local_position = vec3(9);
+  EXPECT_EQ(two->child(0)->transform().local_position, vec3(1, 2, 3));
+  EXPECT_EQ(resources.find("Missing"), nullptr);
+}
+
+TEST_F(EngineTest, FindsActiveObjectsByNameAndTag) {
+  add_scene("S", R"({"objects": [
+    {"name": "P", "tag": "T", "children": [{"name": "Q", "tag": "T"}, {"name": "Off", "tag": "T", "active": false}]},
+    {"name": "R", "tag": "U"}]})");
+  engine().load_scene_now("S");
+  EXPECT_EQ(engine().find_all_with_tag("T").size(), 2u);
+  EXPECT_EQ(engine().find("Off"), nullptr);
+  EXPECT_EQ(engine().find_with_tag("U"), engine().find("R"));
+}
+
+}  // namespace
+}  // namespace rc::test
