@@ -1,0 +1,38 @@
+#pragma once
+// The on-screen stick: its horizontal value rolls the airplane, its vertical value pitches it.
+// It springs back to the centre when released.
+#include "platform/engine/component.hpp"
+#include "platform/engine/schema.hpp"
+
+namespace rc {
+
+class Image;
+class RectTransform;
+
+class RCJoystick : public Component {
+ public:
+  inline static Slot<RCJoystick> instance;
+
+  RectTransform* theJoy = nullptr;  // the knob's rectangle (first child)
+  Image* theJoyBG = nullptr;        // the background image; its rectangle is the input area
+  Image* theJoyImage = nullptr;     // the knob's image (first child)
+  vec3 inputVector{0.0f};           // x horizontal, z vertical, y always 0; length at most 1
+
+  static void describe(Schema<RCJoystick>&) {}
+
+  // Before the first frame: takes the slot and looks up the knob and the background.
+  void on_activate() override;
+  void on_pointer_down(const PointerEvent& ev) override { OnPointerDown(ev); }
+  void on_drag(const PointerEvent& ev) override { OnDrag(ev); }
+  void on_pointer_up(const PointerEvent& ev) override { OnPointerUp(ev); }
+
+  void OnPointerDown(const PointerEvent& ped);
+  void OnDrag(const PointerEvent& ped);
+  void OnPointerUp(const PointerEvent& ped);
+
+  // The touch value, or the "Horizontal"/"Vertical" input axis while it is exactly 0.
+  float Horizontal() const;
+  float Vertical() const;
+};
+
+}  // namespace rc
