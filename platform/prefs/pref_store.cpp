@@ -1,0 +1,333 @@
+#include "platform/prefs/pref_store.hpp"
+
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/system/log.hpp"
+
+namespace rc {
+
+namespace {
+
+// Marks a file as ours ("RCFP"), so a database of another program is never taken for one.
+constexpr int kApplicationId = 0x52434650;
+// Bumped when the table changes shape; a newer file is refused rather than misread.
+constexpr int kFormatVersion = 1;
+// Long enough to ride out `rcflight prefs delete` running beside the game, short enough
+// that a stuck writer elsewhere costs the frame thread one hitch, not a freeze.
+constexpr int kBusyTimeoutMs = 100;
+// Without a declared type the value column keeps each value's own storage class, which is
+// the entry's kind.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;";
+
+struct CloseDb {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct FinalizeStmt {
+  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using DbHandle = std::unique_ptr<sqlite3, CloseDb>;
+using Stmt = std::unique_ptr<sqlite3_stmt, FinalizeStmt>;
+
+// Leaves a kept statement ready for its next use and drops the pointers bound into it.
+class StmtUse {
+ public:
+  explicit StmtUse(const Stmt& s) : s_(s.get()) {}
+  ~StmtUse() {
+    sqlite3_reset(s_);
+    sqlite3_clear_bindings(s_);
+  }
+  StmtUse(const StmtUse&) = delete;
+  StmtUse& operator=(const StmtUse&) = delete;
+
+  bool bind(int index, const std::string& text) {
+    return sqlite3_bind_text64(s_, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
+  }
+  bool bind(int index, int value) { return sqlite3_bind_int(s_, index, value) == SQLITE_OK; }
+  int step() { return sqlite3_step(s_); }
+  sqlite3_stmt* get() const { return s_; }
+
+ private:
+  sqlite3_stmt* s_;
+};
+
+std::string column_string(sqlite3_stmt* s, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+  return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, column))) : std::string();
+}
+
+std::optional<int> column_int(sqlite3_stmt* s, int column) {
+  if (sqlite3_column_type(s, column) != SQLITE_INTEGER) return std::nullopt;
+  const sqlite3_int64 v = sqlite3_column_int64(s, column);
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+std::optional<std::string> column_text(sqlite3_stmt* s, int column) {
+  if (sqlite3_column_type(s, column) != SQLITE_TEXT) return std::nullopt;
+  return column_string(s, column);
+}
+
+bool query_int(sqlite3* db, const char* sql, int& out) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) return false;
+  Stmt s(raw);
+  if (sqlite3_step(raw) != SQLITE_ROW) return false;
+  out = sqlite3_column_int(raw, 0);
+  return true;
+}
+
+bool query_text(sqlite3* db, const char* sql, std::string& out) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) return false;
+  Stmt s(raw);
+  if (sqlite3_step(raw) != SQLITE_ROW) return false;
+  out = column_string(raw, 0);
+  return true;
+}
+
+// The one table of ours: prefs(key TEXT primary key, value without a declared type). A typed
+// value column would convert values and so lose their kinds.
+bool prefs_table_has_our_shape(sqlite3* db) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid", -1, &raw, nullptr) !=
+      SQLITE_OK)
+    return false;
+  Stmt s(raw);
+  std::vector<std::array<std::string, 3>> columns;
+  while (sqlite3_step(raw) == SQLITE_ROW)
+    columns.push_back({column_string(raw, 0), column_string(raw, 1), column_string(raw, 2)});
+  return columns.size() == 2 && columns[0] == std::array<std::string, 3>{"key", "TEXT", "1"} &&
+         columns[1] == std::array<std::string, 3>{"value", "", "0"};
+}
+
+// Reads the first bytes ourselves, so a file that is not SQLite never reaches SQLite.
+bool looks_like_sqlite_or_empty(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return true;
+  static constexpr char kMagic[16] = "SQLite format 3";  // with its closing zero byte
+  char head[sizeof kMagic] = {};
+  in.read(head, sizeof head);
+  const auto got = in.gcount();
+  return got == 0 || (got == sizeof head && std::equal(head, head + sizeof head, kMagic));
+}
+
+enum class FileState { Fresh, Ours, Refused };
+
+struct Inspection {
+  FileState state;
+  std::string why;  // for Refused
+};
+
+Inspection inspect(sqlite3* db) {
+  int app_id = 0, version = 0, objects = 0;
+  if (!query_int(db, "PRAGMA application_id", app_id) || !query_int(db, "PRAGMA user_version", version) ||
+      !query_int(db, "SELECT count(*) FROM sqlite_schema", objects))
+    return {FileState::Refused, sqlite3_errmsg(db)};
+  if (app_id == 0 && version == 0 && objects == 0) return {FileState::Fresh, {}};
+  if (app_id != kApplicationId)
+    return {FileState::Refused, "an SQLite database of another program, not a preference file"};
+  if (version != kFormatVersion)
+    return {FileState::Refused, "preference file format " + std::to_string(version) + ", this build reads format " +
+                                    std::to_string(kFormatVersion)};
+  if (!prefs_table_has_our_shape(db)) return {FileState::Refused, "its prefs table is missing or has other columns"};
+  return {FileState::Ours, {}};
+}
+
+std::string home_dir() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  std::array<char, 4096> buf{};
+  passwd pw{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir) return found->pw_dir;
+  return ".";
+}
+
+std::string quoted(const std::string& key) { return "\"" + key + "\""; }
+
+}  // namespace
+
+struct PrefStore::Db {
+  DbHandle conn;  // first, so it is closed after the statements are finalized
+  Stmt select_value;
+  Stmt select_all;
+  Stmt upsert;
+  Stmt remove;
+  Stmt remove_all;
+  std::string path;
+  Log* log = nullptr;
+
+  void fail(const std::string& what) const {
+    if (log) log->error("prefs: could not " + what + " " + path + ": " + sqlite3_errmsg(conn.get()));
+  }
+
+  // Steps select_value for key; on true the row is in q until q goes.
+  bool find(StmtUse& q, const std::string& key) const {
+    const int rc = q.bind(1, key) ? q.step() : SQLITE_ERROR;
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) fail("read " + quoted(key) + " from");
+    return false;
+  }
+};
+
+PrefStoreOpen PrefStore::open(const std::string& path, Log* log) {
+  namespace fs = std::filesystem;
+  auto refuse = [&](const std::string& why) {
+    return PrefStoreOpen{nullptr, "prefs: cannot use " + path + ": " + why};
+  };
+
+  const fs::path file(path);
+  if (file.has_parent_path()) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) return refuse("cannot make folder " + file.parent_path().string() + ": " + ec.message());
+  }
+  std::error_code ec;
+  if (fs::is_directory(file, ec)) return refuse("it is a folder");
+  if (!looks_like_sqlite_or_empty(path)) return refuse("not an SQLite database, so not a preference file");
+
+  const bool had_wal = fs::exists(path + "-wal", ec);
+
+  sqlite3* raw = nullptr;
+  const int rc =
+      sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  DbHandle conn(raw);
+  if (rc != SQLITE_OK) return refuse(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+  sqlite3_busy_timeout(conn.get(), kBusyTimeoutMs);
+
+  Inspection found = inspect(conn.get());
+  if (found.state == FileState::Fresh) {
+    // One transaction, so a crash leaves either an empty file or a whole preference file.
+    std::string schema = "BEGIN IMMEDIATE;";
+    schema += kCreateTable;
+    schema += "PRAGMA application_id = " + std::to_string(kApplicationId) + ";";
+    schema += "PRAGMA user_version = " + std::to_string(kFormatVersion) + ";";
+    schema += "COMMIT;";
+    if (sqlite3_exec(conn.get(), schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+      std::string why = sqlite3_errmsg(conn.get());
+      sqlite3_exec(conn.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+      return refuse("cannot make the prefs table: " + why);
+    }
+    found = inspect(conn.get());
+  }
+  if (found.state != FileState::Ours) {
+    // A WAL left by the other program is its business: closing must not fold it into its file.
+    if (had_wal) sqlite3_db_config(conn.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return refuse(found.why);
+  }
+
+  // Also puts back WAL on a file someone switched to a rollback journal with a tool. A
+  // read-only file cannot be switched and still serves reads.
+  std::string mode;
+  if (!query_text(conn.get(), "PRAGMA journal_mode = WAL", mode))
+    return refuse("cannot switch it to a WAL journal: " + std::string(sqlite3_errmsg(conn.get())));
+  if (mode != "wal" && sqlite3_db_readonly(conn.get(), "main") != 1)
+    return refuse("cannot switch it to a WAL journal, it keeps journal mode " + mode);
+  if (sqlite3_exec(conn.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return refuse(sqlite3_errmsg(conn.get()));
+
+  auto db = std::make_unique<Db>();
+  db->conn = std::move(conn);
+  db->path = path;
+  db->log = log;
+  const std::pair<Stmt*, const char*> statements[] = {
+      {&db->select_value, "SELECT value FROM prefs WHERE key = ?1"},
+      {&db->select_all, "SELECT key, value FROM prefs ORDER BY key"},
+      {&db->upsert,
+       "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+      {&db->remove, "DELETE FROM prefs WHERE key = ?1"},
+      {&db->remove_all, "DELETE FROM prefs"},
+  };
+  for (const auto& [stmt, sql] : statements) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(db->conn.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+      return refuse(sqlite3_errmsg(db->conn.get()));
+    stmt->reset(s);
+  }
+  return PrefStoreOpen{std::make_unique<PrefStore>(OpenToken{}, std::move(db)), {}};
+}
+
+std::string PrefStore::default_path() {
+  namespace fs = std::filesystem;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const fs::path base = (xdg && xdg[0] == '/') ? fs::path(xdg) : fs::path(home_dir()) / ".local" / "share";
+  return (base / "rcflight" / "prefs.sqlite").string();
+}
+
+PrefStore::PrefStore(OpenToken, std::unique_ptr<Db> db) : db_(std::move(db)) {}
+
+PrefStore::~PrefStore() = default;
+
+const std::string& PrefStore::path() const { return db_->path; }
+
+bool PrefStore::has_key(const std::string& key) {
+  StmtUse q(db_->select_value);
+  return db_->find(q, key);
+}
+
+int PrefStore::get_int(const std::string& key, int default_value) {
+  StmtUse q(db_->select_value);
+  return db_->find(q, key) ? column_int(q.get(), 0).value_or(default_value) : default_value;
+}
+
+std::string PrefStore::get_string(const std::string& key, const std::string& default_value) {
+  StmtUse q(db_->select_value);
+  return db_->find(q, key) ? column_text(q.get(), 0).value_or(default_value) : default_value;
+}
+
+bool PrefStore::set_int(const std::string& key, int value) {
+  StmtUse q(db_->upsert);
+  if (q.bind(1, key) && q.bind(2, value) && q.step() == SQLITE_DONE) return true;
+  db_->fail("save " + quoted(key) + " to");
+  return false;
+}
+
+bool PrefStore::set_string(const std::string& key, const std::string& value) {
+  StmtUse q(db_->upsert);
+  if (q.bind(1, key) && q.bind(2, value) && q.step() == SQLITE_DONE) return true;
+  db_->fail("save " + quoted(key) + " to");
+  return false;
+}
+
+bool PrefStore::delete_key(const std::string& key) {
+  StmtUse q(db_->remove);
+  if (q.bind(1, key) && q.step() == SQLITE_DONE) return true;
+  db_->fail("delete " + quoted(key) + " from");
+  return false;
+}
+
+bool PrefStore::delete_all() {
+  StmtUse q(db_->remove_all);
+  if (q.step() == SQLITE_DONE) return true;
+  db_->fail("delete the entries of");
+  return false;
+}
+
+std::vector<PrefEntry> PrefStore::entries() {
+  std::vector<PrefEntry> out;
+  StmtUse q(db_->select_all);
+  int rc;
+  while ((rc = q.step()) == SQLITE_ROW) {
+    std::string key = column_string(q.get(), 0);
+    if (auto i = column_int(q.get(), 1))
+      out.push_back({std::move(key), PrefKind::Int, std::to_string(*i)});
+    else if (auto t = column_text(q.get(), 1))
+      out.push_back({std::move(key), PrefKind::Text, std::move(*t)});
+  }
+  if (rc != SQLITE_DONE) db_->fail("list the entries of");
+  return out;
+}
+
+}  // namespace rc

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "platform/prefs/pref_store.hpp"
+#include "tests/platform/prefs/prefs_test_support.hpp"
+
+namespace rc {
+namespace {
+
+using test::RawDb;
+using test::TempDir;
+
+constexpr const char* kOurTable = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;";
+
+struct ForeignFile {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+  const char* reason;  // part of the error text
+};
+
+void sqlite_file(const std::string& path, const std::string& sql) { RawDb(path).exec(sql); }
+
+const ForeignFile kForeignFiles[] = {
+    {"text file", [](auto& p) { test::write_bytes(p, "coins=5\nmission=3\n"); }, "not an SQLite database"},
+    {"shorter than the SQLite header", [](auto& p) { test::write_bytes(p, "SQLite"); }, "not an SQLite database"},
+    {"other program's tables",
+     [](auto& p) { sqlite_file(p, "CREATE TABLE scores(name, points); INSERT INTO scores VALUES ('ace', 9);"); },
+     "another program"},
+    {"other program's WAL database",
+     [](auto& p) { sqlite_file(p, "PRAGMA journal_mode=WAL; CREATE TABLE scores(name, points);"); }, "another program"},
+    {"other program's WAL database with changes not yet folded in",
+     [](auto& p) {
+       RawDb raw(p);
+       raw.exec("PRAGMA journal_mode=WAL; CREATE TABLE scores(name, points);");
+       raw.keep_wal_on_close();
+       raw.exec("INSERT INTO scores VALUES ('ace', 9);");
+     },
+     "another program"},
+    {"other program's empty database with its own id", [](auto& p) { sqlite_file(p, "PRAGMA application_id = 1234;"); },
+     "another program"},
+    {"prefs table of another shape", [](auto& p) { sqlite_file(p, "CREATE TABLE prefs(name TEXT, value INTEGER);"); },
+     "another program"},
+    // Only our mark makes a file ours, even when someone built the same table.
+    {"our table without our mark", [](auto& p) { sqlite_file(p, kOurTable); }, "another program"},
+    {"our mark on a prefs table of another shape",
+     [](auto& p) {
+       sqlite_file(p,
+                   "PRAGMA application_id = 1380140624; PRAGMA user_version = 1;"
+                   "CREATE TABLE prefs(key TEXT, value TEXT, extra);");
+     },
+     "prefs table"},
+    // A typed value column would turn integers into texts.
+    {"our mark on a prefs table with a typed value",
+     [](auto& p) {
+       sqlite_file(p,
+                   "PRAGMA application_id = 1380140624; PRAGMA user_version = 1;"
+                   "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;");
+     },
+     "prefs table"},
+    {"our mark without a prefs table",
+     [](auto& p) {
+       sqlite_file(p, "PRAGMA application_id = 1380140624; PRAGMA user_version = 1; CREATE TABLE other(x);");
+     },
+     "prefs table"},
+    {"a newer format of ours",
+     [](auto& p) {
+       sqlite_file(p, std::string("PRAGMA application_id = 1380140624; PRAGMA user_version = 2;") + kOurTable);
+     },
+     "format 2"},
+};
+
+TEST(PrefStoreFile, RefusesFilesThatAreNotOursAndLeavesThemUntouched) {
+  for (const ForeignFile& c : kForeignFiles) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.file("prefs.sqlite");
+    c.make(path);
+    const auto before = dir.snapshot();
+
+    PrefStoreOpen opened = PrefStore::open(path);
+    EXPECT_FALSE(opened.store);
+    EXPECT_NE(opened.error.find(path), std::string::npos) << opened.error;
+    EXPECT_NE(opened.error.find(c.reason), std::string::npos) << opened.error;
+    EXPECT_EQ(dir.snapshot(), before);
+  }
+}
+
+TEST(PrefStoreFile, NewAndEmptyFilesBecomeMarkedWalPreferenceFiles) {
+  TempDir dir;
+  const std::string fresh = dir.file("a/b/prefs.sqlite");
+  const std::string empty = dir.file("empty.sqlite");
+  test::write_bytes(empty, "");
+  for (const std::string& path : {fresh, empty}) {
+    SCOPED_TRACE(path);
+    {
+      PrefStoreOpen opened = PrefStore::open(path);
+      ASSERT_TRUE(opened.store) << opened.error;
+      EXPECT_TRUE(opened.store->set_int("mission", 1));
+    }
+    RawDb raw(path);
+    EXPECT_EQ(raw.text("PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(raw.text("PRAGMA application_id"), "1380140624");
+    EXPECT_EQ(raw.text("SELECT value FROM prefs WHERE key = 'mission'"), "1");
+  }
+}
+
+TEST(PrefStoreFile, PathsThatCannotBeOpenedGiveAnError) {
+  TempDir dir;
+  test::write_bytes(dir.file("plain"), "x");
+  std::filesystem::create_directory(dir.file("folder"));
+  for (const std::string& path : {dir.file("folder"), dir.file("plain/prefs.sqlite")}) {
+    PrefStoreOpen opened = PrefStore::open(path);
+    EXPECT_FALSE(opened.store) << path;
+    EXPECT_NE(opened.error.find(path), std::string::npos) << opened.error;
+  }
+  EXPECT_EQ(test::read_bytes(dir.file("plain")), "x");
+}
+
+// Sets or unsets an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = getenv(name)) old_ = old;
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(PrefStoreFile, DefaultPathFollowsXdgDataHomeThenHome) {
+  struct Case {
+    const char* xdg;  // null: unset
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/data/xdg", "/data/xdg/rcflight/prefs.sqlite"},
+      {nullptr, "/home/pilot/.local/share/rcflight/prefs.sqlite"},
+      {"", "/home/pilot/.local/share/rcflight/prefs.sqlite"},
+      {"relative/data", "/home/pilot/.local/share/rcflight/prefs.sqlite"},
+  };
+  ScopedEnv home("HOME", "/home/pilot");
+  for (const Case& c : cases) {
+    ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+    EXPECT_EQ(PrefStore::default_path(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+  }
+}
+
+}  // namespace
+}  // namespace rc
