@@ -1,0 +1,61 @@
+#include "platform/ui/text.hpp"
+
+#include <cctype>
+
+#include "platform/engine/engine.hpp"
+
+namespace rc {
+
+namespace {
+
+bool word_is(std::string_view s, std::size_t& at, std::string_view word) {
+  if (s.size() - at < word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(s[at + i])) != word[i]) return false;
+  at += word.size();
+  return true;
+}
+
+}  // namespace
+
+std::optional<TextAlignment> parse_alignment(std::string_view s) {
+  TextAlignment a{HAlign::Center, VAlign::Middle};
+  bool h_seen = false, v_seen = false;
+  std::size_t at = 0;
+  while (at < s.size()) {
+    if (s[at] == ' ' || s[at] == '-' || s[at] == '_') {
+      ++at;
+      continue;
+    }
+    // "center" and "middle" serve both directions: the first of them fills the part still open.
+    if (word_is(s, at, "left")) a.h = HAlign::Left, h_seen = true;
+    else if (word_is(s, at, "right")) a.h = HAlign::Right, h_seen = true;
+    else if (word_is(s, at, "upper") || word_is(s, at, "top")) a.v = VAlign::Upper, v_seen = true;
+    else if (word_is(s, at, "lower") || word_is(s, at, "bottom")) a.v = VAlign::Lower, v_seen = true;
+    else if (word_is(s, at, "center") || word_is(s, at, "centre") || word_is(s, at, "middle")) {
+      if (!v_seen) v_seen = true;
+      else if (!h_seen) h_seen = true;
+      else return std::nullopt;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return a;
+}
+
+void Text::describe(Schema<Text>& s) {
+  s.field("text", &Text::text)
+      .field("fontSize", &Text::fontSize)
+      .field("color", &Text::color)
+      .field("alignment", &Text::alignment)
+      .field("raycastTarget", &Text::raycastTarget);
+}
+
+void Text::on_activate() {
+  if (!parse_alignment(alignment))
+    engine().log().error("Text on " + object().name() + ": unknown alignment \"" + alignment + "\"");
+}
+
+TextAlignment Text::align() const { return parse_alignment(alignment).value_or(TextAlignment{}); }
+
+}  // namespace rc

@@ -1,0 +1,118 @@
+#include "platform/ui/ui_events.hpp"
+
+#include <algorithm>
+
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text.hpp"
+#include "platform/ui/ui_layout.hpp"
+
+namespace rc {
+
+namespace {
+
+// Layout and graphics only: an object made of these (a label, an icon) passes a press on to the
+// object above it, as a button's caption does.
+bool is_passive(const Component& c) {
+  return dynamic_cast<const RectTransform*>(&c) || dynamic_cast<const Image*>(&c) ||
+         dynamic_cast<const Text*>(&c) || dynamic_cast<const Canvas*>(&c);
+}
+
+GameObject* handler_of(GameObject* hit) {
+  for (GameObject* o = hit; o; o = o->parent())
+    for (const auto& c : o->components())
+      if (!is_passive(*c)) return o;
+  return nullptr;
+}
+
+}  // namespace
+
+UiEvents::UiEvents(Engine& engine) : engine_(engine), scene_loads_seen_(engine.scene_loads().size()) {}
+
+UiEvents::~UiEvents() {
+  engine_.remove_listener(this);
+  if (engine_.service<UiEvents>() == this) engine_.set_service<UiEvents>(nullptr);
+}
+
+std::unique_ptr<UiEvents> UiEvents::install(Engine& engine) {
+  auto ui = std::make_unique<UiEvents>(engine);
+  engine.set_service<UiEvents>(ui.get());
+  engine.add_listener(ui.get());
+  return ui;
+}
+
+GameObject* UiEvents::holder(int id) const {
+  auto it = presses_.find(id);
+  return it == presses_.end() ? nullptr : it->second.object;
+}
+
+void UiEvents::before_frame() {
+  // A scene load frees the pressed objects; an address may come back as a new object.
+  if (engine_.scene_loads().size() != scene_loads_seen_) {
+    scene_loads_seen_ = engine_.scene_loads().size();
+    presses_.clear();
+  }
+  Input* input = engine_.service<Input>();
+  if (!input) return;
+  const std::vector<PointerChange> changes = input->take_changes();
+  if (changes.empty()) return;
+  const std::vector<GameObject*> order = ui_draw_order(engine_);
+  drop_lost_presses(order);
+  for (const PointerChange& ch : changes) {
+    handle(ch, order);
+    // A handler asked for a scene load: what follows belongs to the scene being left.
+    if (engine_.batch_interrupted()) return;
+  }
+}
+
+void UiEvents::drop_lost_presses(const std::vector<GameObject*>& order) {
+  std::erase_if(presses_, [&](const auto& kv) {
+    return std::find(order.begin(), order.end(), kv.second.object) == order.end();
+  });
+}
+
+void UiEvents::handle(const PointerChange& change, const std::vector<GameObject*>& order) {
+  auto held = presses_.find(change.id);
+  switch (change.phase) {
+    case PointerPhase::Down: {
+      // A press on a pointer still held (its release was lost) ends the old press first.
+      if (held != presses_.end()) {
+        const Press old = held->second;
+        presses_.erase(held);
+        deliver(*old.object, {change.id, change.position, old.camera}, &Component::on_pointer_up);
+      }
+      GameObject* hit = ui_hit(order, change.position);
+      GameObject* target = hit ? handler_of(hit) : nullptr;
+      if (!target) return;
+      const Canvas* canvas = canvas_of(*hit);
+      const Press press{target, canvas ? canvas->camera_component() : nullptr};
+      presses_[change.id] = press;
+      deliver(*target, {change.id, change.position, press.camera}, &Component::on_pointer_down);
+      return;
+    }
+    case PointerPhase::Move:
+      if (held != presses_.end())
+        deliver(*held->second.object, {change.id, change.position, held->second.camera}, &Component::on_drag);
+      return;
+    case PointerPhase::Up:
+      if (held != presses_.end()) {
+        const Press p = held->second;
+        presses_.erase(held);
+        deliver(*p.object, {change.id, change.position, p.camera}, &Component::on_pointer_up);
+      }
+      return;
+  }
+}
+
+void UiEvents::deliver(GameObject& obj, const PointerEvent& ev, void (Component::*hook)(const PointerEvent&)) {
+  if (obj.destroyed() || !obj.active_in_hierarchy()) return;
+  // By index: a handler may add components to its own object.
+  for (std::size_t i = 0; i < obj.components().size(); ++i) {
+    Component& c = *obj.components()[i];
+    if (c.enabled()) (c.*hook)(ev);
+    if (engine_.batch_interrupted()) return;
+  }
+}
+
+}  // namespace rc

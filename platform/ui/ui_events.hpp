@@ -1,0 +1,44 @@
+#pragma once
+// The UI event system: at the start of each frame it takes the pointer changes from Input,
+// finds the topmost rectangle under each press and sends on_pointer_down to the components of
+// the object that handles it; that pointer's drags and its release go to the same object, for
+// each pointer on its own (two fingers can hold two controls).
+#include <map>
+#include <memory>
+
+#include "platform/engine/engine.hpp"
+#include "platform/input/input.hpp"
+
+namespace rc {
+
+class UiEvents : public FrameListener {
+ public:
+  explicit UiEvents(Engine& engine);
+  UiEvents(const UiEvents&) = delete;
+  UiEvents& operator=(const UiEvents&) = delete;
+  ~UiEvents() override;
+
+  // Creates the event system and registers it as the engine's service and frame listener.
+  static std::unique_ptr<UiEvents> install(Engine& engine);
+
+  void before_frame() override;
+  // Handles one pointer change at once (before_frame hands them over in order).
+  void handle(const PointerChange& change, const std::vector<GameObject*>& order);
+
+  // The object that pointer `id` pressed and still holds, or null.
+  GameObject* holder(int id) const;
+
+ private:
+  struct Press {
+    GameObject* object;
+    const Component* camera;
+  };
+  void deliver(GameObject& obj, const PointerEvent& ev, void (Component::*hook)(const PointerEvent&));
+  void drop_lost_presses(const std::vector<GameObject*>& order);
+
+  Engine& engine_;
+  std::map<int, Press> presses_;
+  std::size_t scene_loads_seen_ = 0;
+};
+
+}  // namespace rc
