@@ -34,11 +34,41 @@ void Input::set_device_axis(const std::string& name, float value) {
   device_axes_[name] = std::clamp(value, -1.0f, 1.0f);
 }
 
+void Input::set_key(Key key, bool down) {
+  const unsigned bit = 1u << unsigned(key);
+  keys_ = down ? keys_ | bit : keys_ & ~bit;
+}
+
+void Input::release_all() {
+  if (mouse_down_) pointer(0, PointerPhase::Up, mouse_);
+  while (!touches_.empty()) {
+    const Touch t = touches_.front();
+    pointer(t.id, PointerPhase::Up, t.position);
+  }
+}
+
+float Input::key_axis(const std::string& name) const {
+  auto held = [this](Key a, Key b) { return key_down(a) || key_down(b) ? 1.0f : 0.0f; };
+  if (name == "Horizontal") return held(Key::Right, Key::D) - held(Key::Left, Key::A);
+  if (name == "Vertical") return held(Key::Up, Key::W) - held(Key::Down, Key::S);
+  return 0.0f;
+}
+
 float Input::axis(const std::string& name) const {
-  float held = 0.0f, dev = 0.0f;
-  if (auto it = held_axes_.find(name); it != held_axes_.end()) held = it->second;
-  if (auto it = device_axes_.find(name); it != device_axes_.end()) dev = it->second;
-  return std::abs(dev) > std::abs(held) ? dev : held;
+  auto value_in = [&](const std::map<std::string, float>& m) {
+    auto it = m.find(name);
+    return it == m.end() ? 0.0f : it->second;
+  };
+  float best = value_in(held_axes_);
+  for (float v : {value_in(device_axes_), key_axis(name)})
+    if (std::abs(v) > std::abs(best)) best = v;
+  return best;
+}
+
+std::optional<vec2> Input::pointer_position(int id) const {
+  if (id == 0) return mouse_down_ ? std::optional<vec2>(mouse_) : std::nullopt;
+  auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
+  return it == touches_.end() ? std::nullopt : std::optional<vec2>(it->position);
 }
 
 std::optional<Touch> Input::touch(int index) const {
