@@ -1,0 +1,180 @@
+#include "platform/audio/audio_device.hpp"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/audio_listener.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/audio/wav_file.hpp"
+
+namespace rc {
+
+namespace {
+
+// A frame longer than this (a stall, a breakpoint) mixes no more than this much.
+constexpr double kMaxMixSeconds = 0.25;
+
+struct Loopback {
+  ALCdevice* device = nullptr;
+  LPALCRENDERSAMPLESSOFT render = nullptr;
+};
+
+Loopback open_loopback(Log& log) {
+  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+    log.error("Audio: OpenAL has no loopback device");
+    return {};
+  }
+  auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  ALCdevice* device = open && render ? open(nullptr) : nullptr;
+  if (!device) log.error("Audio: cannot open the loopback device");
+  return {device, render};
+}
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> AudioDevice::open(Engine& engine, bool null_output) {
+  Log& log = engine.log();
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
+  if (!null_output) {
+    device = alcOpenDevice(nullptr);
+    if (device) context = alcCreateContext(device, nullptr);
+    if (!context) {
+      if (device) alcCloseDevice(device);
+      device = nullptr;
+      log.info("Audio: no sound device, using the null output");
+    }
+  }
+  Loopback loop;
+  if (!context) {
+    loop = open_loopback(log);
+    if (!loop.device) return nullptr;
+    const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+                            ALC_FREQUENCY, kLoopbackRate, 0};
+    device = loop.device;
+    context = alcCreateContext(device, attrs);
+    if (!context) {
+      log.error("Audio: cannot create a context on the loopback device");
+      alcCloseDevice(device);
+      return nullptr;
+    }
+  }
+  alcMakeContextCurrent(context);
+  auto out = std::make_unique<AudioDevice>(Key(), engine, device, context, loop.device != nullptr);
+  out->render_ = loop.render;
+  return out;
+}
+
+AudioDevice::AudioDevice(Key, Engine& engine, ALCdevice* device, ALCcontext* context, bool loopback)
+    : engine_(engine), device_(device), context_(context), loopback_(loopback), last_time_(engine.unscaled_time()) {
+  engine_.set_service<AudioDevice>(this);
+  engine_.add_listener(this);
+}
+
+AudioDevice::~AudioDevice() {
+  engine_.remove_listener(this);
+  if (engine_.service<AudioDevice>() == this) engine_.set_service<AudioDevice>(nullptr);
+  alcMakeContextCurrent(context_);
+  for (AudioSource* s : std::vector<AudioSource*>(sources_)) s->release_device();
+  for (const auto& [name, buffer] : clips_) alDeleteBuffers(1, &buffer);
+  alcMakeContextCurrent(nullptr);
+  alcDestroyContext(context_);
+  alcCloseDevice(device_);
+}
+
+int AudioDevice::load_clips(const std::filesystem::path& dir) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    engine_.log().error("Audio: no sound folder " + dir.string());
+    return 0;
+  }
+  std::vector<std::filesystem::path> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+    if (e.is_regular_file() && e.path().extension() == ".wav") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  int loaded = 0;
+  for (const auto& f : files) loaded += load_clip(f.stem().string(), f) ? 1 : 0;
+  return loaded;
+}
+
+bool AudioDevice::load_clip(const std::string& name, const std::filesystem::path& file) {
+  std::string error;
+  auto pcm = read_wav(file, error);
+  if (!pcm) {
+    engine_.log().error("Audio: cannot read " + file.string() + ": " + error);
+    return false;
+  }
+  ALuint buffer = 0;
+  alGetError();
+  alGenBuffers(1, &buffer);
+  alBufferData(buffer, pcm->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm->samples.data(),
+               ALsizei(pcm->samples.size() * sizeof(std::int16_t)), pcm->rate);
+  if (alGetError() != AL_NO_ERROR) {
+    engine_.log().error("Audio: OpenAL refused the samples of " + file.string());
+    alDeleteBuffers(1, &buffer);
+    return false;
+  }
+  if (auto it = clips_.find(name); it != clips_.end()) alDeleteBuffers(1, &it->second);
+  clips_[name] = buffer;
+  return true;
+}
+
+unsigned AudioDevice::clip_buffer(const std::string& name) const {
+  auto it = clips_.find(name);
+  return it == clips_.end() ? 0 : it->second;
+}
+
+unsigned AudioDevice::attach(AudioSource& s) {
+  ALuint source = 0;
+  alGetError();
+  alGenSources(1, &source);
+  if (alGetError() != AL_NO_ERROR) {
+    engine_.log().error("Audio: no more sound sources");
+    return 0;
+  }
+  sources_.push_back(&s);
+  return source;
+}
+
+void AudioDevice::detach(AudioSource& s) {
+  if (const ALuint source = s.al_source()) {
+    alSourceStop(source);
+    alDeleteSources(1, &source);
+  }
+  std::erase(sources_, &s);
+}
+
+void AudioDevice::after_frame() {
+  const AudioListener* listener = AudioListener::instance.get();
+  if (listener && listener->enabled()) {
+    const Transform& t = listener->transform();
+    const vec3 p = t.position(), f = t.forward(), u = t.up();
+    // OpenAL is right-handed with the listener looking down -z; the scene is left-handed with
+    // z forward, so z flips on the way in.
+    const ALfloat orientation[] = {f.x, f.y, -f.z, u.x, u.y, -u.z};
+    alListener3f(AL_POSITION, p.x, p.y, -p.z);
+    alListenerfv(AL_ORIENTATION, orientation);
+  }
+  for (AudioSource* s : sources_) {
+    if (!s->spatial || !s->al_source()) continue;
+    const vec3 p = s->transform().position();
+    alSource3f(s->al_source(), AL_POSITION, p.x, p.y, -p.z);
+  }
+
+  if (!render_) return;
+  // Loopback: mix the real time this frame took, so sounds last as long as they would be heard.
+  const double now = engine_.unscaled_time();
+  pending_frames_ += std::min(now - last_time_, kMaxMixSeconds) * kLoopbackRate;
+  last_time_ = now;
+  const int frames = int(std::floor(pending_frames_));
+  pending_frames_ -= frames;
+  mix_.resize(std::size_t(frames) * 2);
+  if (frames > 0) render_(device_, mix_.data(), frames);
+}
+
+}  // namespace rc

@@ -1,0 +1,79 @@
+#pragma once
+// The sound output, an engine service (engine.service<AudioDevice>()): one OpenAL Soft device
+// and context, the clips by name, and the audio sources that play them.
+//
+// With `null_output` (headless runs, tests, machines without sound) it opens OpenAL Soft's
+// loopback device and mixes each frame's worth of samples after the frame, so playback
+// advances with the game's frames and nothing is heard. Without it, it opens the system's
+// default device and falls back to the loopback one when there is none.
+//
+// Destroy it before the engine it serves (declare it after the engine in its owner): the
+// sources still alive fall silent and the service is withdrawn.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <AL/alc.h>
+
+#include "platform/engine/engine.hpp"
+
+
+namespace rc {
+
+class AudioSource;
+
+class AudioDevice final : public FrameListener {
+ public:
+  // Null, with a log line, only when OpenAL offers no device at all; the game then runs silent.
+  static std::unique_ptr<AudioDevice> open(Engine& engine, bool null_output);
+  AudioDevice(const AudioDevice&) = delete;
+  AudioDevice& operator=(const AudioDevice&) = delete;
+  ~AudioDevice() override;
+
+  // Made only by open().
+  class Key {
+    friend class AudioDevice;
+    Key() = default;
+  };
+  AudioDevice(Key, Engine& engine, ALCdevice* device, ALCcontext* context, bool loopback);
+
+  // True when mixing into the loopback device instead of a speaker.
+  bool null_output() const { return loopback_; }
+  static constexpr int kLoopbackRate = 22050;
+
+  // Loads every .wav file of `dir` as a clip named by its file stem ("beep-correct");
+  // answers how many loaded. A broken file is logged and skipped.
+  int load_clips(const std::filesystem::path& dir);
+  bool load_clip(const std::string& name, const std::filesystem::path& file);
+  // The OpenAL buffer of a clip, 0 when there is no such clip.
+  unsigned clip_buffer(const std::string& name) const;
+
+  // The stereo samples mixed after the latest frame (loopback output only).
+  std::span<const std::int16_t> last_mix() const { return mix_; }
+
+  // After every frame: spatial sources and the listener follow their objects; the loopback
+  // device mixes the frame's samples.
+  void after_frame() override;
+
+  // Used by AudioSource: gives it an OpenAL source (0 when none can be made) and takes it back.
+  unsigned attach(AudioSource& s);
+  void detach(AudioSource& s);
+
+ private:
+  Engine& engine_;
+  ALCdevice* device_;
+  ALCcontext* context_;
+  bool loopback_;
+  void(ALC_APIENTRY* render_)(ALCdevice*, ALCvoid*, ALCsizei) = nullptr;
+  double last_time_ = 0.0;
+  double pending_frames_ = 0.0;
+  std::vector<std::int16_t> mix_;
+  std::map<std::string, unsigned> clips_;
+  std::vector<AudioSource*> sources_;
+};
+
+}  // namespace rc

@@ -1,0 +1,62 @@
+#include "platform/audio/audio_source.hpp"
+
+#include <AL/al.h>
+
+#include <algorithm>
+
+#include "platform/audio/audio_device.hpp"
+#include "platform/engine/engine.hpp"
+
+namespace rc {
+
+void AudioSource::on_activate() {
+  device_ = engine().service<AudioDevice>();
+  if (!device_) return;
+  source_ = device_->attach(*this);
+  if (!source_) return;
+  const unsigned buffer = device_->clip_buffer(clip);
+  if (!buffer)
+    engine().log().error("AudioSource on \"" + object().name() + "\": no sound clip \"" + clip + "\"");
+  alSourcei(source_, AL_BUFFER, ALint(buffer));
+  alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  alSourcef(source_, AL_GAIN, std::max(volume, 0.0f));
+  alSourcei(source_, AL_SOURCE_RELATIVE, spatial ? AL_FALSE : AL_TRUE);
+  alSource3f(source_, AL_POSITION, 0.0f, 0.0f, 0.0f);
+  set_pitch(pitch_);
+}
+
+void AudioSource::on_enable() {
+  if (playOnAwake) play();
+}
+
+void AudioSource::on_disable() { stop(); }
+
+void AudioSource::on_destroy() { release_device(); }
+
+void AudioSource::release_device() {
+  if (device_) device_->detach(*this);
+  device_ = nullptr;
+  source_ = 0;
+}
+
+void AudioSource::set_pitch(float p) {
+  pitch_ = p;
+  if (source_) alSourcef(source_, AL_PITCH, std::max(p, 0.0f));
+}
+
+void AudioSource::play() {
+  if (source_) alSourcePlay(source_);
+}
+
+void AudioSource::stop() {
+  if (source_) alSourceStop(source_);
+}
+
+bool AudioSource::is_playing() const {
+  if (!source_) return false;
+  ALint state = AL_STOPPED;
+  alGetSourcei(source_, AL_SOURCE_STATE, &state);
+  return state == AL_PLAYING;
+}
+
+}  // namespace rc

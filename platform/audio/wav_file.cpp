@@ -1,0 +1,56 @@
+#include "platform/audio/wav_file.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace rc {
+
+namespace {
+struct WavFree {
+  void operator()(Uint8* p) const { SDL_FreeWAV(p); }
+};
+}  // namespace
+
+std::optional<PcmClip> read_wav(const std::filesystem::path& file, std::string& error) {
+  SDL_AudioSpec spec{};
+  Uint8* raw = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV(file.string().c_str(), &spec, &raw, &length)) {
+    error = SDL_GetError();
+    return std::nullopt;
+  }
+  std::unique_ptr<Uint8, WavFree> data(raw);
+
+  // Whatever the file holds (8-bit, float, surround), OpenAL gets 16-bit mono or stereo.
+  const int channels = std::min<int>(spec.channels, 2);
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, Uint8(channels), spec.freq) < 0) {
+    error = SDL_GetError();
+    return std::nullopt;
+  }
+  std::vector<Uint8> work(std::size_t(length) * std::size_t(std::max(cvt.len_mult, 1)));
+  std::memcpy(work.data(), data.get(), length);
+  cvt.buf = work.data();
+  cvt.len = int(length);
+  if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+    error = SDL_GetError();
+    return std::nullopt;
+  }
+  const std::size_t bytes = cvt.needed ? std::size_t(cvt.len_cvt) : length;
+
+  PcmClip clip;
+  clip.channels = channels;
+  clip.rate = spec.freq;
+  clip.samples.resize(bytes / sizeof(std::int16_t));
+  std::memcpy(clip.samples.data(), work.data(), clip.samples.size() * sizeof(std::int16_t));
+  if (clip.samples.empty()) {
+    error = "no samples";
+    return std::nullopt;
+  }
+  return clip;
+}
+
+}  // namespace rc

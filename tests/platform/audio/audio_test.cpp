@@ -1,0 +1,158 @@
+// The sound output on the null (loopback) device: clips, sources, pitch reaching OpenAL and
+// one-shot sound objects, with time driven only through Engine::frame.
+#include <AL/al.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/audio/audio_components.hpp"
+#include "platform/audio/audio_device.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "tests/platform/engine/engine_fixture.hpp"
+
+namespace rc::test {
+namespace {
+
+const std::filesystem::path kSounds = std::filesystem::path(RC_SOURCE_DIR) / "content" / "sounds";
+
+class AudioTest : public EngineTest {
+ protected:
+  AudioTest() { register_audio_components(registry); }
+
+  AudioDevice& open_device() {
+    device = AudioDevice::open(engine(), true);
+    EXPECT_TRUE(device);
+    EXPECT_EQ(device->load_clips(kSounds), 3);
+    return *device;
+  }
+  AudioSource* source(const char* name) {
+    GameObject* o = engine().find(name);
+    return o ? o->get_component<AudioSource>() : nullptr;
+  }
+  static float al_float(unsigned source, ALenum what) {
+    ALfloat v = -1;
+    alGetSourcef(source, what, &v);
+    return v;
+  }
+  // Louder than the mixer's dither noise.
+  static bool any_sound(std::span<const std::int16_t> mix) {
+    return std::any_of(mix.begin(), mix.end(), [](std::int16_t s) { return std::abs(s) > 64; });
+  }
+
+  std::unique_ptr<AudioDevice> device;  // after the engine, so it closes first
+};
+
+TEST_F(AudioTest, NullOutputOpensAsAServiceAndWithdrawsOnClose) {
+  AudioDevice& d = open_device();
+  EXPECT_TRUE(d.null_output());
+  EXPECT_EQ(engine().service<AudioDevice>(), &d);
+  EXPECT_NE(d.clip_buffer("motor-loop"), 0u);
+  EXPECT_NE(d.clip_buffer("beep-correct"), 0u);
+  EXPECT_EQ(d.clip_buffer("no-such-clip"), 0u);
+  device.reset();
+  EXPECT_EQ(engine().service<AudioDevice>(), nullptr);
+  frames(2);  // no listener left behind
+}
+
+TEST_F(AudioTest, PitchVolumeAndLoopReachOpenAL) {
+  open_device();
+  add_scene("S", R"({"objects": [{"name": "Motor", "components": [
+      {"type": "AudioSource", "clip": "motor-loop", "loop": true, "volume": 0.5, "pitch": 1.5}]}]})");
+  ASSERT_TRUE(engine().load_scene_now("S"));
+  engine().run_safe_point();
+  AudioSource* s = source("Motor");
+  ASSERT_TRUE(s && s->al_source());
+  EXPECT_FLOAT_EQ(al_float(s->al_source(), AL_PITCH), 1.5f);
+  EXPECT_FLOAT_EQ(al_float(s->al_source(), AL_GAIN), 0.5f);
+
+  s->set_pitch(0.65f);
+  EXPECT_FLOAT_EQ(al_float(s->al_source(), AL_PITCH), 0.65f);
+  EXPECT_FLOAT_EQ(s->pitch(), 0.65f);
+  s->set_pitch(-1.0f);  // kept as given, played as standing still
+  EXPECT_FLOAT_EQ(al_float(s->al_source(), AL_PITCH), 0.0f);
+  s->set_pitch(1.0f);
+
+  frames(100);  // two seconds: the half-second loop keeps going and is heard
+  EXPECT_TRUE(s->is_playing());
+  EXPECT_TRUE(any_sound(device->last_mix()));
+
+  engine().find("Motor")->set_active(false);
+  EXPECT_FALSE(s->is_playing());
+}
+
+// A one-shot beep removes its object when it has played; a higher pitch plays it faster.
+TEST_F(AudioTest, OneShotBeepGoesWhenSilentSoonerAtHigherPitch) {
+  open_device();
+  add_scene("S", R"({"objects": [
+      {"name": "Normal", "components": [{"type": "AudioSource", "clip": "beep-correct"}, {"type": "DestroyWhenSilent"}]},
+      {"name": "Fast", "components": [{"type": "AudioSource", "clip": "beep-correct", "pitch": 2},
+                                      {"type": "DestroyWhenSilent"}]}]})");
+  ASSERT_TRUE(engine().load_scene_now("S"));
+  engine().run_safe_point();
+  frames(5);  // 0.1 s
+  EXPECT_TRUE(engine().find("Normal") && engine().find("Fast"));
+  EXPECT_TRUE(any_sound(device->last_mix()));
+  frames(5);  // 0.2 s: the 0.27 s beep at double speed is over
+  EXPECT_TRUE(engine().find("Normal"));
+  EXPECT_FALSE(engine().find("Fast"));
+  frames(10);
+  EXPECT_FALSE(engine().find("Normal"));
+  EXPECT_FALSE(any_sound(device->last_mix()));
+}
+
+TEST_F(AudioTest, MissingClipIsLoggedAndStaysSilent) {
+  open_device();
+  add_scene("S", R"({"objects": [{"name": "A", "components": [{"type": "AudioSource", "clip": "nope"}]}]})");
+  ASSERT_TRUE(engine().load_scene_now("S"));
+  engine().run_safe_point();
+  frames(2);
+  EXPECT_TRUE(log.contains("AudioSource on \"A\": no sound clip \"nope\""));
+  EXPECT_FALSE(source("A")->is_playing());
+}
+
+TEST_F(AudioTest, BrokenOrMissingFilesAreLoggedNotLoaded) {
+  AudioDevice& d = open_device();
+  const auto broken = std::filesystem::path(RC_BINARY_DIR) / "broken.wav";
+  std::ofstream(broken) << "RIFF but not really";
+  EXPECT_FALSE(d.load_clip("broken", broken));
+  EXPECT_FALSE(d.load_clip("gone", "/nonexistent/gone.wav"));
+  EXPECT_EQ(d.load_clips("/nonexistent"), 0);
+  EXPECT_EQ(d.clip_buffer("broken"), 0u);
+  int errors = 0;
+  for (const auto& e : log.entries()) errors += e.level == LogLevel::Error;
+  EXPECT_EQ(errors, 3);
+}
+
+// Without a device (no audio installed) sources keep their settings and one-shots go at once.
+TEST_F(AudioTest, WithoutADeviceSourcesAreSilent) {
+  add_scene("S", R"({"objects": [{"name": "Beep", "components": [
+      {"type": "AudioSource", "clip": "beep-wrong", "pitch": 1.2}, {"type": "DestroyWhenSilent"}]}]})");
+  ASSERT_TRUE(engine().load_scene_now("S"));
+  engine().run_safe_point();
+  AudioSource* s = source("Beep");
+  ASSERT_TRUE(s);
+  EXPECT_FLOAT_EQ(s->pitch(), 1.2f);
+  EXPECT_FALSE(s->is_playing());
+  EXPECT_EQ(s->al_source(), 0u);
+  frames(1);
+  EXPECT_FALSE(engine().find("Beep"));
+}
+
+// Closing the device before the scene ends leaves sources silent, not dangling.
+TEST_F(AudioTest, DeviceClosingFirstSilencesLiveSources) {
+  open_device();
+  add_scene("S", R"({"objects": [{"name": "Motor", "components": [
+      {"type": "AudioSource", "clip": "motor-loop", "loop": true}]}]})");
+  ASSERT_TRUE(engine().load_scene_now("S"));
+  engine().run_safe_point();
+  device.reset();
+  AudioSource* s = source("Motor");
+  EXPECT_EQ(s->al_source(), 0u);
+  s->set_pitch(2.0f);
+  s->play();
+  EXPECT_FALSE(s->is_playing());
+}
+
+}  // namespace
+}  // namespace rc::test
