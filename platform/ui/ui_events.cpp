@@ -30,7 +30,7 @@ GameObject* handler_of(GameObject* hit) {
 
 UiEvents::UiEvents(Engine& engine) : engine_(engine), scene_loads_seen_(engine.scene_loads().size()) {}
 
-UiEvents::~UiEvents() {
+void UiEvents::uninstall() {
   engine_.remove_listener(this);
   if (engine_.service<UiEvents>() == this) engine_.set_service<UiEvents>(nullptr);
 }

@@ -16,10 +16,13 @@ class UiEvents : public FrameListener {
   explicit UiEvents(Engine& engine);
   UiEvents(const UiEvents&) = delete;
   UiEvents& operator=(const UiEvents&) = delete;
-  ~UiEvents() override;
+  ~UiEvents() override = default;
 
-  // Creates the event system and registers it as the engine's service and frame listener.
+  // Creates the event system and registers it as the engine's service and frame listener. The
+  // destructor leaves the engine alone, so the engine may go first; to drop the event system
+  // while the engine goes on running frames, call uninstall() first.
   static std::unique_ptr<UiEvents> install(Engine& engine);
+  void uninstall();
 
   void before_frame() override;
   // Handles one pointer change at once (before_frame hands them over in order).
