@@ -9,6 +9,7 @@
 #include "app/script_player.hpp"
 #include "platform/content/content_loader.hpp"
 #include "platform/prefs/pref_store.hpp"
+#include "platform/ui/ui_events.hpp"
 
 namespace rc {
 
@@ -18,7 +19,8 @@ std::string resolve_content_dir(const std::string& option) {
   return RC_DEFAULT_CONTENT_DIR;
 }
 
-std::unique_ptr<Game> Game::create(const GameOptions& options, std::string* error) {
+std::unique_ptr<Game> Game::create(const GameOptions& options, std::string* error, bool* usage_error) {
+  if (usage_error) *usage_error = false;
   std::unique_ptr<Game> g(new Game());
   g->options_ = options;
   if (!options.log_file.empty() && !g->log_.open_file(options.log_file)) {
@@ -52,17 +54,19 @@ std::unique_ptr<Game> Game::create(const GameOptions& options, std::string* erro
   g->prefs_ = std::move(opened.store);
 
   g->engine_ = std::make_unique<Engine>(g->registry_, g->resources_, g->log_, g->random_);
-  if (!g->install_services(error)) return nullptr;
-
   if (!options.script_file.empty()) {
     ParsedScript script = load_input_script(options.script_file);
     if (!script.error.empty()) {
       *error = script.error;
+      if (usage_error) *usage_error = true;
       return nullptr;
     }
     g->script_ = std::make_unique<ScriptPlayer>(*g->engine_, g->input_, std::move(script));
+    // Listens before the UI, so the pointers it queues are handled in the same frame.
     g->engine_->add_listener(g->script_.get());
   }
+  if (!g->install_services(error)) return nullptr;
+
   return g;
 }
 
@@ -76,6 +80,7 @@ bool Game::install_services(std::string* /*error*/) {
   e.set_service<Settings>(&settings_);
   e.set_service<Input>(&input_);
   e.set_service<PrefStore>(prefs_.get());
+  ui_ = UiEvents::install(e);
   return true;
 }
 

@@ -13,12 +13,14 @@ namespace rc {
 
 class PrefStore;
 class ScriptPlayer;
+class UiEvents;
 
 class Game {
  public:
   // Loads and checks the content and opens the preference store; null with a message in
-  // `error` when the game cannot start.
-  static std::unique_ptr<Game> create(const GameOptions& options, std::string* error);
+  // `error` when the game cannot start. `usage_error` tells a refused input script from
+  // broken content or an unusable store.
+  static std::unique_ptr<Game> create(const GameOptions& options, std::string* error, bool* usage_error = nullptr);
   ~Game();
 
   Engine& engine() { return *engine_; }
@@ -48,6 +50,7 @@ class Game {
   Resources resources_;
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<UiEvents> ui_;
   std::unique_ptr<ScriptPlayer> script_;
 };
 

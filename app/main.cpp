@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> prefs_args;
   CLI::App* prefs = app.add_subcommand("prefs", "Show or change the stored preferences: list | get KEY | delete KEY");
   prefs->add_option("args", prefs_args, "list, get KEY or delete KEY");
+  prefs->fallthrough();  // `rcflight prefs list --prefs FILE` reads the game's --prefs
 
   try {
     app.parse(argc, argv);
@@ -49,11 +50,11 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
-  auto game = rc::Game::create(o, &error);
+  bool usage_error = false;
+  auto game = rc::Game::create(o, &error, &usage_error);
   if (!game) {
     std::cerr << error << '\n';
-    // A refused script or option is a usage error; broken content or store is a failure.
-    return error.find(":") != std::string::npos && !o.script_file.empty() && error.rfind(o.script_file, 0) == 0 ? 2 : 1;
+    return usage_error ? 2 : 1;
   }
   return game->run();
 }

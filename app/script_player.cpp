@@ -1,5 +1,8 @@
 #include "app/script_player.hpp"
 
+#include "platform/ui/button.hpp"
+#include "platform/ui/ui_layout.hpp"
+
 namespace rc {
 
 ScriptPlayer::ScriptPlayer(Engine& engine, Input& input, ParsedScript script)
@@ -21,10 +24,34 @@ void ScriptPlayer::apply(const ScriptAction& a) {
       break;
     }
     case ScriptAction::Kind::Click:
-    case ScriptAction::Kind::Press:
-    case ScriptAction::Kind::Release:
-      engine_.log().error("Script line " + std::to_string(a.line) + ": this action needs the UI");
+      if (!click_button(engine_, a.name))
+        engine_.log().error("Script line " + std::to_string(a.line) + ": no active button named " + a.name);
       break;
+    case ScriptAction::Kind::Press: {
+      GameObject* o = engine_.find(a.name);
+      const auto at = o ? rect_point_to_screen(*o, vec2(a.x, a.y)) : std::nullopt;
+      if (!at) {
+        engine_.log().error("Script line " + std::to_string(a.line) + ": no UI rectangle named " + a.name);
+        break;
+      }
+      auto [it, fresh] = pressed_.try_emplace(a.name, next_pointer_);
+      if (fresh) ++next_pointer_;
+      input_.pointer(it->second, fresh ? PointerPhase::Down : PointerPhase::Move, *at);
+      break;
+    }
+    case ScriptAction::Kind::Release: {
+      auto it = pressed_.find(a.name);
+      if (it == pressed_.end()) {
+        engine_.log().error("Script line " + std::to_string(a.line) + ": nothing is pressed on " + a.name);
+        break;
+      }
+      GameObject* o = engine_.find(a.name);
+      const auto at = o ? rect_point_to_screen(*o, vec2(0.5f, 0.5f)) : std::nullopt;
+      // The release happens where the pointer last was; the UI routes it to the pressed object.
+      input_.pointer(it->second, PointerPhase::Up, at.value_or(vec2(0.0f)));
+      pressed_.erase(it);
+      break;
+    }
   }
 }
 

@@ -274,7 +274,17 @@ class Expander {
       if (o.given & ObjectSpec::GivenPosition) merged.position = o.position;
       if (o.given & ObjectSpec::GivenRotation) merged.euler = o.euler;
       if (o.given & ObjectSpec::GivenScale) merged.scale = o.scale;
-      for (auto& c : o.components) merged.components.push_back(std::move(c));
+      // A component of a type the template has overrides that one's fields; others are added.
+      std::vector<bool> overridden(merged.components.size(), false);
+      for (auto& c : o.components) {
+        bool merged_in = false;
+        for (std::size_t i = 0; i < overridden.size() && !merged_in; ++i) {
+          if (overridden[i] || merged.components[i].type != c.type) continue;
+          for (const auto& [key, val] : c.fields.items()) merged.components[i].fields[key] = val;
+          overridden[i] = merged_in = true;
+        }
+        if (!merged_in) merged.components.push_back(std::move(c));
+      }
       for (auto& c : o.children) merged.children.push_back(std::move(c));
       merged.template_path.clear();
       merged.given = 0;

@@ -21,7 +21,8 @@ std::unique_ptr<Prototype> parse_prototype(const std::string& text, const std::s
 
 // Loads and checks every scene and template below `dir`, cross-checking template
 // references. An object {"template": "path", ...} is a copy of that template, with the members
-// it gives overriding the template's and its components and children appended.
+// it gives overriding the template's; a component of a type the template has overrides that
+// component's fields, other components and all children are appended.
 // Answers the errors; none means the content is sound.
 std::vector<std::string> load_content(const std::filesystem::path& dir, const ComponentRegistry& registry,
                                       Resources& out);
