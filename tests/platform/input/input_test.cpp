@@ -1,0 +1,80 @@
+// Input as the game reads it: pointers and touches, and the named axes fed by a script, a
+// gamepad and the keyboard.
+#include <gtest/gtest.h>
+
+#include "platform/input/input.hpp"
+
+namespace rc {
+namespace {
+
+TEST(InputAxes, TheLargestContributionInSizeWins) {
+  Input in;
+  EXPECT_EQ(in.axis("Horizontal"), 0.0f);
+  in.set_axis("Horizontal", 0.3f);
+  in.set_device_axis("Horizontal", -0.6f);
+  EXPECT_FLOAT_EQ(in.axis("Horizontal"), -0.6f);
+  in.set_key(Key::Right, true);
+  EXPECT_FLOAT_EQ(in.axis("Horizontal"), 1.0f);
+  in.set_key(Key::Right, false);
+  in.set_device_axis("Horizontal", 0.0f);
+  EXPECT_FLOAT_EQ(in.axis("Horizontal"), 0.3f);
+  in.set_axis("Vertical", 7.0f);  // clamped
+  EXPECT_FLOAT_EQ(in.axis("Vertical"), 1.0f);
+}
+
+TEST(InputAxes, ArrowsAndLettersFeedTheirAxes) {
+  struct Case {
+    std::vector<Key> keys;
+    float horizontal, vertical;
+  };
+  const Case cases[] = {
+      {{Key::Left}, -1, 0}, {{Key::A}, -1, 0},  {{Key::D}, 1, 0},  {{Key::Up}, 0, 1},
+      {{Key::W}, 0, 1},     {{Key::S}, 0, -1},  {{Key::Down, Key::Left}, -1, -1},
+      {{Key::Left, Key::Right}, 0, 0},  // opposite keys cancel
+      {{Key::A, Key::Left}, -1, 0},     // two keys on one side are still one step
+  };
+  for (const Case& c : cases) {
+    Input in;
+    for (Key k : c.keys) in.set_key(k, true);
+    EXPECT_EQ(in.axis("Horizontal"), c.horizontal);
+    EXPECT_EQ(in.axis("Vertical"), c.vertical);
+  }
+}
+
+TEST(InputPointers, FingersAreTrackedOnTheirOwnAndTheMouseIsNoTouch) {
+  Input in;
+  in.pointer(0, PointerPhase::Down, {5, 6});
+  in.pointer(1, PointerPhase::Down, {10, 20});
+  in.pointer(2, PointerPhase::Down, {30, 40});
+  in.pointer(1, PointerPhase::Move, {11, 21});
+  EXPECT_EQ(in.touch_count(), 2);
+  EXPECT_EQ(in.touch(0)->position, vec2(11, 21));
+  EXPECT_EQ(in.touch(1)->id, 2);
+  EXPECT_FALSE(in.touch(2));
+  EXPECT_TRUE(in.mouse_down());
+  EXPECT_EQ(in.pointer_position(0), vec2(5, 6));
+
+  in.pointer(1, PointerPhase::Up, {11, 21});
+  EXPECT_EQ(in.touch_count(), 1);
+  EXPECT_FALSE(in.pointer_position(1));
+  EXPECT_EQ(in.take_changes().size(), 5u);
+  EXPECT_TRUE(in.take_changes().empty());
+}
+
+TEST(InputPointers, ReleaseAllLetsGoOfEveryHeldPointer) {
+  Input in;
+  in.pointer(0, PointerPhase::Down, {1, 1});
+  in.pointer(3, PointerPhase::Down, {2, 2});
+  in.pointer(4, PointerPhase::Down, {3, 3});
+  in.take_changes();
+  in.release_all();
+  EXPECT_EQ(in.touch_count(), 0);
+  EXPECT_FALSE(in.mouse_down());
+  const auto ups = in.take_changes();
+  ASSERT_EQ(ups.size(), 3u);
+  for (const auto& u : ups) EXPECT_EQ(u.phase, PointerPhase::Up);
+  EXPECT_EQ(ups[2].position, vec2(3, 3));
+}
+
+}  // namespace
+}  // namespace rc
