@@ -8,6 +8,9 @@ void Camera::describe(Schema<Camera>& s) {
       .field("farClip", &Camera::farClip)
       .field("depth", &Camera::depth)
       .field("clearColor", &Camera::clearColor)
+      .field("horizonColor", &Camera::horizonColor)
+      .field("fogStart", &Camera::fogStart)
+      .field("fogEnd", &Camera::fogEnd)
       .field("clearDepthOnly", &Camera::clearDepthOnly);
 }
 

@@ -1,0 +1,57 @@
+#pragma once
+// Glyphs of one TrueType font rasterised by FreeType on first use into a single-channel atlas
+// texture, at whole pixel sizes. When the atlas fills up it is cleared and refilled.
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/engine/math.hpp"
+
+namespace rc {
+
+struct Glyph {
+  vec2 size{0.0f};     // bitmap size in pixels
+  vec2 bearing{0.0f};  // from the pen on the baseline to the bitmap's top-left, y up
+  float advance = 0.0f;
+  vec2 uv0{0.0f}, uv1{0.0f};  // atlas corners, top-left and bottom-right
+};
+
+struct FontMetrics {
+  float ascender = 0.0f, descender = 0.0f, line_height = 0.0f;
+};
+
+class FontAtlas {
+ public:
+  static constexpr int kAtlasSize = 1024;
+
+  // Null with the reason in `error` when the font cannot be opened.
+  static std::unique_ptr<FontAtlas> open(const std::string& path, std::string* error);
+  ~FontAtlas();
+  FontAtlas(const FontAtlas&) = delete;
+  FontAtlas& operator=(const FontAtlas&) = delete;
+
+  // The glyph at a pixel size (clamped to 4..256); a missing character gives the font's box.
+  const Glyph& glyph(char32_t cp, int pixel_size);
+  FontMetrics metrics(int pixel_size);
+  float kerning(char32_t left, char32_t right, int pixel_size);
+  GLuint texture() const { return texture_; }
+  // Bumps whenever the atlas was cleared, so cached layouts know their glyphs moved.
+  std::uint32_t generation() const { return generation_; }
+
+ private:
+  FontAtlas() = default;
+  struct Impl;
+  bool set_size(int pixel_size);
+  void clear();
+
+  std::unique_ptr<Impl> impl_;
+  GLuint texture_ = 0;
+  std::unordered_map<std::uint64_t, Glyph> glyphs_;
+  int pen_x_ = 1, pen_y_ = 1, row_height_ = 0;
+  std::uint32_t generation_ = 0;
+};
+
+}  // namespace rc

@@ -1,0 +1,60 @@
+#include "platform/render/gl_mesh.hpp"
+
+#include <cstddef>
+#include <utility>
+
+namespace rc {
+
+GlMesh::GlMesh(const MeshData& data) {
+  if (data.empty()) return;
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)), data.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glBindVertexArray(0);
+  count_ = GLsizei(data.indices.size());
+}
+
+GlMesh::GlMesh(GlMesh&& o) noexcept
+    : vao_(std::exchange(o.vao_, 0)), vbo_(std::exchange(o.vbo_, 0)), ibo_(std::exchange(o.ibo_, 0)),
+      count_(std::exchange(o.count_, 0)) {}
+
+GlMesh& GlMesh::operator=(GlMesh&& o) noexcept {
+  if (this != &o) {
+    release();
+    vao_ = std::exchange(o.vao_, 0);
+    vbo_ = std::exchange(o.vbo_, 0);
+    ibo_ = std::exchange(o.ibo_, 0);
+    count_ = std::exchange(o.count_, 0);
+  }
+  return *this;
+}
+
+GlMesh::~GlMesh() { release(); }
+
+void GlMesh::release() {
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (ibo_) glDeleteBuffers(1, &ibo_);
+  vao_ = vbo_ = ibo_ = 0;
+  count_ = 0;
+}
+
+void GlMesh::draw() const {
+  if (!count_) return;
+  glBindVertexArray(vao_);
+  glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
+}
+
+}  // namespace rc

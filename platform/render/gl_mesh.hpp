@@ -1,0 +1,29 @@
+#pragma once
+// A mesh uploaded to the GPU (vertex array, vertex and index buffers), deleted with its owner.
+#include <epoxy/gl.h>
+
+#include "platform/render/mesh_data.hpp"
+
+namespace rc {
+
+class GlMesh {
+ public:
+  GlMesh() = default;
+  explicit GlMesh(const MeshData& data);
+  GlMesh(GlMesh&& o) noexcept;
+  GlMesh& operator=(GlMesh&& o) noexcept;
+  GlMesh(const GlMesh&) = delete;
+  GlMesh& operator=(const GlMesh&) = delete;
+  ~GlMesh();
+
+  bool empty() const { return count_ == 0; }
+  // Draws with the attribute locations 0 position, 1 normal, 2 colour.
+  void draw() const;
+
+ private:
+  void release();
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  GLsizei count_ = 0;
+};
+
+}  // namespace rc

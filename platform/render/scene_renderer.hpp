@@ -1,0 +1,62 @@
+#pragma once
+// Draws the 3D scene: for each enabled Camera, lowest depth first, the sky, the terrain and the
+// Primitive components, lit by one directional light and faded into fog. Needs a current GL
+// context.
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/engine.hpp"
+#include "platform/render/gl_mesh.hpp"
+#include "platform/render/gl_program.hpp"
+#include "platform/render/letterbox.hpp"
+#include "platform/render/view_math.hpp"
+
+namespace rc {
+
+class Camera;
+class Light;
+class Primitive;
+
+class SceneRenderer {
+ public:
+  // Null with the reason in `error` when the shaders do not build.
+  static std::unique_ptr<SceneRenderer> create(std::string* error);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Draws every enabled camera into the viewport; answers how many drew.
+  int draw(const Engine& engine, const Viewport& vp);
+  // Draw calls of the last frame, for measuring.
+  int draw_calls() const { return draw_calls_; }
+
+ private:
+  SceneRenderer() = default;
+  struct Item {
+    const GlMesh* mesh;
+    mat4 model;
+    vec4 tint;
+  };
+  struct Frame {
+    std::vector<const Camera*> cameras;
+    std::vector<Item> items;
+    const Light* light = nullptr;
+  };
+  void collect(const GameObject& obj, Frame& f);
+  void draw_camera(const Camera& cam, const Frame& f, const Viewport& vp);
+  void draw_sky(const Camera& cam, const mat4& view_proj, vec3 eye);
+  const GlMesh& shape_mesh(const std::string& shape, int segments);
+
+  GlProgram lit_, sky_;
+  GLint u_mvp_ = -1, u_model_ = -1, u_normal_ = -1, u_tint_ = -1, u_eye_ = -1, u_light_dir_ = -1, u_light_color_ = -1,
+        u_ambient_ = -1, u_fog_color_ = -1, u_fog_range_ = -1;
+  GLint u_sky_inv_ = -1, u_sky_eye_ = -1, u_sky_top_ = -1, u_sky_horizon_ = -1;
+  GLuint sky_vao_ = 0;
+  std::map<std::pair<std::string, int>, GlMesh> shapes_;
+  int draw_calls_ = 0;
+};
+
+}  // namespace rc

@@ -1,0 +1,86 @@
+#include "platform/render/texture_cache.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace rc {
+
+namespace {
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+std::string resolve(const std::string& dir, const std::string& sprite) {
+  namespace fs = std::filesystem;
+  const fs::path base = fs::path(dir) / sprite;
+  std::error_code ec;
+  if (fs::is_regular_file(base, ec)) return base.string();
+  for (const char* ext : {".png", ".jpg", ".jpeg"}) {
+    fs::path p = base;
+    p += ext;
+    if (fs::is_regular_file(p, ec)) return p.string();
+  }
+  return {};
+}
+
+}  // namespace
+
+TextureCache::~TextureCache() {
+  for (auto& [path, t] : textures_)
+    if (t.id) glDeleteTextures(1, &t.id);
+}
+
+const Texture* TextureCache::find(const std::string& sprite) {
+  auto it = textures_.find(sprite);
+  if (it == textures_.end()) it = textures_.emplace(sprite, load(sprite)).first;
+  return it->second.id ? &it->second : nullptr;
+}
+
+Texture TextureCache::load(const std::string& sprite) {
+  const std::string path = resolve(content_dir_, sprite);
+  if (path.empty()) {
+    log_.error("Picture not found: " + sprite);
+    return {};
+  }
+  std::error_code ec;
+  if (std::filesystem::file_size(path, ec) > std::uintmax_t(kMaxFileBytes)) {
+    log_.error("Picture too large: " + path);
+    return {};
+  }
+  SurfacePtr raw(IMG_Load(path.c_str()));
+  if (!raw) {
+    log_.error("Cannot read the picture " + path + ": " + IMG_GetError());
+    return {};
+  }
+  if (raw->w > kMaxDimension || raw->h > kMaxDimension || raw->w <= 0 || raw->h <= 0) {
+    log_.error("Picture too large: " + path);
+    return {};
+  }
+  SurfacePtr rgba(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ABGR8888, 0));
+  if (!rgba) {
+    log_.error("Cannot convert the picture " + path + ": " + SDL_GetError());
+    return {};
+  }
+  Texture t{0, rgba->w, rgba->h};
+  glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  // SDL rows run top to bottom; the UI's texture coordinates take v = 0 at the top.
+  SDL_LockSurface(rgba.get());
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  SDL_UnlockSurface(rgba.get());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+
+}  // namespace rc

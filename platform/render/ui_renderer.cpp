@@ -1,0 +1,263 @@
+#include "platform/render/ui_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/utf8.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/text.hpp"
+#include "platform/ui/ui_layout.hpp"
+#include "platform/ui/scroll_list.hpp"
+
+namespace rc {
+
+namespace {
+
+constexpr const char* kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_mode;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+flat out int v_mode;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  v_mode = int(a_mode + 0.5);
+  gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_uv;
+in vec4 v_color;
+flat in int v_mode;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() {
+  if (v_mode == 1) {
+    vec2 d = v_uv * 2.0 - 1.0;
+    float r = length(d);
+    float edge = fwidth(r);
+    o_color = vec4(v_color.rgb, v_color.a * (1.0 - smoothstep(1.0 - edge, 1.0, r)));
+  } else if (v_mode == 2) {
+    o_color = texture(u_texture, v_uv) * v_color;
+  } else if (v_mode == 3) {
+    o_color = vec4(v_color.rgb, v_color.a * texture(u_texture, v_uv).r);
+  } else {
+    o_color = v_color;
+  }
+}
+)";
+
+// The innermost ScrollList rectangle around an object, which its drawing is clipped to.
+std::optional<UiRect> clip_of(const GameObject& obj) {
+  std::optional<UiRect> clip;
+  for (const GameObject* p = obj.parent(); p; p = p->parent()) {
+    if (const auto* list = p->get_component<ScrollList>(); list && list->enabled()) {
+      const auto r = screen_rect(*p);
+      if (!r) continue;
+      if (!clip) {
+        clip = r;
+        continue;
+      }
+      const vec2 lo = glm::max(clip->min, r->min), hi = glm::min(clip->max(), r->max());
+      clip = UiRect{lo, glm::max(hi - lo, vec2(0.0f))};
+    }
+  }
+  return clip;
+}
+
+}  // namespace
+
+std::unique_ptr<UiRenderer> UiRenderer::create(const std::string& font_path, const std::string& content_dir, Log& log,
+                                               std::string* error) {
+  std::unique_ptr<UiRenderer> r(new UiRenderer(log, content_dir));
+  r->program_ = GlProgram::build(kUiVertex, kUiFragment, error);
+  if (!r->program_) return nullptr;
+  r->font_ = FontAtlas::open(font_path, error);
+  if (!r->font_) return nullptr;
+  r->u_screen_ = r->program_.uniform("u_screen");
+  r->u_texture_ = r->program_.uniform("u_texture");
+  glGenVertexArrays(1, &r->vao_);
+  glGenBuffers(1, &r->vbo_);
+  glBindVertexArray(r->vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, r->vbo_);
+  const auto stride = GLsizei(sizeof(UiVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, mode)));
+  glBindVertexArray(0);
+  return r;
+}
+
+UiRenderer::~UiRenderer() {
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+void UiRenderer::flush() {
+  if (batch_.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch_.size() * sizeof(UiVertex)), batch_.data(), GL_STREAM_DRAW);
+  glBindTexture(GL_TEXTURE_2D, batch_texture_);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(batch_.size()));
+  ++draw_calls_;
+  batch_.clear();
+}
+
+void UiRenderer::set_clip(std::optional<UiRect> clip) {
+  const auto same = [](const std::optional<UiRect>& a, const std::optional<UiRect>& b) {
+    return a.has_value() == b.has_value() && (!a || (a->min == b->min && a->size == b->size));
+  };
+  if (same(clip, clip_)) return;
+  flush();
+  clip_ = clip;
+  const UiRect r = clip.value_or(UiRect{vec2(0.0f), vp_.size()});
+  glScissor(vp_.x + int(std::floor(r.min.x)), vp_.y + int(std::floor(r.min.y)), std::max(0, int(std::ceil(r.size.x))),
+            std::max(0, int(std::ceil(r.size.y))));
+}
+
+void UiRenderer::quad(UiRect r, vec2 uv0, vec2 uv1, vec4 color, Mode mode, GLuint texture) {
+  if (mode == Picture || mode == Glyphs) {
+    if (texture != batch_texture_) {
+      flush();
+      batch_texture_ = texture;
+    }
+  }
+  const vec2 a = r.min, b = r.max();
+  const float m = float(mode);
+  // uv0 is the top-left corner of the picture, uv1 the bottom-right.
+  const UiVertex tl{{a.x, b.y}, uv0, color, m}, tr{{b.x, b.y}, {uv1.x, uv0.y}, color, m}, bl{{a.x, a.y}, {uv0.x, uv1.y}, color, m},
+      br{{b.x, a.y}, uv1, color, m};
+  batch_.insert(batch_.end(), {tl, bl, br, tl, br, tr});
+}
+
+void UiRenderer::image(const Image& img, UiRect r) {
+  if (img.color.a <= 0.0f) return;
+  if (!img.sprite.empty()) {
+    if (const Texture* t = textures_.find(img.sprite)) {
+      if (img.preserveAspect && t->width > 0 && t->height > 0) {
+        const float s = std::min(r.size.x / float(t->width), r.size.y / float(t->height));
+        const vec2 size(float(t->width) * s, float(t->height) * s);
+        r = UiRect{r.center() - size * 0.5f, size};
+      }
+      quad(r, vec2(0.0f), vec2(1.0f), img.color, Picture, t->id);
+      return;
+    }
+  }
+  quad(r, vec2(0.0f), vec2(1.0f), img.color, img.round ? Round : Flat, 0);
+}
+
+void UiRenderer::text(const Text& txt, UiRect r, float scale) {
+  if (txt.text.empty() || txt.color.a <= 0.0f) return;
+  const int px = std::max(1, int(std::lround(txt.fontSize * scale)));
+  FontAtlas& font = *font_;
+  const FontMetrics fm = font.metrics(px);
+  const std::vector<char32_t> cps = decode_utf8(txt.text);
+
+  // Breaks into lines at newlines and, where a line would leave the rectangle, at the last space.
+  struct Line {
+    std::size_t begin, end;
+    float width;
+  };
+  std::vector<Line> lines;
+  const auto advance = [&](std::size_t i) {
+    float a = font.glyph(cps[i], px).advance;
+    if (i + 1 < cps.size()) a += font.kerning(cps[i], cps[i + 1], px);
+    return a;
+  };
+  std::size_t start = 0;
+  float width = 0.0f, width_at_space = 0.0f;
+  std::size_t last_space = std::string::npos;
+  for (std::size_t i = 0; i <= cps.size(); ++i) {
+    if (i == cps.size() || cps[i] == U'\n') {
+      lines.push_back({start, i, width});
+      start = i + 1;
+      width = 0.0f;
+      last_space = std::string::npos;
+      continue;
+    }
+    const float a = advance(i);
+    if (cps[i] == U' ') {
+      last_space = i;
+      width_at_space = width;
+    } else if (width + a > r.size.x && last_space != std::string::npos && last_space > start) {
+      lines.push_back({start, last_space, width_at_space});
+      start = last_space + 1;
+      width -= width_at_space + advance(last_space);
+      last_space = std::string::npos;
+    }
+    width += a;
+  }
+
+  const TextAlignment al = txt.align();
+  const float block = fm.line_height * float(lines.size() - 1) + fm.ascender - fm.descender;
+  float top = r.max().y;
+  if (al.v == VAlign::Middle) top = r.center().y + block * 0.5f;
+  if (al.v == VAlign::Lower) top = r.min.y + block;
+  float baseline = std::round(top - fm.ascender);
+  for (const Line& line : lines) {
+    float pen = r.min.x;
+    if (al.h == HAlign::Center) pen = r.center().x - line.width * 0.5f;
+    if (al.h == HAlign::Right) pen = r.max().x - line.width;
+    pen = std::round(pen);
+    for (std::size_t i = line.begin; i < line.end; ++i) {
+      const Glyph& g = font.glyph(cps[i], px);
+      if (g.size.x > 0.0f) {
+        const vec2 tl(pen + g.bearing.x, baseline + g.bearing.y);
+        quad(UiRect{vec2(tl.x, tl.y - g.size.y), g.size}, g.uv0, g.uv1, txt.color, Glyphs, font.texture());
+      }
+      pen += advance(i);
+    }
+    baseline -= fm.line_height;
+  }
+}
+
+void UiRenderer::draw(const Engine& engine, const Viewport& vp) {
+  vp_ = vp;
+  draw_calls_ = 0;
+  glViewport(vp.x, vp.y, vp.width, vp.height);
+  glEnable(GL_SCISSOR_TEST);
+  clip_ = UiRect{vec2(-1.0f), vec2(-1.0f)};  // forces the first set_clip to set the scissor
+  set_clip(std::nullopt);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  program_.use();
+  glUniform2f(u_screen_, float(vp.width), float(vp.height));
+  glUniform1i(u_texture_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  batch_texture_ = 0;
+
+  for (GameObject* obj : ui_draw_order(engine)) {
+    const auto* img = obj->get_component<Image>();
+    const auto* txt = obj->get_component<Text>();
+    if (!(img && img->enabled()) && !(txt && txt->enabled())) continue;
+    const auto r = screen_rect(*obj);
+    if (!r) continue;
+    set_clip(clip_of(*obj));
+    if (img && img->enabled()) image(*img, *r);
+    if (txt && txt->enabled()) {
+      const Canvas* canvas = canvas_of(*obj);
+      text(*txt, *r, canvas ? canvas->placement().scale : vp.scale);
+    }
+  }
+  flush();
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace rc

@@ -1,0 +1,62 @@
+#pragma once
+// Draws the UI over the 3D view, in the UI's drawing order: Images (plain, round or pictures)
+// and Texts, each clipped to the ScrollList it sits in. Quads are batched into one vertex
+// buffer and drawn in runs that share a texture. Needs a current GL context.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.hpp"
+#include "platform/render/font_atlas.hpp"
+#include "platform/render/gl_program.hpp"
+#include "platform/render/letterbox.hpp"
+#include "platform/render/texture_cache.hpp"
+#include "platform/ui/ui_rect.hpp"
+
+namespace rc {
+
+class Image;
+class Text;
+
+class UiRenderer {
+ public:
+  // Null with the reason in `error` when the shaders or the font cannot be set up.
+  static std::unique_ptr<UiRenderer> create(const std::string& font_path, const std::string& content_dir, Log& log,
+                                            std::string* error);
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  void draw(const Engine& engine, const Viewport& vp);
+  int draw_calls() const { return draw_calls_; }
+  FontAtlas& font() { return *font_; }
+
+ private:
+  UiRenderer(Log& log, const std::string& content_dir) : textures_(content_dir, log) {}
+  enum Mode { Flat = 0, Round = 1, Picture = 2, Glyphs = 3 };
+  struct UiVertex {
+    vec2 position;
+    vec2 uv;
+    vec4 color;
+    float mode;
+  };
+  void quad(UiRect r, vec2 uv0, vec2 uv1, vec4 color, Mode mode, GLuint texture);
+  void image(const Image& img, UiRect r);
+  void text(const Text& txt, UiRect r, float scale);
+  void set_clip(std::optional<UiRect> clip);
+  void flush();
+
+  GlProgram program_;
+  GLint u_screen_ = -1, u_texture_ = -1;
+  GLuint vao_ = 0, vbo_ = 0;
+  std::unique_ptr<FontAtlas> font_;
+  TextureCache textures_;
+  std::vector<UiVertex> batch_;
+  GLuint batch_texture_ = 0;
+  std::optional<UiRect> clip_;
+  Viewport vp_;
+  int draw_calls_ = 0;
+};
+
+}  // namespace rc

@@ -1,0 +1,10 @@
+#pragma once
+// UTF-8 to code points; a broken byte sequence gives U+FFFD and decoding goes on.
+#include <string_view>
+#include <vector>
+
+namespace rc {
+
+std::vector<char32_t> decode_utf8(std::string_view s);
+
+}  // namespace rc
