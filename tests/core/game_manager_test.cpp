@@ -1,0 +1,92 @@
+// The game state and the player record in the preference store.
+#include "tests/core/core_fixture.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "core/airplane_chooser.hpp"
+
+namespace rc::test {
+namespace {
+
+class GameManagerTest : public CoreTest {
+ protected:
+  GameManagerTest() {
+    add("Menu", R"({"objects": [{"name": "GM", "components": [{"type": "GameManager"}]},
+                                {"name": "Chooser", "components": [{"type": "AirplaneChooser"}]}]})", true);
+    add("Flight", R"({"objects": []})", true);
+  }
+  GameManager& start() {
+    restart().load_scene_now("Menu");
+    return *GameManager::instance;
+  }
+};
+
+TEST_F(GameManagerTest, AFirstStartStoresANewRecordThatLaterStartsReadBackUnchanged) {
+  start();
+  ASSERT_TRUE(prefs->has_key("gamedata"));
+  EXPECT_FALSE(prefs->has_key("currentMission"));  // stored only when a mission advances
+  EXPECT_EQ(GameManager::instance->currentMission, 1);
+  const std::string stored = prefs->get_string("gamedata", "");
+  const auto j = nlohmann::ordered_json::parse(stored);
+  ASSERT_EQ(j.size(), 3u);
+  auto it = j.begin();
+  EXPECT_EQ(it.key(), "poin");
+  EXPECT_EQ(*it, 0);
+  EXPECT_EQ((++it).key(), "nickname");
+  EXPECT_EQ(*it, "");
+  EXPECT_EQ((++it).key(), "playerid");
+  const int id = std::stoi(it->get<std::string>());
+  EXPECT_GE(id, 11111);
+  EXPECT_LE(id, 99998);
+  EXPECT_EQ(stored, j.dump());  // compact
+
+  start();
+  EXPECT_EQ(prefs->get_string("gamedata", ""), stored);
+  EXPECT_EQ(GameManager::gdt->to_json(), stored);
+}
+
+TEST_F(GameManagerTest, SetNicknameChangesOnlyTheNickname) {
+  GameManager& gm = start();
+  const std::string id = GameManager::gdt->playerid;
+  GameManager::gdt->poin = 42;
+  gm.SaveData();
+  gm.SetNickname("Budi \"the pilot\"");
+  const auto rec = QuorelGameData::from_json(prefs->get_string("gamedata", ""));
+  ASSERT_TRUE(rec);
+  EXPECT_EQ(rec->nickname, "Budi \"the pilot\"");
+  EXPECT_EQ(rec->poin, 42);
+  EXPECT_EQ(rec->playerid, id);
+}
+
+TEST_F(GameManagerTest, ChoosingAnAirplaneKeepsTheStoredMissionAndANewManagerRestoresIt) {
+  prefs->set_int("currentMission", 3);
+  GameManager& gm = start();
+  EXPECT_EQ(gm.currentMission, 3);
+  engine().find("Chooser")->get_component<AirplaneChooser>()->ChooseAirplane("Trainer");
+  EXPECT_EQ(gm.currentMission, 0);
+  EXPECT_EQ(gm.currentAirplane, "Trainer");
+  EXPECT_TRUE(log.contains("Trainer"));
+  EXPECT_EQ(prefs->get_int("currentMission", -1), 3);
+  frames(2);
+  EXPECT_EQ(engine().active_scene(), "Flight");  // asynchronously, a frame later
+  EXPECT_EQ(gm.currentMission, 0);
+
+  engine().load_scene_now("Menu");  // a second manager becomes active and re-reads the store
+  EXPECT_EQ(GameManager::instance->currentMission, 3);
+}
+
+TEST_F(GameManagerTest, ADamagedStoredRecordIsReportedAndLeftAsItIs) {
+  for (const char* bad : {"not json", "[1,2]", R"({"poin":"many","nickname":"x","playerid":"12345"})"}) {
+    prefs->set_string("gamedata", bad);
+    log.clear();
+    start();
+    EXPECT_EQ(prefs->get_string("gamedata", ""), bad);
+    ASSERT_FALSE(log.entries().empty());
+    EXPECT_EQ(log.entries().back().level, LogLevel::Error);
+    ASSERT_TRUE(GameManager::gdt);
+    EXPECT_EQ(GameManager::gdt->playerid.size(), 5u);
+  }
+}
+
+}  // namespace
+}  // namespace rc::test
