@@ -1,0 +1,137 @@
+// The rcflight program as a player or a script runs it: options, scripts, reports, the save.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+  int status = -1;
+  std::string out;  // standard output and standard error together
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  ProgramTest() {
+    dir = fs::temp_directory_path() / ("rc_program_" + std::to_string(::getpid()) + "_" +
+                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  ~ProgramTest() override { fs::remove_all(dir); }
+
+  std::string file(const std::string& name, const std::string& text) {
+    const fs::path p = dir / name;
+    std::ofstream(p) << text;
+    return p.string();
+  }
+  static ProgramRun run(const std::string& args) {
+    const std::string cmd = std::string(RC_BINARY_DIR) + "/app/rcflight " + args + " 2>&1";
+    ProgramRun r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    const int st = ::pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+  }
+  std::string prefs() const { return (dir / "p.sqlite").string(); }
+
+  fs::path dir;
+};
+
+constexpr const char* kFreeFlight = "0.2 click FreeFlightButton\n0.6 click Trainer\n";
+
+TEST_F(ProgramTest, FreeFlightLogsTheChoiceAndKeepsTheSameRecordAcrossRuns) {
+  const std::string script = file("s.txt", kFreeFlight);
+  const std::string args = "--headless --seed 1 --prefs " + prefs() + " --script " + script + " --seconds 5";
+  const ProgramRun first = run(args);
+  ASSERT_EQ(first.status, 0) << first.out;
+  EXPECT_NE(first.out.find("Trainer\n"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("COUNT: "), std::string::npos) << first.out;
+
+  const ProgramRun list = run("prefs list --prefs " + prefs());
+  ASSERT_EQ(list.status, 0) << list.out;
+  const std::string prefix = "gamedata\ttext\t";
+  const auto at = list.out.find(prefix);
+  ASSERT_NE(at, std::string::npos) << list.out;
+  const std::string record = list.out.substr(at + prefix.size(), list.out.find('\n', at) - at - prefix.size());
+  const auto j = nlohmann::ordered_json::parse(record);
+  EXPECT_EQ(j.dump(), record);  // compact, members in their order
+  const int id = std::stoi(j["playerid"].get<std::string>());
+  EXPECT_GE(id, 11111);
+  EXPECT_LE(id, 99998);
+
+  ASSERT_EQ(run(args).status, 0);
+  EXPECT_NE(run("prefs get gamedata --prefs " + prefs()).out.find(record), std::string::npos);
+}
+
+TEST_F(ProgramTest, TheReportListsTheSceneLoadsInOrder) {
+  const std::string script = file("s.txt", kFreeFlight);
+  const std::string report = (dir / "r.json").string();
+  const ProgramRun r = run("--headless --scene Menu --prefs " + prefs() + " --script " + script + " --seconds 5 --report " + report);
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::ifstream in(report);
+  const auto j = nlohmann::json::parse(in);
+  std::vector<std::string> scenes;
+  for (const auto& l : j["sceneLoads"]) scenes.push_back(l["scene"]);
+  EXPECT_EQ(scenes, (std::vector<std::string>{"Menu", "Chooser", "Flight"}));
+  EXPECT_EQ(j["scene"], "Flight");
+  EXPECT_NEAR(j["time"].get<double>(), 5.0, 1e-6);
+  EXPECT_EQ(j["frames"], 250);
+}
+
+TEST_F(ProgramTest, BadUsageIsRefusedWithStatusTwo) {
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"--headless --no-such-option", "--no-such-option"},
+      {"--headless --script " + (dir / "missing.txt").string(), "cannot be read"},
+      {"--headless --script " + file("bad1.txt", "0.5 fly away\n"), "bad1.txt:1: unknown action"},
+      {"--headless --script " + file("bad2.txt", "1 click A\n0.5 click B\n"), "bad2.txt:2: times must not decrease"},
+      {"--headless --script " + file("bad3.txt", "x click A\n"), "bad3.txt:1:"},
+      {"--headless --script " + file("bad4.txt", "1 axis Sideways 0.5\n"), "unknown axis"},
+      {"prefs frobnicate", ""},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun r = run(c.args + " --prefs " + prefs());
+    EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+  }
+}
+
+TEST_F(ProgramTest, BrokenContentStopsTheGameWithTheFileAndPath) {
+  const fs::path content = dir / "content";
+  fs::copy(fs::path(RC_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+  std::ofstream(content / "scenes" / "Menu.json") << R"({"objects": [{"name": "A", "components": [{"type": "GameManagr"}]}]})";
+  const ProgramRun r = run("--headless --seconds 1 --content " + content.string() + " --prefs " + prefs());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("scenes/Menu.json: /objects/0/components/0/type: unknown component \"GameManagr\""),
+            std::string::npos)
+      << r.out;
+}
+
+TEST_F(ProgramTest, AFileThatIsNotASaveIsRefusedAndLeftAlone) {
+  const std::string notes = file("notes.txt", "my notes, not a save\n");
+  const ProgramRun r = run("--headless --seconds 1 --prefs " + notes);
+  EXPECT_EQ(r.status, 1);
+  std::ifstream in(notes);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  EXPECT_EQ(ss.str(), "my notes, not a save\n");
+}
+
+}  // namespace
