@@ -8,6 +8,8 @@
 #include "app/component_list.hpp"
 #include "app/script_player.hpp"
 #include "platform/content/content_loader.hpp"
+#include "platform/audio/audio_device.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/ui/ui_events.hpp"
 
@@ -71,8 +73,12 @@ std::unique_ptr<Game> Game::create(const GameOptions& options, std::string* erro
 }
 
 Game::~Game() {
-  // Components go before the services they reach.
+  script_.reset();
+  ui_.reset();
+  audio_.reset();
+  // The components leave the physics world as they go, so the world outlives them.
   engine_.reset();
+  physics_.reset();
 }
 
 bool Game::install_services(std::string* /*error*/) {
@@ -80,7 +86,12 @@ bool Game::install_services(std::string* /*error*/) {
   e.set_service<Settings>(&settings_);
   e.set_service<Input>(&input_);
   e.set_service<PrefStore>(prefs_.get());
+  physics_ = PhysicsWorld::install(e);
   ui_ = UiEvents::install(e);
+  audio_ = AudioDevice::open(e, options_.headless);
+  if (audio_) {
+    audio_->load_clips(std::filesystem::path(settings_.content_dir) / "sounds");
+  }
   return true;
 }
 

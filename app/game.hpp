@@ -11,6 +11,8 @@
 
 namespace rc {
 
+class AudioDevice;
+class PhysicsWorld;
 class PrefStore;
 class ScriptPlayer;
 class UiEvents;
@@ -49,8 +51,11 @@ class Game {
   ComponentRegistry registry_;
   Resources resources_;
   std::unique_ptr<PrefStore> prefs_;
+  // Torn down in ~Game in the order each needs: audio before the engine, physics after it.
+  std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<UiEvents> ui_;
+  std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<ScriptPlayer> script_;
 };
 
