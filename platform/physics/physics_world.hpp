@@ -1,0 +1,93 @@
+#pragma once
+// The physics world: Bullet's discrete dynamics world in scene coordinates, stepped by the
+// engine's fixed step. Each step:
+//   1. queued body changes are applied (velocity changes, rotation moves), kinematic bodies and
+//      static colliders follow their objects, bodies moved by game code are placed anew;
+//   2. Bullet steps once by exactly the fixed step;
+//   3. dynamic bodies write their pose back to their objects;
+//   4. the touching pairs are read from Bullet's contact manifolds and compared with the
+//      previous step's; the begin/end and enter/exit calls go out in the colliders' creation
+//      order, ends first, and stop as soon as a handler has loaded a scene.
+// Install it after creating the engine and destroy it before the engine.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/engine.hpp"
+#include "platform/physics/contact_tracker.hpp"
+
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btPersistentManifold;
+class btSequentialImpulseConstraintSolver;
+
+namespace rc {
+
+class Collider;
+class Rigidbody;
+
+struct RayHit {
+  vec3 point{0.0f};
+  vec3 normal{0.0f};
+  GameObject* object = nullptr;  // the object carrying the collider that was hit
+};
+
+class PhysicsWorld final : public PhysicsStepper {
+ public:
+  static constexpr float kGravity = -9.81f;
+
+  // Creates the world and makes it the engine's physics stepper and PhysicsWorld service.
+  static std::unique_ptr<PhysicsWorld> install(Engine& engine);
+
+  explicit PhysicsWorld(Engine& engine);
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+  ~PhysicsWorld() override;
+
+  void step(float dt) override;
+
+  // The first collider on the segment from `from` to `to`, triggers excluded.
+  std::optional<RayHit> raycast(vec3 from, vec3 to) const;
+
+  Engine& engine() const { return engine_; }
+  btDiscreteDynamicsWorld& bullet() const { return *world_; }
+  std::size_t body_count() const { return bodies_.size(); }
+  std::size_t collider_count() const { return colliders_.size(); }
+
+  // Called by the components as they are enabled and disabled.
+  void add_body(Rigidbody& rb);
+  void remove_body(Rigidbody& rb);
+  void add_collider(Collider& c);
+  void remove_collider(Collider& c);
+
+ private:
+  void bind_collider(Collider& c);
+  void unbind_collider(Collider& c);
+  void rebuild_body(Rigidbody& rb);
+  void rebind_below(GameObject& root);
+  Rigidbody* owner_body(const GameObject& o) const;
+  void place_standalone(Collider& c, bool force);
+  void before_step();
+  void after_step();
+  void gather_contacts();
+  void gather_manifold(const btPersistentManifold& m);
+  void dispatch();
+
+  Engine& engine_;
+  bool installed_ = false;
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::vector<Rigidbody*> bodies_;
+  std::vector<Collider*> colliders_;    // every collider in the world, in creation order
+  std::vector<Collider*> standalone_;   // static colliders and triggers
+  ContactTracker contacts_;
+  std::uint64_t next_serial_ = 1;
+};
+
+}  // namespace rc
