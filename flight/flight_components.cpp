@@ -1,13 +1,27 @@
 #include "flight/flight_components.hpp"
 
+#include "flight/airplane_ui.hpp"
+#include "flight/camera_touchpad.hpp"
+#include "flight/face_towards.hpp"
+#include "flight/motor_sound.hpp"
+#include "flight/player_camera.hpp"
+#include "flight/random_initial_rotation.hpp"
 #include "flight/rc_joystick.hpp"
 #include "flight/rc_throttle.hpp"
+#include "flight/rotator.hpp"
 
 namespace rc {
 
 void register_flight_components(ComponentRegistry& registry) {
   registry.add<RCJoystick>("RCJoystick");
   registry.add<RCThrottle>("RCThrottle");
+  registry.add<PlayerCamera>("PlayerCamera");
+  registry.add<CameraTouchpad>("CameraTouchpad");
+  registry.add<AirplaneUI>("AirplaneUI");
+  registry.add<FaceTowards>("FaceTowards");
+  registry.add<MotorSound>("MotorSound");
+  registry.add<Rotator>("Rotator");
+  registry.add<RandomInitialRotation>("RandomInitialRotation");
 }
 
 }  // namespace rc

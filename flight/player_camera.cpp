@@ -1,0 +1,40 @@
+#include "flight/player_camera.hpp"
+
+#include <algorithm>
+
+#include "platform/engine/engine.hpp"
+
+namespace rc {
+
+void PlayerCamera::on_enable() {
+  // A rig switched off during its search lost that routine with it; switching it on again
+  // resumes the search.
+  if (!camStarted) start_routine(StartTheCam());
+}
+
+Routine PlayerCamera::StartTheCam() {
+  co_await wait_seconds(0.5);
+  GameObject* target = engine().find(cameraPositionTarget);
+  if (!target) {
+    start_routine(StartTheCam());
+    co_return;
+  }
+  cameraTarget = &target->transform();
+  GameObject* look = engine().find(cameraLookTarget);
+  if (look)
+    lookTarget = &look->transform();
+  else
+    engine().log().error("PlayerCamera: no object named \"" + cameraLookTarget + "\" to look at");
+  camStarted = true;
+}
+
+void PlayerCamera::fixed_update() {
+  if (!camStarted) return;
+  const float k = std::clamp(sSpeed * engine().fixed_delta_time(), 0.0f, 1.0f);
+  const vec3 c = transform().position();
+  const vec3 goal = cameraTarget->position() + dist;
+  transform().set_position(k >= 1.0f ? goal : c + (goal - c) * k);
+  if (lookTarget) transform().look_at(lookTarget->position());
+}
+
+}  // namespace rc

@@ -1,0 +1,278 @@
+// The flight cameras: the chase camera's glide and its wait for the airplane, the look-around
+// drag and its exact restore, the cockpit toggle, facing, and the camera rig content wired
+// through real pointer events.
+#include <fstream>
+#include <sstream>
+
+#include "app/component_list.hpp"
+#include "flight/airplane_ui.hpp"
+#include "flight/camera_touchpad.hpp"
+#include "flight/face_towards.hpp"
+#include "flight/player_camera.hpp"
+#include "platform/input/input.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/ui_events.hpp"
+#include "platform/ui/ui_layout.hpp"
+#include "tests/platform/engine/engine_fixture.hpp"
+
+namespace rc::test {
+namespace {
+
+constexpr float kEps = 1e-4f;
+
+void expect_near(vec3 v, vec3 want, float eps = kEps) {
+  EXPECT_NEAR(v.x, want.x, eps);
+  EXPECT_NEAR(v.y, want.y, eps);
+  EXPECT_NEAR(v.z, want.z, eps);
+}
+
+// Degrees the pivot turned about its own up axis from `from` to `to`.
+float yaw_between(quat from, quat to) {
+  const vec3 f = glm::inverse(from) * (to * vec3(0, 0, 1));
+  return glm::degrees(std::atan2(f.x, f.z));
+}
+
+class CameraTest : public EngineTest {
+ protected:
+  CameraTest() {
+    register_all_components(registry);
+    engine().set_service<Input>(&input);
+  }
+
+  void load(const std::string& json) {
+    add_scene("S", json);
+    ASSERT_TRUE(engine().load_scene_now("S"));
+    engine().run_safe_point();
+  }
+  // Runs frames of one physics step each until the camera has found its targets.
+  void until_started(const PlayerCamera& cam) {
+    for (int i = 0; i < 100 && !cam.camStarted; ++i) engine().frame(0.02);
+    ASSERT_TRUE(cam.camStarted);
+  }
+  PlayerCamera& camera(const char* name = "OutsideCamera") {
+    return *engine().find(name)->get_component<PlayerCamera>();
+  }
+  Transform& at(const char* name) { return engine().find(name)->transform(); }
+
+  Input input;
+};
+
+// An airplane stand-in with the camera points, turned and away from the origin.
+const char* kAirplane = R"({"name": "Airplane", "position": [10, 2, 30], "rotation": [0, 40, 0], "children": [
+    {"name": "PlayerCamParent", "rotation": [10, 25, 0], "children": [
+      {"name": "PlayerCamPoint", "position": [0, 2, -8]}]},
+    {"name": "PlayerCamLookTarget", "position": [0, 0, 3]},
+    {"name": "CockpitCamPoint", "position": [0, 0.5, 0.4]},
+    {"name": "CockpitLookTarget", "position": [0, 0.5, 10]}]})";
+
+TEST_F(CameraTest, ChaseCameraGlidesBySpeedTimesStepAndLooksWithoutRolling) {
+  struct Case {
+    float sSpeed;
+    float fraction;  // of the remaining distance covered per 0.02 s step
+  };
+  for (const Case c : {Case{10, 0.2f}, Case{50, 1.0f}, Case{400, 1.0f}, Case{-5, 0.0f}}) {
+    SCOPED_TRACE(c.sSpeed);
+    load(std::string(R"({"objects": [{"name": "OutsideCamera", "position": [-20, 0, 0], "components": [
+        {"type": "PlayerCamera", "sSpeed": )") + std::to_string(c.sSpeed) + R"(, "dist": [0, 3, 0]}]}, )" + kAirplane + "]}");
+    PlayerCamera& cam = camera();
+    until_started(cam);
+    EXPECT_EQ(cam.cameraTarget, &at("PlayerCamPoint"));
+    EXPECT_EQ(cam.lookTarget, &at("PlayerCamLookTarget"));
+    for (int step = 0; step < 2; ++step) {
+      const vec3 before = at("OutsideCamera").position();
+      const vec3 goal = at("PlayerCamPoint").position() + vec3(0, 3, 0);  // dist is not turned with the airplane
+      engine().frame(0.02);
+      expect_near(at("OutsideCamera").position(), before + (goal - before) * c.fraction);
+    }
+    if (c.fraction > 0) {
+      const Transform& t = at("OutsideCamera");
+      expect_near(t.forward(), glm::normalize(at("PlayerCamLookTarget").position() - t.position()));
+      EXPECT_NEAR(t.right().y, 0.0f, kEps);  // no roll
+      EXPECT_GT(t.up().y, 0.0f);
+    }
+  }
+}
+
+TEST_F(CameraTest, ChaseCameraMovesOnlyOnPhysicsSteps) {
+  load(std::string(R"({"objects": [{"name": "OutsideCamera", "components": [{"type": "PlayerCamera"}]}, )") + kAirplane +
+       "]}");
+  PlayerCamera& cam = camera();
+  until_started(cam);
+  const vec3 before = at("OutsideCamera").position();
+  engine().frame(0.01);  // half a step: no physics step runs
+  EXPECT_EQ(at("OutsideCamera").position(), before);
+  engine().frame(0.01);
+  EXPECT_NE(at("OutsideCamera").position(), before);
+}
+
+TEST_F(CameraTest, ChaseCameraWaitsForTheCamPointAndStartsWithinHalfASecond) {
+  load(R"({"objects": [{"name": "OutsideCamera", "position": [1, 2, 3], "components": [{"type": "PlayerCamera"}]},
+                       {"name": "PlayerCamLookTarget", "position": [0, 0, 50]}]})");
+  PlayerCamera& cam = camera();
+  for (int i = 0; i < 170; ++i) {  // 3.4 s: the appearance falls between two searches
+    engine().frame(0.02);
+    EXPECT_LE(cam.routine_count(), 1u);  // one search at a time, never piling up
+  }
+  EXPECT_FALSE(cam.camStarted);
+  EXPECT_EQ(at("OutsideCamera").position(), vec3(1, 2, 3));
+
+  engine().create_object("PlayerCamPoint").transform().local_position = vec3(11, 2, 3);
+  const double appeared = engine().time();
+  while (!cam.camStarted && engine().time() < appeared + 2.0) engine().frame(0.02);
+  ASSERT_TRUE(cam.camStarted);
+  EXPECT_LE(engine().time() - appeared, 0.5 + 1e-6);
+  EXPECT_EQ(cam.routine_count(), 0u);  // it never searches again
+  engine().frame(0.02);
+  expect_near(at("OutsideCamera").position(), vec3(3, 2, 3));
+}
+
+TEST_F(CameraTest, TouchpadDragTurnsThePivotFiveDegreesPerHundredPixelsAndRestoresExactly) {
+  load(std::string(R"({"objects": [{"name": "Pad", "components": [{"type": "CameraTouchpad"}]}, )") + kAirplane + "]}");
+  ASSERT_TRUE(CameraTouchpad::instance);
+  CameraTouchpad& pad = *CameraTouchpad::instance;
+  EXPECT_EQ(pad.PlayerCamParent, engine().find("PlayerCamParent"));
+  Transform& pivot = at("PlayerCamParent");
+  const quat start = pivot.local_rotation;
+  const vec3 start_up = pivot.up();
+
+  input.pointer(1, PointerPhase::Down, {300, 200});
+  pad.ActivateTouchpad();
+  engine().frame(0.02);
+  EXPECT_EQ(pivot.local_rotation, start);  // a press never turns the view
+  for (int i = 1; i <= 4; ++i) {
+    input.pointer(1, PointerPhase::Move, {300.0f + 25.0f * float(i), 200});
+    engine().frame(0.02);
+  }
+  EXPECT_NEAR(yaw_between(start, pivot.local_rotation), 5.0f, 1e-3f);
+  expect_near(pivot.up(), start_up);  // about its own up axis
+
+  const quat turned = pivot.local_rotation;
+  input.pointer(1, PointerPhase::Move, {400, 380});  // straight up: no turn
+  engine().frame(0.02);
+  EXPECT_NEAR(yaw_between(turned, pivot.local_rotation), 0.0f, 1e-5f);
+
+  pad.DeactivateTouchpad();
+  input.pointer(1, PointerPhase::Up, {400, 380});
+  EXPECT_EQ(pivot.local_rotation, start);  // exactly, at once
+  input.pointer(0, PointerPhase::Move, {100, 100});
+  engine().frame(0.02);
+  EXPECT_EQ(pivot.local_rotation, start);  // idle: the pointer does nothing
+}
+
+TEST_F(CameraTest, TouchpadReadsTheMouseUnlessExactlyOneFingerIsDown) {
+  load(std::string(R"({"objects": [{"name": "Pad", "components": [{"type": "CameraTouchpad"}]}, )") + kAirplane + "]}");
+  CameraTouchpad& pad = *CameraTouchpad::instance;
+  Transform& pivot = at("PlayerCamParent");
+  const quat start = pivot.local_rotation;
+
+  input.pointer(0, PointerPhase::Move, {100, 100});
+  pad.ActivateTouchpad();
+  input.pointer(0, PointerPhase::Move, {140, 100});
+  engine().frame(0.02);
+  EXPECT_NEAR(yaw_between(start, pivot.local_rotation), 2.0f, 1e-3f);
+
+  // Two fingers: the mouse counts, so the fingers' movement does not turn the view.
+  const quat before = pivot.local_rotation;
+  input.pointer(1, PointerPhase::Down, {500, 100});
+  input.pointer(2, PointerPhase::Down, {600, 100});
+  input.pointer(1, PointerPhase::Move, {700, 100});
+  engine().frame(0.02);
+  EXPECT_NEAR(yaw_between(before, pivot.local_rotation), 0.0f, 1e-5f);
+  pad.DeactivateTouchpad();
+  EXPECT_EQ(pivot.local_rotation, start);
+}
+
+TEST_F(CameraTest, CockpitButtonTwiceReturnsToTheOutsideView) {
+  load(R"({"objects": [
+      {"name": "OutsideCamera"},
+      {"name": "Rig"},
+      {"name": "UI", "components": [{"type": "AirplaneUI", "cockpitCameraRig": {"ref": "Rig"}}]}]})");
+  AirplaneUI& ui = *engine().find("UI")->get_component<AirplaneUI>();
+  GameObject* outside = engine().find("OutsideCamera");
+  GameObject* rig = ui.cockpitCameraRig;
+  EXPECT_EQ(ui.outsideCam, outside);
+  EXPECT_FALSE(rig->active_self());  // the view starts outside
+  EXPECT_TRUE(outside->active_self());
+
+  ui.ToggleCockpitCam();
+  EXPECT_TRUE(ui.cockpitCamActive);
+  EXPECT_TRUE(rig->active_self());
+  EXPECT_FALSE(outside->active_self());
+
+  ui.ToggleCockpitCam();
+  EXPECT_FALSE(ui.cockpitCamActive);
+  EXPECT_FALSE(rig->active_self());
+  EXPECT_TRUE(outside->active_self());
+}
+
+TEST_F(CameraTest, FaceTowardsTurnsUprightToItsTargetAfterEveryFrame) {
+  load(R"({"objects": [{"name": "Sign", "position": [0, 1, 0], "components": [{"type": "FaceTowards"}]},
+                       {"name": "PlayerFoot", "position": [5, 1, 5]}]})");
+  Transform& sign = at("Sign");
+  engine().frame(0.02);
+  expect_near(sign.forward(), glm::normalize(vec3(1, 0, 1)));
+  at("PlayerFoot").local_position = vec3(-3, 4, 0);
+  engine().frame(0.02);
+  expect_near(sign.forward(), glm::normalize(vec3(-3, 3, 0)));
+  EXPECT_NEAR(sign.right().y, 0.0f, kEps);
+}
+
+// The shipped camera rig: the look-around pad and the cockpit button through real pointer
+// events, and both cameras following the airplane.
+class CameraContentTest : public CameraTest {
+ protected:
+  CameraContentTest() { ui = UiEvents::install(engine()); }
+  ~CameraContentTest() override { ui->uninstall(); }
+
+  void load_rig() {
+    std::ifstream f(std::string(RC_SOURCE_DIR) + "/content/resources/Flight/Cameras.json");
+    std::stringstream ss;
+    ss << f.rdbuf();
+    add_template("Flight/Cameras", ss.str());
+    load(std::string(R"({"objects": [)") + kAirplane + R"(, {"template": "Flight/Cameras"}]})");
+  }
+  void touch(PointerPhase phase, vec2 p) {
+    input.pointer(1, phase, p);
+    engine().frame(0.02);
+  }
+
+  std::unique_ptr<UiEvents> ui;
+};
+
+TEST_F(CameraContentTest, LookAroundPadAndCockpitButtonAreWired) {
+  load_rig();
+  EXPECT_TRUE(log.entries().empty()) << log.entries().front().text;
+  Transform& pivot = at("PlayerCamParent");
+  const quat start = pivot.local_rotation;
+
+  const vec2 middle = *rect_point_to_screen(*engine().find("LookAroundPad"), {0.5f, 0.5f});
+  touch(PointerPhase::Down, middle);
+  touch(PointerPhase::Move, middle + vec2(100, 0));
+  EXPECT_NEAR(yaw_between(start, pivot.local_rotation), 5.0f, 1e-3f);
+  touch(PointerPhase::Up, middle + vec2(100, 0));
+  EXPECT_EQ(pivot.local_rotation, start);
+
+  PlayerCamera& outside = camera("OutsideCamera");
+  until_started(outside);
+  for (int i = 0; i < 100; ++i) engine().frame(0.02);
+  expect_near(at("OutsideCamera").position(), at("PlayerCamPoint").position(), 1e-3f);
+
+  const vec2 button = *rect_point_to_screen(*engine().find("CockpitButton"), {0.5f, 0.5f});
+  touch(PointerPhase::Down, button);
+  touch(PointerPhase::Up, button);
+  EXPECT_FALSE(engine().find("OutsideCamera"));
+  ASSERT_TRUE(engine().find("CockpitCameraRig"));
+  EXPECT_EQ(pivot.local_rotation, start);  // a press on the button is not a look-around
+  for (int i = 0; i < 30; ++i) engine().frame(0.02);
+  const Transform& cockpit = at("CockpitCameraRig");
+  expect_near(cockpit.position(), at("CockpitCamPoint").position());
+  expect_near(cockpit.forward(), at("Airplane").forward());
+
+  touch(PointerPhase::Down, button);
+  touch(PointerPhase::Up, button);
+  EXPECT_TRUE(engine().find("OutsideCamera"));
+  EXPECT_FALSE(engine().find("CockpitCameraRig"));
+}
+
+}  // namespace
+}  // namespace rc::test
