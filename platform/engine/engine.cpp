@@ -19,6 +19,7 @@ Engine::~Engine() {
   for (auto& r : kept_roots_) delete_object(*r);
   scene_roots_.clear();
   kept_roots_.clear();
+  if (physics_) physics_->engine_destroyed();
 }
 
 void Engine::remove_listener(FrameListener* l) { std::erase(listeners_, l); }

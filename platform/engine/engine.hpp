@@ -45,6 +45,8 @@ class PhysicsStepper {
  public:
   virtual ~PhysicsStepper() = default;
   virtual void step(float dt) = 0;
+  // The engine is being destroyed, after its objects: the stepper must not reach it again.
+  virtual void engine_destroyed() {}
 };
 
 struct SceneLoadRecord {

@@ -73,7 +73,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 }
 
 PhysicsWorld::~PhysicsWorld() {
-  if (installed_) {
+  if (installed_ && engine_alive_) {
     if (engine_.service<PhysicsWorld>() == this) engine_.set_service<PhysicsWorld>(nullptr);
     engine_.set_physics(nullptr);
   }

@@ -8,7 +8,7 @@
 //   4. the touching pairs are read from Bullet's contact manifolds and compared with the
 //      previous step's; the begin/end and enter/exit calls go out in the colliders' creation
 //      order, ends first, and stop as soon as a handler has loaded a scene.
-// Install it after creating the engine and destroy it before the engine.
+// Install it after creating the engine; it may be destroyed before or after the engine.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -48,6 +48,7 @@ class PhysicsWorld final : public PhysicsStepper {
   ~PhysicsWorld() override;
 
   void step(float dt) override;
+  void engine_destroyed() override { engine_alive_ = false; }
 
   // The first collider on the segment from `from` to `to`, triggers excluded.
   std::optional<RayHit> raycast(vec3 from, vec3 to) const;
@@ -78,6 +79,7 @@ class PhysicsWorld final : public PhysicsStepper {
 
   Engine& engine_;
   bool installed_ = false;
+  bool engine_alive_ = true;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
