@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "platform/audio/audio_components.hpp"
 #include "platform/audio/audio_device.hpp"
@@ -99,6 +100,26 @@ TEST_F(AudioTest, OneShotBeepGoesWhenSilentSoonerAtHigherPitch) {
   frames(10);
   EXPECT_FALSE(engine().find("Normal"));
   EXPECT_FALSE(any_sound(device->last_mix()));
+}
+
+// The shipped beep resources, created as the game creates them: heard, then gone.
+TEST_F(AudioTest, BeepResourcesPlayOnceAndRemoveThemselves) {
+  open_device();
+  for (const char* name : {"beep-correct", "beep-wrong"}) {
+    SCOPED_TRACE(name);
+    std::ifstream f(std::string(RC_SOURCE_DIR) + "/content/resources/" + name + ".json");
+    std::stringstream text;
+    text << f.rdbuf();
+    add_template(name, text.str());
+    GameObject* beep = engine().instantiate(*resources.find(name));
+    ASSERT_TRUE(beep);
+    frames(2);
+    ASSERT_TRUE(engine().find(name));
+    EXPECT_TRUE(any_sound(device->last_mix()));
+    frames(50);
+    EXPECT_FALSE(engine().find(name));
+  }
+  EXPECT_TRUE(log.entries().empty());
 }
 
 TEST_F(AudioTest, MissingClipIsLoggedAndStaysSilent) {
