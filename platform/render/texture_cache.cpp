@@ -61,7 +61,7 @@ Texture TextureCache::load(const std::string& sprite) {
     log_.error("Picture too large: " + path);
     return {};
   }
-  SurfacePtr rgba(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ABGR8888, 0));
+  SurfacePtr rgba(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
   if (!rgba) {
     log_.error("Cannot convert the picture " + path + ": " + SDL_GetError());
     return {};

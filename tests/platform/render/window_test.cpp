@@ -1,0 +1,140 @@
+// The real window under a display (xvfb-run): a red box in front of a camera, a blue UI image
+// in the lower-left corner, read back through the screenshot path.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/render/render_components.hpp"
+#include "platform/render/window.hpp"
+#include "tests/platform/ui/ui_fixture.hpp"
+
+namespace rc::test {
+namespace {
+
+constexpr const char* kWorld = R"({"object": {"name": "World", "children": [
+  {"name": "Eye", "position": [0, 1, 0], "components": [{"type": "Camera", "fogEnd": 0}]},
+  {"name": "Crate", "position": [0, 1, 6], "components": [
+    {"type": "Primitive", "shape": "box", "size": [2, 2, 2], "color": [1, 0, 0, 1]}]}]}})";
+
+constexpr const char* kHud = R"({"object": {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Corner", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+       "sizeDelta": [100, 80], "anchoredPosition": [0, 0]},
+      {"type": "Image", "color": [0, 0, 1, 1]}]},
+    {"name": "Label", "components": [
+      {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+       "sizeDelta": [300, 60], "anchoredPosition": [0, 0]},
+      {"type": "Text", "text": "Coins 100", "fontSize": 40, "color": [1, 1, 1, 1], "alignment": "upper right"}]}]}})";
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> px;
+  // The colour at (x, y) counted from the top-left.
+  vec3 at(int x, int y) const {
+    const std::size_t i = (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4;
+    return vec3(px[i], px[i + 1], px[i + 2]) / 255.0f;
+  }
+};
+
+Picture read_png(const std::string& path) {
+  Picture p;
+  SDL_Surface* raw = IMG_Load(path.c_str());
+  if (!raw) return p;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  p.w = s->w;
+  p.h = s->h;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + std::ptrdiff_t(y) * s->pitch;
+    p.px.insert(p.px.end(), row, row + std::ptrdiff_t(s->w) * 4);
+  }
+  SDL_FreeSurface(s);
+  return p;
+}
+
+class WindowTest : public UiTest {
+ protected:
+  WindowTest() { register_render_components(registry); }
+
+  void SetUp() override {
+    std::string error;
+    WindowOptions o;
+    o.vsync = false;
+    window = Window::open(engine(), input, o, &error);
+    if (!window) GTEST_SKIP() << "no display: " << error;
+  }
+
+  Picture shoot(const std::string& name) {
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    window->request_screenshot(path);
+    frame();
+    return read_png(path);
+  }
+
+  std::unique_ptr<Window> window;
+};
+
+bool near(vec3 a, vec3 b, float tol = 0.1f) { return glm::all(glm::lessThan(glm::abs(a - b), vec3(tol))); }
+
+TEST_F(WindowTest, DrawsTheSceneAndTheUiWhereTheLayoutPutsThem) {
+  build(kWorld);
+  build(kHud);
+  const Picture p = shoot("rc_render_scene.png");
+  ASSERT_EQ(p.w, 800);
+  ASSERT_EQ(p.h, 480);
+  const vec3 centre = p.at(400, 240);
+  EXPECT_GT(centre.r, 0.3f);  // the lit red box
+  EXPECT_LT(centre.g, 0.1f);
+  EXPECT_LT(centre.b, 0.1f);
+  EXPECT_TRUE(near(p.at(20, 470), vec3(0, 0, 1), 0.02f));  // the image, bottom-left
+  EXPECT_TRUE(near(p.at(99, 401), vec3(0, 0, 1), 0.02f));
+  EXPECT_FALSE(near(p.at(110, 470), vec3(0, 0, 1), 0.3f));
+  const vec3 sky = p.at(400, 10);
+  EXPECT_GT(sky.b, sky.r);  // sky, not the clear black
+  int bright = 0;  // some glyph pixels of the label in the upper-right corner
+  for (int y = 0; y < 60; ++y)
+    for (int x = 500; x < 800; ++x) bright += glm::all(glm::greaterThan(p.at(x, y), vec3(0.95f)));
+  EXPECT_GT(bright, 50);
+}
+
+TEST_F(WindowTest, AWiderWindowIsLetterboxedAndPointersFollowTheBars) {
+  build(kWorld);
+  build(kHud);
+  window->resize(1000, 480);
+  const Picture p = shoot("rc_render_wide.png");
+  ASSERT_EQ(p.w, 1000);
+  EXPECT_EQ(window->viewport().x, 100);
+  EXPECT_EQ(input.screen_size(), vec2(800, 480));
+  EXPECT_TRUE(near(p.at(50, 240), vec3(0), 0.01f));   // left bar
+  // The right bar lies beyond an 800-pixel-wide test display, where X keeps no pixels.
+  EXPECT_TRUE(near(p.at(120, 470), vec3(0, 0, 1), 0.02f));
+  EXPECT_GT(p.at(500, 240).r, 0.3f);
+
+  SDL_Event ev{};
+  ev.type = SDL_MOUSEBUTTONDOWN;
+  ev.button.button = SDL_BUTTON_LEFT;
+  ev.button.x = 150;
+  ev.button.y = 430;
+  window->handle_event(ev);
+  EXPECT_EQ(input.mouse_position(), vec2(50, 50));
+  EXPECT_TRUE(input.mouse_down());
+  ev.button.which = SDL_TOUCH_MOUSEID;  // SDL's copy of a touch is dropped
+  ev.type = SDL_MOUSEBUTTONUP;
+  window->handle_event(ev);
+  EXPECT_TRUE(input.mouse_down());
+}
+
+TEST_F(WindowTest, ABrokenPictureIsLoggedAndDrawnPlain) {
+  build(R"({"object": {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Flag", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+      {"type": "Image", "sprite": "Flags/nowhere", "color": [0, 1, 0, 1]}]}]}})");
+  const Picture p = shoot("rc_render_missing.png");
+  EXPECT_TRUE(log.contains("Picture not found: Flags/nowhere"));
+  EXPECT_TRUE(near(p.at(400, 240), vec3(0, 1, 0), 0.02f));
+}
+
+}  // namespace
+}  // namespace rc::test
