@@ -6,8 +6,10 @@
 #include "flight/motor_sound.hpp"
 #include "flight/player_camera.hpp"
 #include "flight/random_initial_rotation.hpp"
+#include "flight/rc_motor.hpp"
 #include "flight/rc_joystick.hpp"
 #include "flight/rc_throttle.hpp"
+#include "flight/rc_toy.hpp"
 #include "flight/rotator.hpp"
 
 namespace rc {
@@ -15,11 +17,13 @@ namespace rc {
 void register_flight_components(ComponentRegistry& registry) {
   registry.add<RCJoystick>("RCJoystick");
   registry.add<RCThrottle>("RCThrottle");
+  registry.add<RCToy>("RCToy");
   registry.add<PlayerCamera>("PlayerCamera");
   registry.add<CameraTouchpad>("CameraTouchpad");
   registry.add<AirplaneUI>("AirplaneUI");
   registry.add<FaceTowards>("FaceTowards");
   registry.add<MotorSound>("MotorSound");
+  registry.add<RCMotor>("RCMotor");
   registry.add<Rotator>("Rotator");
   registry.add<RandomInitialRotation>("RandomInitialRotation");
 }

@@ -1,0 +1,80 @@
+#include "flight/rc_toy.hpp"
+
+#include <algorithm>
+
+#include "flight/rc_joystick.hpp"
+#include "flight/rc_throttle.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/physics/rigidbody.hpp"
+
+namespace rc {
+
+void RCToy::on_activate() {
+  canFly = false;
+  instance.set(this);
+  m_Body = get_component<Rigidbody>();
+  if (!m_Body) engine().log().error("RCToy on " + object().name() + ": the object has no Rigidbody");
+  onCollision = true;
+  start_routine(FlyWithin(3));
+}
+
+Routine RCToy::FlyWithin(float tm) {
+  co_await wait_seconds(tm);
+  canFly = true;
+}
+
+void RCToy::update_throttle(float target) {
+  float& t = currentThrottle;
+  if (t < target)
+    t += increment;
+  else if ((onCollision && t > 0.0f) || (!onCollision && t > maxThrottle / onFlightBrakeDivider))
+    t -= increment / brakeDivider;
+}
+
+void RCToy::fixed_update() {
+  if (!canFly || !m_Body) return;
+  RCJoystick* stick = RCJoystick::instance.get();
+  RCThrottle* throttle = RCThrottle::instance.get();
+  if ((!stick || !throttle) && !missing_controls_logged_) {
+    engine().log().error("RCToy: the scene has no RCJoystick or RCThrottle; flying with idle controls");
+    missing_controls_logged_ = true;
+  }
+  const float stick_h = stick ? stick->Horizontal() : 0.0f;
+  const float stick_v = stick ? stick->Vertical() : 0.0f;
+  const float throttle_h = throttle ? throttle->Horizontal() : 0.0f;
+  const float target = throttle ? throttle->Vertical() : 0.0f;
+
+  update_throttle(target);
+  const float t = currentThrottle;
+  const float dt = engine().fixed_delta_time();
+
+  const float roll = onCollision ? 0.0f : -(stick_h * rate * t);
+  const float pitch = stick_v * rate * t * t;
+  const float yaw = throttle_h * yawRate;
+  m_EulerAngleVelocity = vec3(pitch, yaw, roll);
+
+  // The step's turn is applied in the body's own frame.
+  const quat current = m_Body->rotation();
+  m_Body->move_rotation(current * euler_to_quat(m_EulerAngleVelocity * dt));
+
+  const vec3 forward = forward_of(current);
+  m_Body->add_velocity_change(forward * t * throttleRate);
+  m_Body->add_velocity_change(vec3(0.0f, 1.0f, 0.0f) * (t * throttleRate) / liftDivider);
+
+  // The pushes above are queued for the coming step, so the cap acts on the carried velocity.
+  const float limit = std::max(t * maxSpeed, minSpeed) * t;
+  const vec3 v = m_Body->velocity();
+  const float speed2 = glm::dot(v, v);
+  if (speed2 > limit * limit) m_Body->set_velocity(v / std::sqrt(speed2) * limit);
+}
+
+void RCToy::on_contact_begin(GameObject& other) {
+  if (other.compare_tag("Runway"))
+    onCollision = true;
+  else
+    engine().load_scene("Crashed");
+}
+
+void RCToy::on_contact_end(GameObject&) { onCollision = false; }
+
+}  // namespace rc
