@@ -1,0 +1,73 @@
+#include "core/check_point_detection.hpp"
+
+#include "core/game_manager.hpp"
+#include "localization/game_language.hpp"
+
+namespace rc {
+
+void CheckPointDetection::describe(Schema<CheckPointDetection>& s) {
+  s.field("delayAfterWrongCp", &CheckPointDetection::delayAfterWrongCp);
+}
+
+void CheckPointDetection::on_activate() {
+  canDetect = true;
+  totalcp = cptogo = int(engine().find_all_with_tag("Checkpoint").size());
+}
+
+void CheckPointDetection::on_trigger_enter(GameObject& other) {
+  if (!canDetect || other.destroyed()) return;
+  if (other.compare_tag("Checkpoint"))
+    reached(other);
+  else if (other.compare_tag("CheckpointInvalid"))
+    wrong();
+}
+
+void CheckPointDetection::reached(GameObject& checkpoint) {
+  engine().destroy(checkpoint);
+  --cptogo;
+  if (cptogo <= 0) {
+    if (GameManager* gm = GameManager::instance.get()) {
+      const int next = gm->currentMission + 1;
+      if (engine().resources().find("Mission" + std::to_string(next))) {
+        gm->currentMission = next;
+        gm->SaveGameData();
+      }
+    } else {
+      engine().log().error("The mission was completed without a game manager: nothing is stored");
+    }
+    engine().load_scene_async("Completed");
+    return;
+  }
+  create("beep-correct");
+  const int done = totalcp - cptogo;
+  show_alert(GameLanguage::translate("Checkpoint ") + std::to_string(done) + GameLanguage::translate(" of ") +
+             std::to_string(totalcp) + GameLanguage::translate(" reached."));
+}
+
+void CheckPointDetection::wrong() {
+  show_alert(GameLanguage::translate("Invalid Checkpoint! You need to reach the previous Checkpoint."));
+  create("beep-wrong");
+  canDetect = false;
+  start_routine(ReEnableCpd());
+}
+
+Routine CheckPointDetection::ReEnableCpd() {
+  co_await wait_seconds(delayAfterWrongCp);
+  canDetect = true;
+}
+
+void CheckPointDetection::show_alert(const std::string& text) {
+  if (GameManager* gm = GameManager::instance.get())
+    gm->ShowAlert(text);
+  else
+    engine().log().error("No game manager to show the alert: " + text);
+}
+
+void CheckPointDetection::create(const char* resource) {
+  if (const Prototype* p = engine().resources().find(resource))
+    engine().instantiate(*p);
+  else
+    engine().log().error(std::string("Missing resource: ") + resource);
+}
+
+}  // namespace rc

@@ -1,0 +1,38 @@
+#include "core/flight_mission.hpp"
+
+namespace rc {
+
+void FlightMission::describe(Schema<FlightMission>& s) {
+  s.field("seqDelay", &FlightMission::seqDelay);
+  s.field("timer", &FlightMission::timer);
+}
+
+void FlightMission::on_activate() {
+  float d = seqDelay;
+  for (const auto& child : object().children()) {
+    child->set_active(false);
+    start_routine(ActivateCpAfter(child.get(), d));
+    d += seqDelay;
+  }
+}
+
+void FlightMission::update() {
+  bool first = true;
+  for (const auto& child : object().children()) {
+    child->set_tag(first ? "Checkpoint" : "CheckpointInvalid");
+    first = false;
+  }
+}
+
+Routine FlightMission::ActivateCpAfter(GameObject* go, float tm) {
+  co_await wait_seconds(tm);
+  // The checkpoint may have been removed meanwhile; only a child still here is shown.
+  for (const auto& child : object().children()) {
+    if (child.get() == go && !go->destroyed()) {
+      go->set_active(true);
+      break;
+    }
+  }
+}
+
+}  // namespace rc

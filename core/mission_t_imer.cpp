@@ -1,0 +1,47 @@
+#include "core/mission_t_imer.hpp"
+
+#include <charconv>
+
+#include "core/flight_mission.hpp"
+#include "localization/game_language.hpp"
+#include "platform/ui/text.hpp"
+
+namespace rc {
+
+void MissionTImer::describe(Schema<MissionTImer>&) {}
+
+std::string MissionTImer::countdown_text(float seconds) {
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, seconds);
+  return GameLanguage::translate("Complete the mission in ") + std::string(buf, res.ptr);
+}
+
+void MissionTImer::on_activate() {
+  mstext = get_component<Text>();
+  if (!mstext) engine().log().error("MissionTImer on " + object().name() + " has no Text on its object");
+  GameObject* course = engine().find("FlightMission");
+  FlightMission* mission = course ? course->get_component<FlightMission>() : nullptr;
+  if (!mission) {
+    if (mstext) mstext->set_text("");
+    return;
+  }
+  currentSecond = mission->timer;
+  show();
+  start_routine(ReduceSecond());
+}
+
+Routine MissionTImer::ReduceSecond() {
+  co_await wait_seconds(1.0);
+  currentSecond -= 1.0f;
+  show();
+  if (currentSecond <= 0.0f)
+    engine().load_scene_async("Timesup");
+  else
+    start_routine(ReduceSecond());
+}
+
+void MissionTImer::show() {
+  if (mstext) mstext->set_text(countdown_text(currentSecond));
+}
+
+}  // namespace rc
