@@ -446,7 +446,8 @@ void Engine::call(const CallBinding& b) {
   if (!b) return;
   if (b.target->destroyed()) return;
   for (auto& c : b.target->components_) {
-    if (registry_.find(std::type_index(typeid(*c))) == b.type) {
+    const Component& comp = *c;
+    if (registry_.find(std::type_index(typeid(comp))) == b.type) {
       b.operation->call(*c, b.argument);
       return;
     }
