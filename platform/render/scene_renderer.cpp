@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/physics/terrain.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/primitive.hpp"
@@ -121,6 +122,21 @@ const GlMesh& SceneRenderer::shape_mesh(const std::string& shape, int segments) 
   return it->second;
 }
 
+const GlMesh& SceneRenderer::terrain_mesh(const Terrain& t) {
+  TerrainMesh& m = terrains_[&t];
+  const int n = t.samples();
+  const vec2 ext = t.extent();
+  if (m.mesh.empty() || m.samples != n || m.extent != ext || m.min != t.min_height() || m.max != t.max_height()) {
+    m.samples = n;
+    m.extent = ext;
+    m.min = t.min_height();
+    m.max = t.max_height();
+    m.mesh = GlMesh(make_terrain(t.heights(), n, n, t.cell_size(), vec3(-ext.x * 0.5f, 0.0f, -ext.y * 0.5f)));
+  }
+  m.seen = true;
+  return m.mesh;
+}
+
 void SceneRenderer::collect(const GameObject& obj, Frame& f) {
   if (!obj.active_self()) return;
   for (const auto& c : obj.components()) {
@@ -132,6 +148,10 @@ void SceneRenderer::collect(const GameObject& obj, Frame& f) {
       if (mesh.empty() || prim->color.a <= 0.0f) continue;
       const Transform& t = obj.transform();
       f.items.push_back({&mesh, model_matrix(t.position(), t.rotation(), t.lossy_scale() * prim->size), prim->color});
+    } else if (const auto* terrain = dynamic_cast<const Terrain*>(c.get())) {
+      const GlMesh& mesh = terrain_mesh(*terrain);
+      const Transform& t = obj.transform();
+      if (!mesh.empty()) f.items.push_back({&mesh, model_matrix(t.position(), t.rotation(), t.lossy_scale()), vec4(1.0f)});
     } else if (const auto* light = dynamic_cast<const Light*>(c.get())) {
       if (!f.light) f.light = light;
     }
@@ -141,7 +161,9 @@ void SceneRenderer::collect(const GameObject& obj, Frame& f) {
 
 int SceneRenderer::draw(const Engine& engine, const Viewport& vp) {
   Frame f;
+  for (auto& [t, m] : terrains_) m.seen = false;
   for (GameObject* root : engine.roots()) collect(*root, f);
+  std::erase_if(terrains_, [](const auto& e) { return !e.second.seen; });
   std::stable_sort(f.cameras.begin(), f.cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   draw_calls_ = 0;

@@ -19,6 +19,7 @@ namespace rc {
 class Camera;
 class Light;
 class Primitive;
+class Terrain;
 
 class SceneRenderer {
  public:
@@ -49,6 +50,7 @@ class SceneRenderer {
   void draw_camera(const Camera& cam, const Frame& f, const Viewport& vp);
   void draw_sky(const Camera& cam, const mat4& view_proj, vec3 eye);
   const GlMesh& shape_mesh(const std::string& shape, int segments);
+  const GlMesh& terrain_mesh(const Terrain& t);
 
   GlProgram lit_, sky_;
   GLint u_mvp_ = -1, u_model_ = -1, u_normal_ = -1, u_tint_ = -1, u_eye_ = -1, u_light_dir_ = -1, u_light_color_ = -1,
@@ -56,6 +58,16 @@ class SceneRenderer {
   GLint u_sky_inv_ = -1, u_sky_eye_ = -1, u_sky_top_ = -1, u_sky_horizon_ = -1;
   GLuint sky_vao_ = 0;
   std::map<std::pair<std::string, int>, GlMesh> shapes_;
+  // Terrain meshes by component, with what they were built from so a new terrain that reuses
+  // an address is rebuilt; entries not drawn in a frame are dropped.
+  struct TerrainMesh {
+    int samples = 0;
+    vec2 extent{0.0f};
+    float min = 0.0f, max = 0.0f;
+    bool seen = false;
+    GlMesh mesh;
+  };
+  std::map<const Terrain*, TerrainMesh> terrains_;
   int draw_calls_ = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "platform/physics/physics_components.hpp"
 #include "platform/render/render_components.hpp"
 #include "platform/render/window.hpp"
 #include "tests/platform/ui/ui_fixture.hpp"
@@ -56,7 +57,10 @@ Picture read_png(const std::string& path) {
 
 class WindowTest : public UiTest {
  protected:
-  WindowTest() { register_render_components(registry); }
+  WindowTest() {
+    register_render_components(registry);
+    register_physics_components(registry);
+  }
 
   void SetUp() override {
     std::string error;
@@ -124,6 +128,16 @@ TEST_F(WindowTest, AWiderWindowIsLetterboxedAndPointersFollowTheBars) {
   ev.type = SDL_MOUSEBUTTONUP;
   window->handle_event(ev);
   EXPECT_TRUE(input.mouse_down());
+}
+
+TEST_F(WindowTest, DrawsTheTerrainGridGreenBelowTheHorizon) {
+  build(R"({"object": {"name": "World", "children": [
+    {"name": "Eye", "position": [0, 20, -90], "rotation": [20, 0, 0], "components": [{"type": "Camera"}]},
+    {"name": "Land", "components": [{"type": "Terrain", "size": [200, 200], "resolution": 65}]}]}})");
+  const Picture p = shoot("rc_render_terrain.png");
+  const vec3 ground = p.at(400, 400);
+  EXPECT_GT(ground.g, ground.r);
+  EXPECT_GT(ground.g, ground.b);
 }
 
 TEST_F(WindowTest, ABrokenPictureIsLoggedAndDrawnPlain) {
