@@ -3,9 +3,12 @@
 
 #include "app/component_list.hpp"
 #include "flight/motor_sound.hpp"
+#include "flight/rc_motor.hpp"
 #include "flight/rc_throttle.hpp"
+#include "flight/rc_toy.hpp"
 #include "platform/audio/audio_device.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "tests/platform/engine/engine_fixture.hpp"
 
 namespace rc::test {
@@ -74,6 +77,40 @@ TEST_F(MotorSoundTest, MotorSoundWithoutASourceIsLogged) {
   load(R"({"objects": [{"name": "Bare", "components": [{"type": "MotorSound"}]}]})");
   engine().frame(0.02);
   EXPECT_TRUE(log.contains("MotorSound on \"Bare\": no AudioSource beside it"));
+}
+
+// A real airplane body and flight model: the pitch rides on the airplane's slow throttle.
+TEST_F(MotorSoundTest, RCMotorFollowsTheAirplanesThrottleStepByStep) {
+  auto physics = PhysicsWorld::install(engine());
+  load(R"({"objects": [
+      {"name": "Throttle", "components": [{"type": "RCThrottle"}]},
+      {"name": "Motor", "components": [
+        {"type": "Rigidbody", "mass": 1, "useGravity": false}, {"type": "BoxCollider"}, {"type": "RCToy"},
+        {"type": "AudioSource", "clip": "motor-loop", "loop": true}, {"type": "RCMotor"}]}]})");
+  RCToy& toy = *RCToy::instance;
+  EXPECT_FLOAT_EQ(motor().pitch(), 0.05f);
+  RCThrottle::instance->inputVector.z = 1.0f;  // full throttle from the start
+
+  while (!toy.canFly) {
+    engine().frame(0.02);
+    ASSERT_FLOAT_EQ(motor().pitch(), 0.65f);  // waiting to fly
+  }
+  float last = motor().pitch();
+  while (toy.currentThrottle < 1.0f - 1e-4f) {
+    engine().frame(0.02);
+    ASSERT_FLOAT_EQ(motor().pitch(), toy.currentThrottle + 0.65f);
+    ASSERT_NEAR(motor().pitch() - last, 0.001f, 1e-5f);
+    last = motor().pitch();
+  }
+  EXPECT_NEAR(motor().pitch(), 1.65f, 1e-3f);
+  EXPECT_NEAR(al_pitch(), 1.65f, 1e-3f);
+
+  RCThrottle::instance->inputVector.z = 0.0f;  // throttle off: it winds down more slowly
+  for (int i = 0; i < 3; ++i) {
+    engine().frame(0.02);
+    EXPECT_NEAR(last - motor().pitch(), 0.001f / 1.5f, 1e-5f);
+    last = motor().pitch();
+  }
 }
 
 }  // namespace
