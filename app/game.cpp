@@ -1,5 +1,6 @@
 #include "app/game.hpp"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "platform/audio/audio_device.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/prefs/pref_store.hpp"
+#include "platform/render/window.hpp"
 #include "platform/ui/ui_events.hpp"
 
 namespace rc {
@@ -75,18 +77,32 @@ std::unique_ptr<Game> Game::create(const GameOptions& options, std::string* erro
 Game::~Game() {
   script_.reset();
   ui_.reset();
+  window_.reset();
   audio_.reset();
   // The components leave the physics world as they go, so the world outlives them.
   engine_.reset();
   physics_.reset();
 }
 
-bool Game::install_services(std::string* /*error*/) {
+bool Game::install_services(std::string* error) {
   Engine& e = *engine_;
   e.set_service<Settings>(&settings_);
   e.set_service<Input>(&input_);
   e.set_service<PrefStore>(prefs_.get());
   physics_ = PhysicsWorld::install(e);
+  if (!options_.headless) {
+    // Before the UI's listener, so each frame's SDL events reach the UI in the same frame.
+    WindowOptions wo;
+    wo.fullscreen = options_.fullscreen;
+    wo.content_dir = settings_.content_dir;
+    std::string why;
+    window_ = Window::open(e, input_, wo, &why);
+    if (!window_) {
+      *error = "The game window cannot open: " + why +
+               "\nWithout a display, run the game headless, for example: rcflight --headless --seconds 60 --autopilot";
+      return false;
+    }
+  }
   ui_ = UiEvents::install(e);
   audio_ = AudioDevice::open(e, options_.headless);
   if (audio_) {
@@ -105,12 +121,48 @@ int Game::run() {
     // Whole frames until the game time is over; time runs in simulated steps, not wall time.
     const double end = options_.seconds < 0 ? 60.0 : options_.seconds;
     while (engine_->unscaled_time() + 1e-9 < end) engine_->frame(options_.frame_dt);
+  } else {
+    run_windowed();
   }
+  if (!options_.screenshot_file.empty()) save_screenshot();
   if (!options_.report_file.empty() && !write_report(options_.report_file)) {
     log_.error("The report cannot be written: " + options_.report_file);
     return 1;
   }
   return 0;
+}
+
+void Game::run_windowed() {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  while (!window_->quit_requested()) {
+    const auto now = Clock::now();
+    // A long stall (a dragged window, a debugger) counts as a tenth of a second at most.
+    const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
+    last = now;
+    engine_->frame(dt);
+    if (options_.seconds >= 0 && engine_->unscaled_time() >= options_.seconds) break;
+  }
+}
+
+void Game::save_screenshot() {
+  if (window_) {
+    if (!window_->save_screenshot(options_.screenshot_file))
+      log_.error("The screenshot cannot be written: " + options_.screenshot_file);
+    return;
+  }
+  // Headless: draw the last frame once into an offscreen surface, where the machine allows it.
+  WindowOptions wo;
+  wo.offscreen = true;
+  wo.content_dir = settings_.content_dir;
+  std::string why;
+  auto offscreen = Window::open(*engine_, input_, wo, &why);
+  if (!offscreen) {
+    log_.error("No screenshot in a headless run here: " + why);
+    return;
+  }
+  if (!offscreen->save_screenshot(options_.screenshot_file))
+    log_.error("The screenshot cannot be written: " + options_.screenshot_file);
 }
 
 std::string Game::report_json() const {

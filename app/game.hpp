@@ -16,6 +16,7 @@ class PhysicsWorld;
 class PrefStore;
 class ScriptPlayer;
 class UiEvents;
+class Window;
 
 class Game {
  public:
@@ -42,6 +43,8 @@ class Game {
  private:
   Game() = default;
   bool install_services(std::string* error);
+  void run_windowed();
+  void save_screenshot();
 
   GameOptions options_;
   Log log_;
@@ -54,6 +57,7 @@ class Game {
   // Torn down in ~Game in the order each needs: audio before the engine, physics after it.
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<Window> window_;
   std::unique_ptr<UiEvents> ui_;
   std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<ScriptPlayer> script_;
