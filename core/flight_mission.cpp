@@ -8,10 +8,12 @@ void FlightMission::describe(Schema<FlightMission>& s) {
 }
 
 void FlightMission::on_activate() {
-  float d = seqDelay;
+  // Summed in double: ten float steps of 0.1 would land a hair after 1 s and show the tenth a
+  // frame late.
+  double d = seqDelay;
   for (const auto& child : object().children()) {
     child->set_active(false);
-    start_routine(ActivateCpAfter(child.get(), d));
+    start_routine(ActivateCpAfter(child.get(), float(d)));
     d += seqDelay;
   }
 }
