@@ -32,6 +32,16 @@ bool is_below(const GameObject& o, const GameObject& root) {
 
 bool live(const GameObject& o) { return !o.destroyed() && o.active_in_hierarchy(); }
 
+// Bodies resting on an object that leaves the world or changes shape must not sleep on in the air.
+void wake_touching(btCollisionDispatcher& dispatcher, const btCollisionObject* obj) {
+  const int n = dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    if (m->getBody0() == obj) const_cast<btCollisionObject*>(m->getBody1())->activate(true);
+    if (m->getBody1() == obj) const_cast<btCollisionObject*>(m->getBody0())->activate(true);
+  }
+}
+
 Collider* collider_of(const btCollisionObject* obj, int child_index) {
   switch (obj->getUserIndex()) {
     case kUserCollider:
@@ -148,6 +158,7 @@ void PhysicsWorld::remove_body(Rigidbody& rb) {
     c->body_ = nullptr;
   }
   rb.colliders_.clear();
+  wake_touching(*dispatcher_, rb.body_.get());
   world_->removeRigidBody(rb.body_.get());
   rb.body_.reset();
   rb.compound_.reset();
@@ -160,6 +171,7 @@ void PhysicsWorld::remove_body(Rigidbody& rb) {
 
 void PhysicsWorld::rebuild_body(Rigidbody& rb) {
   btRigidBody& b = *rb.body_;
+  wake_touching(*dispatcher_, &b);
   world_->removeRigidBody(&b);
   auto compound = std::make_unique<btCompoundShape>(false, int(rb.colliders_.size()));
   const WorldPose body = world_pose(rb.object());
@@ -256,6 +268,7 @@ void PhysicsWorld::bind_collider(Collider& c) {
 void PhysicsWorld::unbind_collider(Collider& c) {
   contacts_.forget(c);
   if (c.standalone_) {
+    wake_touching(*dispatcher_, c.standalone_.get());
     world_->removeCollisionObject(c.standalone_.get());
     c.standalone_.reset();
     std::erase(standalone_, &c);
