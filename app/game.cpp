@@ -8,9 +8,11 @@
 
 #include "app/component_list.hpp"
 #include "app/script_player.hpp"
+#include "flight/rc_toy.hpp"
 #include "platform/content/content_loader.hpp"
 #include "platform/audio/audio_device.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/render/window.hpp"
 #include "platform/ui/ui_events.hpp"
@@ -180,6 +182,19 @@ std::string Game::report_json() const {
     loads.push_back(r);
   }
   j["sceneLoads"] = loads;
+  if (RCToy::instance) {
+    const RCToy& toy = *RCToy::instance;
+    const vec3 p = toy.object().transform().position();
+    const vec3 v = toy.m_Body ? toy.m_Body->velocity() : vec3(0.0f);
+    nlohmann::ordered_json a;
+    a["name"] = toy.object().name();
+    a["position"] = {p.x, p.y, p.z};
+    a["velocity"] = {v.x, v.y, v.z};
+    a["currentThrottle"] = toy.currentThrottle;
+    a["onRunway"] = toy.onCollision;
+    a["canFly"] = toy.canFly;
+    j["airplane"] = a;
+  }
   return j.dump(2);
 }
 
