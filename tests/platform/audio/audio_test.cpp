@@ -56,6 +56,18 @@ TEST_F(AudioTest, NullOutputOpensAsAServiceAndWithdrawsOnClose) {
   frames(2);  // no listener left behind
 }
 
+// Asking for a speaker where there is none (CI, containers) still gives a working device.
+TEST_F(AudioTest, SpeakerRequestWithoutSoundHardwareStillOpens) {
+  device = AudioDevice::open(engine(), false);
+  ASSERT_TRUE(device);
+  ASSERT_TRUE(device->load_clip("beep", kSounds / "beep-wrong.wav"));
+  add_scene("S", R"({"objects": [{"name": "B", "components": [{"type": "AudioSource", "clip": "beep"}]}]})");
+  ASSERT_TRUE(engine().load_scene_now("S"));
+  engine().run_safe_point();
+  EXPECT_TRUE(source("B")->is_playing());
+  frames(2);
+}
+
 TEST_F(AudioTest, PitchVolumeAndLoopReachOpenAL) {
   open_device();
   add_scene("S", R"({"objects": [{"name": "Motor", "components": [
