@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/autopilot.hpp"
 #include "app/component_list.hpp"
 #include "app/script_player.hpp"
 #include "flight/rc_toy.hpp"
@@ -104,6 +105,11 @@ bool Game::install_services(std::string* error) {
                "\nWithout a display, run the game headless, for example: rcflight --headless --seconds 60 --autopilot";
       return false;
     }
+  }
+  if (options_.autopilot) {
+    // Before the UI's listener, so the pilot's fingers are handled in the same frame.
+    autopilot_ = std::make_unique<Autopilot>(e, input_);
+    e.add_listener(autopilot_.get());
   }
   ui_ = UiEvents::install(e);
   audio_ = AudioDevice::open(e, options_.headless);

@@ -12,6 +12,7 @@
 namespace rc {
 
 class AudioDevice;
+class Autopilot;
 class PhysicsWorld;
 class PrefStore;
 class ScriptPlayer;
@@ -61,6 +62,7 @@ class Game {
   std::unique_ptr<UiEvents> ui_;
   std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<ScriptPlayer> script_;
+  std::unique_ptr<Autopilot> autopilot_;
 };
 
 // The content folder: the option, else $RCFLIGHT_CONTENT, else the source tree's.

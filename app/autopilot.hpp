@@ -1,0 +1,56 @@
+#pragma once
+// A scripted pilot: whenever an airplane is flown it flies it towards the checkpoint to fly
+// through next, only through the controls a player has: it holds a finger on the throttle
+// control (full throttle, sideways for yaw) and one on the stick (pitch for height, roll to keep
+// the wings level), at points of their rectangles. It is the game's demo and the proof that every
+// course can be flown.
+#include <optional>
+#include <string>
+
+#include "platform/engine/engine.hpp"
+#include "platform/input/input.hpp"
+
+namespace rc {
+
+class RCToy;
+
+// What the pilot wants from the controls, each from -1 to 1.
+struct PilotCommand {
+  float yaw = 0.0f;    // throttle control sideways: + turns the nose right
+  float pitch = 0.0f;  // stick up and down: + lowers the nose
+  float roll = 0.0f;   // stick sideways: + rolls to the right
+};
+
+// The command that turns an airplane at `position` with rotation `rotation` towards `target`.
+PilotCommand steer_towards(vec3 position, quat rotation, vec3 target);
+
+class Autopilot : public FrameListener {
+ public:
+  // Pointer ids the pilot's two fingers use, clear of the mouse, the fingers and the script's.
+  static constexpr int kThrottleFinger = 300;
+  static constexpr int kStickFinger = 301;
+
+  Autopilot(Engine& engine, Input& input);
+  // Before the UI handles the frame's pointers: moves the fingers for this frame.
+  void before_frame() override;
+
+ private:
+  struct Finger {
+    int id;
+    const char* control;
+    bool down = false;
+    vec2 at{0.0f};
+  };
+  void fly(RCToy& toy);
+  void hold(Finger& f, vec2 value);
+  void lift(Finger& f);
+
+  Engine& engine_;
+  Input& input_;
+  Finger throttle_{kThrottleFinger, "ThrottleControl"};
+  Finger stick_{kStickFinger, "StickControl"};
+  const RCToy* flying_ = nullptr;
+  PilotCommand last_;
+};
+
+}  // namespace rc
