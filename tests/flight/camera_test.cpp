@@ -263,7 +263,7 @@ TEST_F(CameraContentTest, LookAroundPadAndCockpitButtonAreWired) {
   EXPECT_FALSE(engine().find("OutsideCamera"));
   ASSERT_TRUE(engine().find("CockpitCameraRig"));
   EXPECT_EQ(pivot.local_rotation, start);  // a press on the button is not a look-around
-  for (int i = 0; i < 30; ++i) engine().frame(0.02);
+  // The mount has followed the cockpit all along, so the view is in place at once.
   const Transform& cockpit = at("CockpitCameraRig");
   expect_near(cockpit.position(), at("CockpitCamPoint").position());
   expect_near(cockpit.forward(), at("Airplane").forward());
