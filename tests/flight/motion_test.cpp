@@ -1,5 +1,8 @@
 // The scene motion helpers: a Rotator's per-frame turn about its own axes and the random
 // draws of Rotator and RandomInitialRotation.
+#include <fstream>
+#include <sstream>
+
 #include "app/component_list.hpp"
 #include "flight/rotator.hpp"
 #include "tests/platform/engine/engine_fixture.hpp"
@@ -78,6 +81,34 @@ TEST_F(MotionTest, RandomInitialRotationDrawsOneAngleForEachSelectedAxisOnce) {
   const quat once = at("All").local_rotation;
   engine().frame(0.02);
   EXPECT_EQ(at("All").local_rotation, once);
+}
+
+// The shipped decorations: trees stand at random headings, the turbine's rotor turns every
+// frame, the pilot's head follows the airplane and the sign faces the pilot.
+TEST_F(MotionTest, DecorTemplateMovesAsPlaced) {
+  std::ifstream f(std::string(RC_SOURCE_DIR) + "/content/resources/Flight/Decor.json");
+  std::stringstream text;
+  text << f.rdbuf();
+  add_template("Flight/Decor", text.str());
+  load(R"({"objects": [{"name": "Airplane", "position": [0, 0.2, -170], "children": [
+                         {"name": "PlayerCamLookTarget", "position": [0, 0.5, 1.5]}]},
+                       {"template": "Flight/Decor"}]})");
+  EXPECT_TRUE(log.entries().empty()) << log.entries().front().text;
+
+  const GameObject* trees = engine().find("Trees");
+  ASSERT_GE(trees->children().size(), 2u);
+  EXPECT_NE(trees->child(0)->transform().local_rotation, trees->child(1)->transform().local_rotation);
+
+  const quat rotor = at("Rotor").local_rotation;
+  engine().frame(1.0 / 60);
+  EXPECT_NE(at("Rotor").local_rotation, rotor);
+
+  const Transform& head = at("Head");
+  const vec3 to_airplane = glm::normalize(at("PlayerCamLookTarget").position() - head.position());
+  EXPECT_GT(glm::dot(head.forward(), to_airplane), 0.9999f);
+  const Transform& sign = at("AirfieldSign");
+  const vec3 to_pilot = glm::normalize(at("PlayerFoot").position() - sign.position());
+  EXPECT_GT(glm::dot(sign.forward(), to_pilot), 0.9999f);
 }
 
 }  // namespace
