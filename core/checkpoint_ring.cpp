@@ -7,17 +7,17 @@ namespace rc {
 void CheckpointRing::describe(Schema<CheckpointRing>& s) {
   s.field("nextColor", &CheckpointRing::nextColor);
   s.field("laterColor", &CheckpointRing::laterColor);
-  s.field("ring", &CheckpointRing::ring);
 }
 
 void CheckpointRing::on_activate() {
-  const GameObject& holder = ring ? *ring : object();
-  primitive_ = holder.get_component<Primitive>();
-  if (!primitive_) engine().log().error("CheckpointRing on " + object().name() + " finds no Primitive to colour");
+  if (!object().get_component_in_children<Primitive>())
+    engine().log().error("CheckpointRing on " + object().name() + " finds no Primitive to colour");
 }
 
 void CheckpointRing::late_update() {
-  if (primitive_) primitive_->color = object().compare_tag("Checkpoint") ? nextColor : laterColor;
+  // Looked up each time rather than kept, so a ring removed on its own is never touched.
+  if (Primitive* ring = object().get_component_in_children<Primitive>())
+    ring->color = object().compare_tag("Checkpoint") ? nextColor : laterColor;
 }
 
 }  // namespace rc
