@@ -1,0 +1,67 @@
+// A real window under the test display: the program reaches free flight, flies, and its
+// screenshot shows the landscape and both controls where the layout puts them.
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+  SDL_Surface* s = nullptr;
+  ~Picture() { SDL_FreeSurface(s); }
+  // A pixel in game coordinates: origin bottom-left.
+  SDL_Color at(int x, int y) const {
+    const auto* row = static_cast<const Uint8*>(s->pixels) + (s->h - 1 - y) * s->pitch;
+    const Uint8* p = row + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+  }
+};
+
+TEST(ScreenshotTest, FreeFlightShowsTheLandscapeAndBothControls) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; the test script runs this under Xvfb";
+  const fs::path dir = fs::temp_directory_path() / ("rc_shot_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "s.txt") << "0.2 click FreeFlightButton\n0.6 click Trainer\n1.5 press ThrottleControl 0.5 1\n";
+  const std::string cmd = std::string(RC_BINARY_DIR) + "/app/rcflight --seconds 4 --seed 3 --prefs " +
+                          (dir / "p.sqlite").string() + " --script " + (dir / "s.txt").string() +
+                          " --screenshot " + (dir / "shot.png").string() + " > " + (dir / "log.txt").string() + " 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+
+  Picture pic;
+  SDL_Surface* raw = IMG_Load((dir / "shot.png").c_str());
+  ASSERT_NE(raw, nullptr) << IMG_GetError();
+  pic.s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(raw);
+  ASSERT_EQ(pic.s->w, 800);
+  ASSERT_EQ(pic.s->h, 480);
+
+  // Not blank: sky, terrain and airplane give many colours.
+  std::set<Uint32> colours;
+  for (int y = 0; y < 480; y += 4)
+    for (int x = 0; x < 800; x += 4) {
+      const SDL_Color c = pic.at(x, y);
+      colours.insert(Uint32(c.r) << 16 | Uint32(c.g) << 8 | c.b);
+    }
+  EXPECT_GT(colours.size(), 100u);
+
+  // The knobs are near-white discs: the throttle's pushed to its top on the left, the stick's
+  // resting at the centre of its area on the right.
+  auto bright = [&](int x, int y) {
+    const SDL_Color c = pic.at(x, y);
+    return c.r > 190 && c.g > 190 && c.b > 190;
+  };
+  EXPECT_TRUE(bright(104, 184 - 4)) << "throttle knob";
+  EXPECT_TRUE(bright(696, 104)) << "stick knob";
+  EXPECT_FALSE(bright(400, 300)) << "the middle of the screen shows the world, not a control";
+  fs::remove_all(dir);
+}
+
+}  // namespace
