@@ -60,7 +60,9 @@ TEST(ScreenshotTest, FreeFlightShowsTheLandscapeAndBothControls) {
   };
   EXPECT_TRUE(bright(104, 184 - 4)) << "throttle knob";
   EXPECT_TRUE(bright(696, 104)) << "stick knob";
-  EXPECT_FALSE(bright(400, 300)) << "the middle of the screen shows the world, not a control";
+  const SDL_Color sky = pic.at(200, 465);
+  EXPECT_GT(sky.b, sky.r + 30) << "a blue sky above the landscape";
+  EXPECT_FALSE(bright(40, 440)) << "away from the controls the picture shows the world";
   fs::remove_all(dir);
 }
 
