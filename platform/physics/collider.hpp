@@ -61,6 +61,11 @@ class Collider : public Component {
   std::unique_ptr<btCollisionObject> standalone_;
   vec3 placed_position_{0.0f};
   quat placed_rotation_ = quat_identity();
+  // What the placement was computed from: the object's local pose and its parent's world pose.
+  vec3 seen_local_position_{0.0f};
+  quat seen_local_rotation_ = quat_identity();
+  vec3 seen_parent_position_{0.0f};
+  quat seen_parent_rotation_ = quat_identity();
 };
 
 }  // namespace rc

@@ -255,7 +255,13 @@ void PhysicsWorld::bind_collider(Collider& c) {
   } else {
     o.setActivationState(ISLAND_SLEEPING);
   }
-  place_standalone(c, true);
+  const GameObject* parent = c.object().parent();
+  const WorldPose parent_pose = parent ? world_pose(*parent) : WorldPose{};
+  c.seen_local_position_ = c.object().transform().local_position;
+  c.seen_local_rotation_ = c.object().transform().local_rotation;
+  c.seen_parent_position_ = parent_pose.position;
+  c.seen_parent_rotation_ = parent_pose.rotation;
+  place_standalone(c, compose(parent_pose, c.object().transform()), true);
   int group = kStaticGroup, mask = kStaticMask;
   if (c.trigger_) {
     group = owner ? kMovingTriggerGroup : kStaticTriggerGroup;
@@ -279,8 +285,7 @@ void PhysicsWorld::unbind_collider(Collider& c) {
   c.body_ = nullptr;
 }
 
-void PhysicsWorld::place_standalone(Collider& c, bool force) {
-  const WorldPose w = world_pose(c.object());
+void PhysicsWorld::place_standalone(Collider& c, const WorldPose& w, bool force) {
   const vec3 at = w.position + w.rotation * (w.scale * c.center + c.offset_);
   if (!force && at == c.placed_position_ && w.rotation == c.placed_rotation_) return;
   c.placed_position_ = at;
@@ -330,7 +335,26 @@ void PhysicsWorld::before_step() {
       rb->pending_velocity_change_ = vec3(0.0f);
     }
   }
-  for (Collider* c : standalone_) place_standalone(*c, false);
+  // Objects of one parent (a row of trees) sit next to each other in the list: the parent's
+  // pose is composed once, and a collider whose object and parent stayed put is not touched.
+  const GameObject* last_parent = nullptr;
+  WorldPose parent;
+  for (Collider* c : standalone_) {
+    const GameObject& o = c->object();
+    if (o.parent() != last_parent || !last_parent) {
+      last_parent = o.parent();
+      parent = last_parent ? world_pose(*last_parent) : WorldPose{};
+    }
+    const Transform& t = o.transform();
+    if (t.local_position == c->seen_local_position_ && t.local_rotation == c->seen_local_rotation_ &&
+        parent.position == c->seen_parent_position_ && parent.rotation == c->seen_parent_rotation_)
+      continue;
+    c->seen_local_position_ = t.local_position;
+    c->seen_local_rotation_ = t.local_rotation;
+    c->seen_parent_position_ = parent.position;
+    c->seen_parent_rotation_ = parent.rotation;
+    place_standalone(*c, compose(parent, t), false);
+  }
 }
 
 void PhysicsWorld::after_step() {

@@ -15,6 +15,7 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/physics/contact_tracker.hpp"
+#include "platform/physics/world_pose.hpp"
 
 class btBroadphaseInterface;
 class btCollisionDispatcher;
@@ -70,7 +71,7 @@ class PhysicsWorld final : public PhysicsStepper {
   void rebuild_body(Rigidbody& rb);
   void rebind_below(GameObject& root);
   Rigidbody* owner_body(const GameObject& o) const;
-  void place_standalone(Collider& c, bool force);
+  void place_standalone(Collider& c, const WorldPose& pose, bool force);
   void before_step();
   void after_step();
   void gather_contacts();

@@ -17,12 +17,7 @@ WorldPose world_pose(const GameObject& o) {
     chain[n++] = p;
   }
   WorldPose w;
-  while (n > 0) {
-    const Transform& t = chain[--n]->transform();
-    w.position = w.position + w.rotation * (w.scale * t.local_position);
-    w.rotation = w.rotation * t.local_rotation;
-    w.scale = w.scale * t.local_scale;
-  }
+  while (n > 0) w = compose(w, chain[--n]->transform());
   return w;
 }
 

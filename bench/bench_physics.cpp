@@ -1,0 +1,239 @@
+// The cost of one fixed step of the flight scene (landscape, runways, trees, an airplane flown
+// by RCToy, all through Engine::frame) against Bullet alone stepping the same shapes, and the heap
+// allocations of steady flight. Allocations are counted by replacing the C allocator, which
+// operator new and Bullet both go through.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "app/component_list.hpp"
+#include "flight/rc_joystick.hpp"
+#include "flight/rc_throttle.hpp"
+#include "flight/rc_toy.hpp"
+#include "platform/content/content_loader.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody.hpp"
+
+// ---------------------------------------------------------------- allocation counting
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}  // namespace
+
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* __libc_memalign(std::size_t, std::size_t);
+void __libc_free(void*);
+
+void* malloc(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_malloc(n);
+}
+void* calloc(std::size_t n, std::size_t m) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_calloc(n, m);
+}
+void* realloc(void* p, std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_realloc(p, n);
+}
+void* memalign(std::size_t a, std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_memalign(a, n);
+}
+void* aligned_alloc(std::size_t a, std::size_t n) { return memalign(a, n); }
+int posix_memalign(void** out, std::size_t a, std::size_t n) {
+  *out = memalign(a, n);
+  return *out ? 0 : ENOMEM;
+}
+void free(void* p) { __libc_free(p); }
+}
+
+namespace rc {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kStepsPerSecond = 50;
+
+// The flight scene in steady flight: the Sport model took off from the first start point at full
+// throttle, then holds a throttle just above level flight and circles with full yaw.
+class FlightScene {
+ public:
+  FlightScene() {
+    log_.set_console(false);
+    log_.set_recording(false);
+    register_all_components(registry_);
+    const auto errors = load_content(RC_SOURCE_DIR "/content", registry_, resources_);
+    if (!errors.empty()) {
+      std::fprintf(stderr, "content refused: %s\n", errors.front().c_str());
+      return;
+    }
+    engine_ = std::make_unique<Engine>(registry_, resources_, log_, random_);
+    world_ = PhysicsWorld::install(*engine_);
+    engine_->instantiate(*resources_.find("Flight/Landscape"));
+    engine_->instantiate(*resources_.find("Mission0"));
+    throttle_ = &engine_->create_object("Throttle").add_component<RCThrottle>();
+    engine_->create_object("Stick").add_component<RCJoystick>();
+    engine_->run_safe_point();
+    GameObject* start = engine_->find_with_tag("RunwayStartpoint");
+    plane_ = engine_->instantiate(*resources_.find("Airplanes/Sport"));
+    plane_->transform().set_position(start->transform().position());
+    plane_->transform().set_rotation(start->transform().rotation());
+    engine_->run_safe_point();
+    frames(3 * kStepsPerSecond);
+    throttle_->inputVector.z = 1.0f;
+    frames(30 * kStepsPerSecond);
+    // A target of 0.79: the lift just beats gravity, so the airplane climbs very slowly.
+    throttle_->inputVector = vec3(1.0f, 0.0f, 0.56f);
+    frames(20 * kStepsPerSecond);
+  }
+
+  bool ready() const { return plane_ && engine_->scene_loads().empty() && !RCToy::instance->onCollision; }
+  void frames(int n, double dt = Engine::kFixedStep) {
+    for (int i = 0; i < n; ++i) engine_->frame(dt);
+  }
+  Engine& engine() { return *engine_; }
+  PhysicsWorld& world() { return *world_; }
+  float altitude() const { return plane_->transform().position().y; }
+  // The game's Bullet body of the airplane.
+  const btRigidBody& plane_body() const {
+    const auto& objects = world_->bullet().getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+      if (const btRigidBody* rb = btRigidBody::upcast(objects[i]); rb && !rb->isStaticOrKinematicObject()) return *rb;
+    std::abort();
+  }
+
+ private:
+  Log log_;
+  Random random_{1};
+  ComponentRegistry registry_;
+  Resources resources_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<PhysicsWorld> world_;
+  RCThrottle* throttle_ = nullptr;
+  GameObject* plane_ = nullptr;
+};
+
+// A plain Bullet world holding the same shapes at the same places as the game's world. Before
+// each step its airplane takes the game airplane's pose and velocities, so both worlds see the
+// same pairs and contacts.
+class BareWorld {
+ public:
+  explicit BareWorld(const btDiscreteDynamicsWorld& game)
+      : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+    world_.setGravity(game.getGravity());
+    world_.setForceUpdateAllAabbs(false);
+    const auto& objects = game.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+      const btCollisionObject* o = objects[i];
+      const btRigidBody* rb = btRigidBody::upcast(o);
+      const bool dynamic = rb && !rb->isStaticOrKinematicObject();
+      const btScalar mass = dynamic ? btScalar(1) / rb->getInvMass() : btScalar(0);
+      btVector3 inertia(0, 0, 0);
+      if (dynamic) o->getCollisionShape()->calculateLocalInertia(mass, inertia);
+      btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, const_cast<btCollisionShape*>(o->getCollisionShape()),
+                                                    inertia);
+      info.m_startWorldTransform = o->getWorldTransform();
+      auto body = std::make_unique<btRigidBody>(info);
+      body->setCollisionFlags(o->getCollisionFlags());
+      if (dynamic) {
+        body->setDamping(rb->getLinearDamping(), rb->getAngularDamping());
+        body->setAngularFactor(rb->getAngularFactor());
+        plane_ = body.get();
+      }
+      world_.addRigidBody(body.get(), o->getBroadphaseHandle()->m_collisionFilterGroup,
+                          o->getBroadphaseHandle()->m_collisionFilterMask);
+      bodies_.push_back(std::move(body));
+    }
+  }
+  ~BareWorld() {
+    for (auto& b : bodies_) world_.removeRigidBody(b.get());
+  }
+
+  void step(const btRigidBody& game_plane) {
+    plane_->setWorldTransform(game_plane.getWorldTransform());
+    plane_->setLinearVelocity(game_plane.getLinearVelocity());
+    plane_->setAngularVelocity(game_plane.getAngularVelocity());
+    plane_->activate(true);
+    world_.stepSimulation(Engine::kFixedStep, 0, Engine::kFixedStep);
+  }
+
+ private:
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_;
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_;
+  std::vector<std::unique_ptr<btRigidBody>> bodies_;
+  btRigidBody* plane_ = nullptr;
+};
+
+void BM_FlightStepAgainstBareBullet(benchmark::State& state) {
+  FlightScene scene;
+  if (!scene.ready()) {
+    state.SkipWithError("the airplane is not in steady flight");
+    return;
+  }
+  BareWorld bare(scene.world().bullet());
+  const btRigidBody& game_plane = scene.plane_body();
+  Clock::duration game{}, alone{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    scene.engine().frame(Engine::kFixedStep);
+    const auto t1 = Clock::now();
+    bare.step(game_plane);
+    const auto t2 = Clock::now();
+    game += t1 - t0;
+    alone += t2 - t1;
+  }
+  const double n = double(state.iterations());
+  const double game_us = std::chrono::duration<double, std::micro>(game).count() / n;
+  const double alone_us = std::chrono::duration<double, std::micro>(alone).count() / n;
+  state.counters["game_step_us"] = game_us;
+  state.counters["bullet_alone_us"] = alone_us;
+  state.counters["ratio"] = game_us / alone_us;
+  state.counters["bodies"] = double(scene.world().body_count());
+  state.counters["colliders"] = double(scene.world().collider_count());
+  state.counters["altitude_m"] = scene.altitude();
+  if (!scene.ready()) state.SkipWithError("the airplane left steady flight during the run");
+}
+BENCHMARK(BM_FlightStepAgainstBareBullet)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_SteadyFlightAllocations(benchmark::State& state) {
+  FlightScene scene;
+  if (!scene.ready()) {
+    state.SkipWithError("the airplane is not in steady flight");
+    return;
+  }
+  long long frames = 0, steps = 0, per_frame = 0, per_steps = 0;
+  for (auto _ : state) {
+    // One frame of one fixed step, then a long frame of five fixed steps.
+    const long long a0 = g_allocations.load();
+    scene.engine().frame(Engine::kFixedStep);
+    const long long a1 = g_allocations.load();
+    scene.engine().frame(5 * Engine::kFixedStep);
+    const long long a2 = g_allocations.load();
+    per_frame += a1 - a0;
+    per_steps += a2 - a1;
+    ++frames;
+    steps += 5;
+  }
+  state.counters["allocs_per_frame"] = double(per_frame) / double(frames);
+  state.counters["allocs_per_fixed_step"] = double(per_steps) / double(steps);
+}
+BENCHMARK(BM_SteadyFlightAllocations)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace rc
+
+BENCHMARK_MAIN();
