@@ -1,0 +1,162 @@
+// Whole-game runs of the missions: the scripted pilot flies every course through the on-screen
+// controls, the Indonesian texts on the way, and the program run a player starts from the menu.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/game.hpp"
+#include "core/game_manager.hpp"
+#include "core/mission_t_imer.hpp"
+#include "platform/prefs/pref_store.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/text.hpp"
+
+namespace rc::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MissionsTest : public ::testing::Test {
+ protected:
+  MissionsTest() {
+    dir = fs::temp_directory_path() / ("rc_missions_" + std::to_string(::getpid()) + "_" +
+                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  ~MissionsTest() override {
+    game.reset();
+    fs::remove_all(dir);
+  }
+
+  std::string prefs_path() const { return (dir / "prefs.sqlite").string(); }
+
+  // A new start of the game over the test's preference file, at the menu.
+  Game& start(bool autopilot = true) {
+    game.reset();
+    GameOptions o;
+    o.headless = true;
+    o.autopilot = autopilot;
+    o.prefs_path = prefs_path();
+    o.seed = 1;
+    std::string error;
+    game = Game::create(o, &error);
+    EXPECT_TRUE(game) << error;
+    game->log().set_console(false);
+    return *game;
+  }
+  void open_menu() {
+    ASSERT_TRUE(game->engine().load_scene_now("Menu"));
+    game->engine().run_safe_point();
+    game->step_frames(2);
+  }
+
+  struct Flight {
+    std::string ended_in;       // the scene that replaced "Flight"
+    float seconds_left = -1;    // on the countdown when the course was done
+    bool wrong_checkpoint = false;
+  };
+  // Presses the menu's mission button and runs until the flight scene gives way.
+  Flight fly_from_menu() {
+    Engine& e = game->engine();
+    EXPECT_TRUE(click_button(e, "PlayMissionButton"));
+    Flight f;
+    bool flying = false;
+    for (int i = 0; i < 200 * 50; ++i) {
+      game->step_frames(1);
+      if (e.active_scene() == "Flight") {
+        flying = true;
+        if (e.find("beep-wrong")) f.wrong_checkpoint = true;
+        if (GameObject* t = e.find("MissionTimer")) f.seconds_left = t->get_component<MissionTImer>()->currentSecond;
+      } else if (flying) {
+        f.ended_in = e.active_scene();
+        break;
+      }
+    }
+    return f;
+  }
+  std::string text_of(const std::string& name) {
+    GameObject* o = game->engine().find(name);
+    Text* t = o ? o->get_component_in_children<Text>() : nullptr;
+    return t ? t->get_text() : "<none>";
+  }
+
+  fs::path dir;
+  std::unique_ptr<Game> game;
+};
+
+TEST_F(MissionsTest, ThePilotCompletesEveryCourseWithTimeToSpare) {
+  for (int m = 1; m <= 6; ++m) {
+    SCOPED_TRACE("Mission" + std::to_string(m));
+    start().prefs().set_int("currentMission", m);
+    open_menu();
+    const Flight f = fly_from_menu();
+    EXPECT_EQ(f.ended_in, "Completed");
+    EXPECT_FALSE(f.wrong_checkpoint);
+    // A good player beats the clock with a margin; the pilot is one.
+    EXPECT_GE(f.seconds_left, 15.0f);
+    EXPECT_EQ(game->prefs().get_int("currentMission", -1), m < 6 ? m + 1 : 6);
+  }
+}
+
+TEST_F(MissionsTest, IndonesianMenuCountdownAndProgress) {
+  start().prefs().set_string("GameLanguage", "id");
+  open_menu();
+  EXPECT_EQ(text_of("PlayMissionButton"), "Jalankan Misi");
+  EXPECT_EQ(text_of("FreeFlightButton"), "Terbang Bebas");
+
+  Engine& e = game->engine();
+  ASSERT_TRUE(click_button(e, "PlayMissionButton"));
+  game->step_frames(3);
+  ASSERT_EQ(e.active_scene(), "Flight");
+  EXPECT_EQ(text_of("MissionTimer").rfind("Selesaikan misi dalam ", 0), 0u) << text_of("MissionTimer");
+  for (int i = 0; i < 60 * 50 && !e.find("AlertText"); ++i) game->step_frames(1);
+  EXPECT_EQ(text_of("AlertText"), "Checkpoint 1 dari 5 telah dicapai.");
+}
+
+// The program as the player starts it: a fresh save, the pilot on, the mission button pressed.
+class MissionProgramTest : public MissionsTest {
+ protected:
+  std::string run(const std::string& args) {
+    const std::string cmd = std::string(RC_BINARY_DIR) + "/app/rcflight " + args + " 2>&1";
+    std::string out;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return out;
+    std::array<char, 4096> buf{};
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    ::pclose(p);
+    return out;
+  }
+  std::vector<std::string> scene_loads(const fs::path& report) {
+    std::ifstream in(report);
+    const auto j = nlohmann::json::parse(in);
+    std::vector<std::string> out;
+    for (const auto& l : j["sceneLoads"]) out.push_back(l["scene"]);
+    return out;
+  }
+};
+
+TEST_F(MissionProgramTest, EachRunFromTheMenuFliesTheNextMission) {
+  const fs::path script = dir / "play.txt";
+  std::ofstream(script) << "0.2 click PlayMissionButton\n";
+  const fs::path report = dir / "report.json";
+  const std::string args =
+      "--headless --autopilot --prefs " + prefs_path() + " --script " + script.string() + " --report " + report.string();
+
+  const std::string first = run(args);
+  EXPECT_EQ(scene_loads(report), (std::vector<std::string>{"Menu", "Flight", "Completed"})) << first;
+  EXPECT_NE(run("prefs list --prefs " + prefs_path()).find("currentMission\tint\t2"), std::string::npos);
+
+  const std::string second = run(args);
+  EXPECT_EQ(scene_loads(report), (std::vector<std::string>{"Menu", "Flight", "Completed"})) << second;
+  EXPECT_NE(run("prefs list --prefs " + prefs_path()).find("currentMission\tint\t3"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rc::test
