@@ -23,6 +23,12 @@ constexpr float kMaxDive = 18.0f;
 // Errors at which a control is held fully over, in degrees.
 constexpr float kFullYawError = 12.0f;
 constexpr float kFullPitchError = 8.0f;
+// The free-flight circle: its centre this far ahead of the start, its radius and its height
+// above the start, wide enough for the slowest-turning airplane.
+constexpr float kCircleAhead = 120.0f;
+constexpr float kCircleRadius = 90.0f;
+constexpr float kCircleHeight = 30.0f;
+constexpr float kCircleLead = 35.0f;  // degrees around the circle from the airplane to its target
 
 }  // namespace
 
@@ -55,21 +61,39 @@ void Autopilot::before_frame() {
     lift(stick_);
     flying_ = toy;
     last_ = PilotCommand{};
+    if (toy) {
+      const Transform& t = toy->transform();
+      vec3 ahead = t.forward();
+      ahead.y = 0.0f;
+      ahead = glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : vec3(0, 0, 1);
+      circle_centre_ = t.position() + ahead * kCircleAhead + vec3(0.0f, kCircleHeight, 0.0f);
+    }
   }
   if (toy) fly(*toy);
 }
 
 void Autopilot::fly(RCToy& toy) {
-  GameObject* next = engine_.find_with_tag("Checkpoint");
-  if (next && next->destroyed()) next = nullptr;
-  // Between two checkpoints (and in free flight) the last command holds.
-  if (next) last_ = steer_towards(toy.transform().position(), toy.transform().rotation(), next->transform().position());
+  const vec3 position = toy.transform().position();
+  if (!engine_.find("FlightMission")) {
+    last_ = steer_towards(position, toy.transform().rotation(), circle_point(position));
+  } else {
+    GameObject* next = engine_.find_with_tag("Checkpoint");
+    if (next && next->destroyed()) next = nullptr;
+    // Between two checkpoints the last command holds.
+    if (next) last_ = steer_towards(position, toy.transform().rotation(), next->transform().position());
+  }
 
   // The throttle finger stays on the control's unit circle, so a turn costs as little throttle
   // as the control allows.
   const float yaw = last_.yaw;
   hold(throttle_, vec2(yaw, std::sqrt(std::max(0.0f, 1.0f - yaw * yaw))) * 0.999f);
   hold(stick_, vec2(last_.roll, last_.pitch) * 0.999f);
+}
+
+vec3 Autopilot::circle_point(vec3 position) const {
+  const vec3 from = position - circle_centre_;
+  const float around = std::atan2(from.x, from.z) + glm::radians(kCircleLead);
+  return circle_centre_ + vec3(std::sin(around), 0.0f, std::cos(around)) * kCircleRadius;
 }
 
 void Autopilot::hold(Finger& f, vec2 value) {

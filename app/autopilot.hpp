@@ -2,8 +2,9 @@
 // A scripted pilot: whenever an airplane is flown it flies it towards the checkpoint to fly
 // through next, only through the controls a player has: it holds a finger on the throttle
 // control (full throttle, sideways for yaw) and one on the stick (pitch for height, roll to keep
-// the wings level), at points of their rectangles. It is the game's demo and the proof that every
-// course can be flown.
+// the wings level), at points of their rectangles. Without a course (free flight) it circles
+// above the valley ahead of the start. It is the game's demo and the proof that every course can
+// be flown.
 #include <optional>
 #include <string>
 
@@ -42,6 +43,8 @@ class Autopilot : public FrameListener {
     vec2 at{0.0f};
   };
   void fly(RCToy& toy);
+  // A point on the free-flight circle a little ahead of the airplane.
+  vec3 circle_point(vec3 position) const;
   void hold(Finger& f, vec2 value);
   void lift(Finger& f);
 
@@ -51,6 +54,7 @@ class Autopilot : public FrameListener {
   Finger stick_{kStickFinger, "StickControl"};
   const RCToy* flying_ = nullptr;
   PilotCommand last_;
+  vec3 circle_centre_{0.0f};
 };
 
 }  // namespace rc

@@ -8,6 +8,7 @@
 
 #include "app/game.hpp"
 #include "platform/prefs/pref_store.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/ui_events.hpp"
 
 namespace rc::test {
@@ -77,6 +78,41 @@ TEST(AutopilotInGame, HoldsBothControlsWhileFlyingAndLetsGoAfterwards) {
   EXPECT_FALSE(game->input().pointer_position(Autopilot::kStickFinger));
 
   game.reset();
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace rc::test
+
+namespace rc::test {
+namespace {
+
+TEST(AutopilotInGame, CirclesEveryAirplaneInFreeFlightWithoutCrashing) {
+  const auto dir = std::filesystem::temp_directory_path() / ("rc_pilot_free_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  for (const char* airplane : {"Trainer", "Sport", "Racer"}) {
+    SCOPED_TRACE(airplane);
+    GameOptions o;
+    o.headless = true;
+    o.autopilot = true;
+    o.seed = 5;
+    o.prefs_path = (dir / "prefs.sqlite").string();
+    std::string error;
+    auto game = Game::create(o, &error);
+    ASSERT_TRUE(game) << error;
+    game->log().set_console(false);
+    Engine& e = game->engine();
+    ASSERT_TRUE(e.load_scene_now("Menu"));
+    e.run_safe_point();
+    ASSERT_TRUE(click_button(e, "FreeFlightButton"));
+    game->step_frames(3);
+    ASSERT_TRUE(click_button(e, airplane));
+    game->step_frames(120 * 50);
+    EXPECT_EQ(e.active_scene(), "Flight");
+    GameObject* plane = e.find(airplane);
+    ASSERT_NE(plane, nullptr);
+    EXPECT_GT(plane->transform().position().y, 15.0f);
+  }
   std::filesystem::remove_all(dir);
 }
 
