@@ -1,0 +1,87 @@
+// The per-frame cost of the translated texts and of flying a course with the scripted pilot.
+// Say runs for every translated text every frame: one comparison and, in Indonesian, one hash
+// lookup, so it must stay far below a microsecond. A mission frame (physics, course, countdown,
+// pilot, UI) must leave most of a 60 Hz frame's 16.7 ms free.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+
+#include "app/game.hpp"
+#include "localization/game_language.hpp"
+#include "platform/prefs/pref_store.hpp"
+#include "platform/ui/button.hpp"
+
+namespace {
+
+class TempGame {
+ public:
+  explicit TempGame(bool autopilot) {
+    std::string pattern = "/tmp/rcmission-bench-XXXXXX";
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    dir_ = pattern;
+    rc::GameOptions o;
+    o.headless = true;
+    o.autopilot = autopilot;
+    o.seed = 1;
+    o.prefs_path = (dir_ / "prefs.sqlite").string();
+    std::string error;
+    game_ = rc::Game::create(o, &error);
+    if (!game_) throw std::runtime_error(error);
+    game_->log().set_console(false);
+    game_->engine().load_scene_now("Menu");
+    game_->engine().run_safe_point();
+  }
+  ~TempGame() {
+    game_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  TempGame(const TempGame&) = delete;
+  TempGame& operator=(const TempGame&) = delete;
+  rc::Game& game() { return *game_; }
+
+ private:
+  std::filesystem::path dir_;
+  std::unique_ptr<rc::Game> game_;
+};
+
+void BM_SayIndonesian(benchmark::State& state) {
+  TempGame g(false);
+  rc::GameLanguage::gl->currentLanguage = "id";
+  const std::string text = "Complete the mission in ";
+  for (auto _ : state) benchmark::DoNotOptimize(rc::GameLanguage::gl->Say(text));
+}
+BENCHMARK(BM_SayIndonesian);
+
+void BM_SayEnglish(benchmark::State& state) {
+  TempGame g(false);
+  const std::string text = "Complete the mission in ";
+  for (auto _ : state) benchmark::DoNotOptimize(rc::GameLanguage::gl->Say(text));
+}
+BENCHMARK(BM_SayEnglish);
+
+// One frame of the first course flown by the pilot, averaged over the whole flight.
+void BM_MissionFrameWithPilot(benchmark::State& state) {
+  for (auto _ : state) {
+    TempGame g(true);
+    rc::click_button(g.game().engine(), "PlayMissionButton");
+    g.game().step_frames(2);
+    int frames = 0;
+    const auto begin = std::chrono::steady_clock::now();
+    while (g.game().engine().active_scene() == "Flight" && frames < 100 * 50) {
+      g.game().step_frames(1);
+      ++frames;
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+    state.SetIterationTime(took.count() / frames);
+    state.counters["frames"] = frames;
+  }
+}
+BENCHMARK(BM_MissionFrameWithPilot)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
