@@ -10,8 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game.hpp"
+#include "core/check_point_detection.hpp"
 #include "core/game_manager.hpp"
 #include "core/mission_t_imer.hpp"
+#include "flight/rc_toy.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
@@ -60,6 +62,8 @@ class MissionsTest : public ::testing::Test {
     std::string ended_in;       // the scene that replaced "Flight"
     float seconds_left = -1;    // on the countdown when the course was done
     bool wrong_checkpoint = false;
+    int counted = -1;           // checkpoints the detector counted at the start
+    int course = -1;            // checkpoints of the course
   };
   // Presses the menu's mission button and runs until the flight scene gives way.
   Flight fly_from_menu() {
@@ -70,6 +74,13 @@ class MissionsTest : public ::testing::Test {
     for (int i = 0; i < 200 * 50; ++i) {
       game->step_frames(1);
       if (e.active_scene() == "Flight") {
+        if (!flying) {
+          const GameObject* fm = e.find("FlightMission");
+          const RCToy* toy = RCToy::instance.get();
+          const auto* cpd = toy ? toy->get_component<CheckPointDetection>() : nullptr;
+          f.course = fm ? int(fm->children().size()) : -1;
+          f.counted = cpd ? cpd->totalcp : -1;
+        }
         flying = true;
         if (e.find("beep-wrong")) f.wrong_checkpoint = true;
         if (GameObject* t = e.find("MissionTimer")) f.seconds_left = t->get_component<MissionTImer>()->currentSecond;
@@ -96,6 +107,10 @@ TEST_F(MissionsTest, ThePilotCompletesEveryCourseWithTimeToSpare) {
     start().prefs().set_int("currentMission", m);
     open_menu();
     const Flight f = fly_from_menu();
+    // The detector counted the whole course before the course hid its checkpoints.
+    EXPECT_EQ(f.counted, f.course);
+    EXPECT_GE(f.course, 5);
+    EXPECT_LE(f.course, 12);
     EXPECT_EQ(f.ended_in, "Completed");
     EXPECT_FALSE(f.wrong_checkpoint);
     // A good player beats the clock with a margin; the pilot is one.
