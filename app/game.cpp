@@ -128,7 +128,7 @@ int Game::run() {
   if (options_.headless) {
     // Whole frames until the game time is over; time runs in simulated steps, not wall time.
     const double end = options_.seconds < 0 ? 60.0 : options_.seconds;
-    while (engine_->unscaled_time() + 1e-9 < end) engine_->frame(options_.frame_dt);
+    while (engine_->unscaled_time() + 1e-9 < end) frame(options_.frame_dt);
   } else {
     run_windowed();
   }
@@ -140,6 +140,12 @@ int Game::run() {
   return 0;
 }
 
+void Game::frame(double dt) {
+  engine_->frame(dt);
+  if (first_frame_ms_ < 0)
+    first_frame_ms_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options_.started).count();
+}
+
 void Game::run_windowed() {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -148,7 +154,7 @@ void Game::run_windowed() {
     // A long stall (a dragged window, a debugger) counts as a tenth of a second at most.
     const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
     last = now;
-    engine_->frame(dt);
+    frame(dt);
     if (options_.seconds >= 0 && engine_->unscaled_time() >= options_.seconds) break;
   }
 }
@@ -179,6 +185,7 @@ std::string Game::report_json() const {
   j["gameTime"] = engine_->time();
   j["frames"] = engine_->frame_count();
   j["scene"] = engine_->active_scene();
+  j["firstFrameMs"] = first_frame_ms_;
   auto loads = nlohmann::ordered_json::array();
   for (const auto& l : engine_->scene_loads()) {
     nlohmann::ordered_json r;

@@ -45,6 +45,7 @@ class Game {
   Game() = default;
   bool install_services(std::string* error);
   void run_windowed();
+  void frame(double dt);
   void save_screenshot();
 
   GameOptions options_;
@@ -63,6 +64,7 @@ class Game {
   std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<ScriptPlayer> script_;
   std::unique_ptr<Autopilot> autopilot_;
+  double first_frame_ms_ = -1.0;  // from the program's start to the end of its first frame
 };
 
 // The content folder: the option, else $RCFLIGHT_CONTENT, else the source tree's.

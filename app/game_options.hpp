@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +23,8 @@ struct GameOptions {
   bool fullscreen = false;
   // Length of one headless frame in seconds.
   double frame_dt = 0.02;
+  // When the program started, for the report's time to the first frame.
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
 }  // namespace rc

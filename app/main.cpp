@@ -8,7 +8,7 @@
 #include "platform/prefs/prefs_command.hpp"
 
 int main(int argc, char** argv) {
-  rc::GameOptions o;
+  rc::GameOptions o;  // notes the start time first thing
   CLI::App app{"rcflight: fly a radio-controlled model airplane"};
   app.set_version_flag("--version", "rcflight 0.1");
   app.add_flag("--headless", o.headless, "Run without a window or sound; simulated time as fast as possible");
