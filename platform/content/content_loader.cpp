@@ -288,6 +288,7 @@ class Expander {
       for (auto& c : o.children) merged.children.push_back(std::move(c));
       merged.template_path.clear();
       merged.given = 0;
+      merged.template_copy = true;
       o = std::move(merged);
     }
     for (std::size_t i = 0; i < o.children.size(); ++i)

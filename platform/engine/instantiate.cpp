@@ -1,6 +1,6 @@
 // Creating objects from prototypes: a deep copy of the spec tree, then the component fields,
 // with references resolved against the objects just made.
-#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/engine/engine.hpp"
 
@@ -31,38 +31,52 @@ GameObject& build(Engine& engine, const ObjectSpec& spec, GameObject* parent,
   return *o;
 }
 
-// Resolves "Name" (the first object of that name in the file, depth-first) or "A/B/C".
+// Finds "Name" (the first object of that name, depth-first) or "A/B/C" below some roots.
+GameObject* find_path(const std::vector<GameObject*>& roots, const std::string& path) {
+  if (path.find('/') == std::string::npos) {
+    for (GameObject* r : roots) {
+      if (r->name() == path) return r;
+      if (GameObject* f = r->find_child(path)) return f;
+    }
+    return nullptr;
+  }
+  GameObject* cur = nullptr;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    const std::string part = path.substr(start, end - start);
+    GameObject* next = nullptr;
+    if (!cur) {
+      for (GameObject* r : roots)
+        if (!next && r->name() == part) next = r;
+    } else {
+      for (const auto& c : cur->children())
+        if (!next && c->name() == part) next = c.get();
+    }
+    if (!next) return nullptr;
+    cur = next;
+    start = end + 1;
+  }
+  return cur;
+}
+
+// Resolves references for the component being set up: inside a template copy, the copy's own
+// objects first, then those of each enclosing copy (so every copy of a template points into
+// itself), then the whole file.
 class MadeResolver final : public RefResolver {
  public:
-  MadeResolver(const std::vector<GameObject*>& roots, const Resources& res, const ComponentRegistry& reg)
-      : roots_(roots), res_(res), reg_(reg) {}
+  MadeResolver(const std::vector<GameObject*>& roots, const std::unordered_set<const GameObject*>& copy_roots,
+               const Resources& res, const ComponentRegistry& reg)
+      : roots_(roots), copy_roots_(copy_roots), res_(res), reg_(reg) {}
+
+  void set_context(GameObject* o) { context_ = o; }
 
   GameObject* object(const std::string& path) const override {
-    if (path.find('/') == std::string::npos) {
-      for (GameObject* r : roots_) {
-        if (r->name() == path) return r;
-        if (GameObject* f = r->find_child(path)) return f;
-      }
-      return nullptr;
+    for (GameObject* o = context_; o; o = o->parent()) {
+      if (!copy_roots_.count(o)) continue;
+      if (GameObject* f = find_path({o}, path)) return f;
     }
-    GameObject* cur = nullptr;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-      const std::size_t end = std::min(path.find('/', start), path.size());
-      const std::string part = path.substr(start, end - start);
-      GameObject* next = nullptr;
-      if (!cur) {
-        for (GameObject* r : roots_)
-          if (r->name() == part) next = r;
-      } else {
-        for (const auto& c : cur->children())
-          if (!next && c->name() == part) next = c.get();
-      }
-      if (!next) return nullptr;
-      cur = next;
-      start = end + 1;
-    }
-    return cur;
+    return find_path(roots_, path);
   }
 
   const Prototype* prototype(const std::string& path) const override { return res_.find(path); }
@@ -70,8 +84,10 @@ class MadeResolver final : public RefResolver {
 
  private:
   const std::vector<GameObject*>& roots_;
+  const std::unordered_set<const GameObject*>& copy_roots_;
   const Resources& res_;
   const ComponentRegistry& reg_;
+  GameObject* context_ = nullptr;
 };
 
 }  // namespace
@@ -84,8 +100,12 @@ GameObject* Engine::instantiate(const Prototype& p, GameObject* parent) {
 
   // Components are created only once every object of the file exists, so references between
   // them resolve; activation order is still creation order, depth-first in content order.
-  MadeResolver resolver(roots, resources_, registry_);
+  std::unordered_set<const GameObject*> copy_roots;
+  for (const Made& m : made)
+    if (m.spec->template_copy) copy_roots.insert(m.object);
+  MadeResolver resolver(roots, copy_roots, resources_, registry_);
   for (const Made& m : made) {
+    resolver.set_context(m.object);
     for (const ComponentSpec& cs : m.spec->components) {
       auto comp = cs.type->make();
       Component& c = *comp;

@@ -183,6 +183,24 @@ TEST_F(EngineTest, TemplatesAreInstantiatedAsDeepCopiesWithReferencesToTheirOwnO
   EXPECT_EQ(resources.find("Missing"), nullptr);
 }
 
+TEST_F(EngineTest, ReferencesInsideATemplateCopyPointIntoThatCopy) {
+  struct Pointer : Component {
+    GameObject* target = nullptr;
+    static void describe(Schema<Pointer>& s) { s.field("target", &Pointer::target); }
+  };
+  registry.add<Pointer>("Pointer");
+  add_template("Gate", R"({"object": {"name": "Gate", "components": [{"type": "Pointer", "target": {"ref": "Ring"}}],
+                                     "children": [{"name": "Ring"}]}})");
+  add_scene("S", R"({"objects": [{"name": "Course", "children": [
+    {"template": "Gate", "name": "G1"}, {"template": "Gate", "name": "G2"}]}]})");
+  engine().load_scene_now("S");
+  for (const char* g : {"G1", "G2"}) {
+    GameObject* gate = engine().find(g);
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->get_component<Pointer>()->target, gate->child(0)) << g;
+  }
+}
+
 TEST_F(EngineTest, FindsActiveObjectsByNameAndTag) {
   add_scene("S", R"({"objects": [
     {"name": "P", "tag": "T", "children": [{"name": "Q", "tag": "T"}, {"name": "Off", "tag": "T", "active": false}]},
