@@ -92,6 +92,50 @@ TEST_F(ProgramTest, TheReportListsTheSceneLoadsInOrder) {
   EXPECT_EQ(j["frames"], 250);
 }
 
+// Full throttle from the start, then the throttle control pulled to its bottom past the runway's end.
+constexpr const char* kTakeOffAndSink =
+    "0.2 click FreeFlightButton\n0.6 click Trainer\n1 press ThrottleControl 0.5 1\n1.5 release ThrottleControl\n"
+    "90 press ThrottleControl 0.5 0\n90.5 release ThrottleControl\n";
+
+TEST_F(ProgramTest, TheTrainerWaitsRollsClimbsAndCrashesWhenTheThrottleIsCut) {
+  const std::string script = file("fly.txt", kTakeOffAndSink);
+  auto report_at = [&](double seconds, const std::string& name) {
+    const std::string report = (dir / (name + ".json")).string();
+    const ProgramRun r = run("--headless --seed 4 --prefs " + (dir / (name + ".sqlite")).string() + " --script " + script +
+                             " --seconds " + std::to_string(seconds) + " --report " + report + " --log " +
+                             (dir / (name + ".log")).string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::ifstream in(report);
+    return nlohmann::json::parse(in);
+  };
+  const auto waiting = report_at(3.5, "waiting");  // the airplane came at 0.62 s; it may fly at 3.62 s
+  ASSERT_TRUE(waiting.contains("airplane"));
+  EXPECT_FALSE(waiting["airplane"]["canFly"]);
+  EXPECT_EQ(waiting["airplane"]["currentThrottle"], 0.0);
+  EXPECT_LT(std::abs(waiting["airplane"]["velocity"][2].get<double>()), 0.05);
+
+  const auto rolling = report_at(12, "rolling");
+  EXPECT_TRUE(rolling["airplane"]["onRunway"]);
+  EXPECT_GT(rolling["airplane"]["position"][2].get<double>(), waiting["airplane"]["position"][2].get<double>() + 1);
+
+  const auto climbing = report_at(60, "climbing");
+  EXPECT_FALSE(climbing["airplane"]["onRunway"]);
+  EXPECT_GT(climbing["airplane"]["position"][1].get<double>(), waiting["airplane"]["position"][1].get<double>() + 5);
+
+  const auto crashed = report_at(200, "crashed");
+  EXPECT_EQ(crashed["scene"], "Crashed");
+  EXPECT_GT(crashed["sceneLoads"].back()["time"].get<double>(), 90.0);
+
+  // The same script with the same seed flies the same flight.
+  const auto again = report_at(200, "again");
+  EXPECT_EQ(again["sceneLoads"], crashed["sceneLoads"]);
+  std::ifstream a(dir / "crashed.log"), b(dir / "again.log");
+  std::stringstream la, lb;
+  la << a.rdbuf();
+  lb << b.rdbuf();
+  EXPECT_EQ(la.str(), lb.str());
+}
+
 TEST_F(ProgramTest, BadUsageIsRefusedWithStatusTwo) {
   struct Case {
     std::string args;
