@@ -28,7 +28,7 @@ std::string resolve_content_dir(const std::string& option) {
 
 std::unique_ptr<Game> Game::create(const GameOptions& options, std::string* error, bool* usage_error) {
   if (usage_error) *usage_error = false;
-  std::unique_ptr<Game> g(new Game());
+  auto g = std::make_unique<Game>(Key());
   g->options_ = options;
   if (!options.log_file.empty() && !g->log_.open_file(options.log_file)) {
     *error = "The log file cannot be opened: " + options.log_file;

@@ -42,7 +42,15 @@ class Game {
   std::string report_json() const;
 
  private:
-  Game() = default;
+  // Lets create() use make_unique while the constructor stays closed to others.
+  struct Key {
+    explicit Key() = default;
+  };
+
+ public:
+  explicit Game(Key) {}
+
+ private:
   bool install_services(std::string* error);
   void run_windowed();
   void frame(double dt);
