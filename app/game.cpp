@@ -77,6 +77,8 @@ std::unique_ptr<Game> Game::create(const GameOptions& options, std::string* erro
   return g;
 }
 
+Game::Game(Key) {}
+
 Game::~Game() {
   script_.reset();
   ui_.reset();

@@ -48,7 +48,7 @@ class Game {
   };
 
  public:
-  explicit Game(Key) {}
+  explicit Game(Key);
 
  private:
   bool install_services(std::string* error);
