@@ -38,6 +38,7 @@ std::unique_ptr<Game> Game::create(const GameOptions& options, std::string* erro
   g->settings_.development = options.dev;
   g->settings_.headless = options.headless;
   g->settings_.content_dir = resolve_content_dir(options.content_dir);
+  g->settings_.values = options.settings;
 
   register_all_components(g->registry_);
   const auto errors = load_content(g->settings_.content_dir, g->registry_, g->resources_);

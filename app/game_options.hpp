@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,8 @@ struct GameOptions {
   std::string screenshot_file;
   bool autopilot = false;
   bool fullscreen = false;
+  // Named settings such as server addresses and the maker's website domain ("maker.domain").
+  std::map<std::string, std::string> settings;
   // Length of one headless frame in seconds.
   double frame_dt = 0.02;
   // When the program started, for the report's time to the first frame.

@@ -24,6 +24,14 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", o.screenshot_file, "Write a PNG of the last frame here at exit");
   app.add_flag("--autopilot", o.autopilot, "A scripted pilot flies every airplane");
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
+  std::vector<std::string> settings;
+  app.add_option("--set", settings, "A named setting, KEY=VALUE (for example maker.domain=example.org); repeatable")
+      ->envname("RCFLIGHT_SET")
+      ->delimiter(',')
+      ->check([](const std::string& kv) {
+        const auto eq = kv.find('=');
+        return eq == std::string::npos || eq == 0 ? std::string("a setting is KEY=VALUE") : std::string();
+      });
   app.add_option("--frame-dt", o.frame_dt, "Length of a headless frame in seconds")
       ->check(CLI::Range(0.001, 0.1))
       ->capture_default_str();
@@ -42,6 +50,11 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     app.exit(e);
     return 2;
+  }
+
+  for (const std::string& kv : settings) {
+    const auto eq = kv.find('=');
+    o.settings[kv.substr(0, eq)] = kv.substr(eq + 1);
   }
 
   if (*prefs) {

@@ -149,6 +149,7 @@ TEST_F(ProgramTest, BadUsageIsRefusedWithStatusTwo) {
       {"--headless --script " + file("bad3.txt", "x click A\n"), "bad3.txt:1:"},
       {"--headless --script " + file("bad4.txt", "1 axis Sideways 0.5\n"), "unknown axis"},
       {"prefs frobnicate", ""},
+      {"--headless --set maker.domain", "a setting is KEY=VALUE"},
   };
   for (const auto& c : cases) {
     const ProgramRun r = run(c.args + " --prefs " + prefs());
