@@ -15,19 +15,19 @@ struct WavFree {
 }  // namespace
 
 std::optional<PcmClip> read_wav(const std::filesystem::path& file, std::string& error) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec format{};
   Uint8* raw = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(file.string().c_str(), &spec, &raw, &length)) {
+  if (!SDL_LoadWAV(file.string().c_str(), &format, &raw, &length)) {
     error = SDL_GetError();
     return std::nullopt;
   }
   std::unique_ptr<Uint8, WavFree> data(raw);
 
   // Whatever the file holds (8-bit, float, surround), OpenAL gets 16-bit mono or stereo.
-  const int channels = std::min<int>(spec.channels, 2);
+  const int channels = std::min<int>(format.channels, 2);
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, Uint8(channels), spec.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, Uint8(channels), format.freq) < 0) {
     error = SDL_GetError();
     return std::nullopt;
   }
@@ -43,7 +43,7 @@ std::optional<PcmClip> read_wav(const std::filesystem::path& file, std::string& 
 
   PcmClip clip;
   clip.channels = channels;
-  clip.rate = spec.freq;
+  clip.rate = format.freq;
   clip.samples.resize(bytes / sizeof(std::int16_t));
   std::memcpy(clip.samples.data(), work.data(), clip.samples.size() * sizeof(std::int16_t));
   if (clip.samples.empty()) {

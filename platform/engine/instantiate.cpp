@@ -1,4 +1,4 @@
-// Creating objects from prototypes: a deep copy of the spec tree, then the component fields,
+// Creating objects from prototypes: a deep copy of the description tree, then the component fields,
 // with references resolved against the objects just made.
 #include <unordered_set>
 
@@ -9,25 +9,25 @@ namespace rc {
 namespace {
 
 struct Made {
-  const ObjectSpec* spec;
+  const ObjectSpec* desc;
   GameObject* object;
 };
 
-GameObject& build(Engine& engine, const ObjectSpec& spec, GameObject* parent,
+GameObject& build(Engine& engine, const ObjectSpec& desc, GameObject* parent,
                   std::vector<std::unique_ptr<GameObject>>* roots_out, std::vector<Made>& made) {
   GameObject* o = nullptr;
   if (parent) {
-    o = &parent->add_child(spec.name);
+    o = &parent->add_child(desc.name);
   } else {
-    roots_out->push_back(std::make_unique<GameObject>(engine, spec.name));
+    roots_out->push_back(std::make_unique<GameObject>(engine, desc.name));
     o = roots_out->back().get();
   }
-  o->set_tag(spec.tag);
-  o->transform().local_position = spec.position;
-  o->transform().local_rotation = euler_to_quat(spec.euler);
-  o->transform().local_scale = spec.scale;
-  made.push_back({&spec, o});
-  for (const auto& ch : spec.children) build(engine, ch, o, roots_out, made);
+  o->set_tag(desc.tag);
+  o->transform().local_position = desc.position;
+  o->transform().local_rotation = euler_to_quat(desc.euler);
+  o->transform().local_scale = desc.scale;
+  made.push_back({&desc, o});
+  for (const auto& ch : desc.children) build(engine, ch, o, roots_out, made);
   return *o;
 }
 
@@ -96,17 +96,17 @@ GameObject* Engine::instantiate(const Prototype& p, GameObject* parent) {
   std::vector<Made> made;
   std::vector<GameObject*> roots;
   std::vector<std::unique_ptr<GameObject>> new_roots;
-  for (const auto& spec : p.roots) roots.push_back(&build(*this, spec, parent, &new_roots, made));
+  for (const auto& desc : p.roots) roots.push_back(&build(*this, desc, parent, &new_roots, made));
 
   // Components are created only once every object of the file exists, so references between
   // them resolve; activation order is still creation order, depth-first in content order.
   std::unordered_set<const GameObject*> copy_roots;
   for (const Made& m : made)
-    if (m.spec->template_copy) copy_roots.insert(m.object);
+    if (m.desc->template_copy) copy_roots.insert(m.object);
   MadeResolver resolver(roots, copy_roots, resources_, registry_);
   for (const Made& m : made) {
     resolver.set_context(m.object);
-    for (const ComponentSpec& cs : m.spec->components) {
+    for (const ComponentSpec& cs : m.desc->components) {
       auto comp = cs.type->make();
       Component& c = *comp;
       m.object->add_component(std::move(comp), cs.type->hooks);
@@ -116,7 +116,7 @@ GameObject* Engine::instantiate(const Prototype& p, GameObject* parent) {
     }
   }
   // Active flags last, so a subtree that starts inactive is built whole first.
-  for (const Made& m : made) m.object->active_ = m.spec->active;
+  for (const Made& m : made) m.object->active_ = m.desc->active;
 
   GameObject* first = roots.empty() ? nullptr : roots.front();
   for (auto& r : new_roots) scene_roots_.push_back(std::move(r));
