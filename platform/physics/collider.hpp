@@ -3,6 +3,12 @@
 // is part of that body's compound shape; one with no Rigidbody above it is static. A trigger
 // (isTrigger) is a volume of its own that reports overlaps and never pushes anything; under a
 // body it follows its object.
+//
+// A static collider is placed at its object's world pose when it enters the world (on enable,
+// so after the object's earlier components have turned or moved it) and is not watched after
+// that: moving its object, or a parent, leaves the collider where it was until it is disabled
+// and enabled again. A collider that must move with its object belongs under a Rigidbody; a
+// kinematic one (isKinematic) follows its object every step.
 #include <cstdint>
 #include <memory>
 
@@ -59,13 +65,9 @@ class Collider : public Component {
   vec3 offset_{0.0f};
   // Static colliders and triggers are Bullet objects of their own.
   std::unique_ptr<btCollisionObject> standalone_;
+  // Where a trigger carried by a body was last put, so one that stayed put is not re-boxed.
   vec3 placed_position_{0.0f};
   quat placed_rotation_ = quat_identity();
-  // What the placement was computed from: the object's local pose and its parent's world pose.
-  vec3 seen_local_position_{0.0f};
-  quat seen_local_rotation_ = quat_identity();
-  vec3 seen_parent_position_{0.0f};
-  quat seen_parent_rotation_ = quat_identity();
 };
 
 }  // namespace rc

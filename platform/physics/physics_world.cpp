@@ -79,7 +79,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
   world_->setForceUpdateAllAabbs(false);
   bodies_.reserve(kReservedObjects);
   colliders_.reserve(kReservedObjects);
-  standalone_.reserve(kReservedObjects);
+  moving_triggers_.reserve(kReservedObjects);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -153,7 +153,7 @@ void PhysicsWorld::remove_body(Rigidbody& rb) {
     if (c->standalone_) {
       world_->removeCollisionObject(c->standalone_.get());
       c->standalone_.reset();
-      std::erase(standalone_, c);
+      std::erase(moving_triggers_, c);
     }
     c->body_ = nullptr;
   }
@@ -255,20 +255,14 @@ void PhysicsWorld::bind_collider(Collider& c) {
   } else {
     o.setActivationState(ISLAND_SLEEPING);
   }
-  const GameObject* parent = c.object().parent();
-  const WorldPose parent_pose = parent ? world_pose(*parent) : WorldPose{};
-  c.seen_local_position_ = c.object().transform().local_position;
-  c.seen_local_rotation_ = c.object().transform().local_rotation;
-  c.seen_parent_position_ = parent_pose.position;
-  c.seen_parent_rotation_ = parent_pose.rotation;
-  place_standalone(c, compose(parent_pose, c.object().transform()), true);
+  place_standalone(c, world_pose(c.object()), true);
   int group = kStaticGroup, mask = kStaticMask;
   if (c.trigger_) {
     group = owner ? kMovingTriggerGroup : kStaticTriggerGroup;
     mask = owner ? kMovingTriggerMask : kStaticTriggerMask;
   }
   world_->addCollisionObject(&o, group, mask);
-  standalone_.push_back(&c);
+  if (owner) moving_triggers_.push_back(&c);
 }
 
 void PhysicsWorld::unbind_collider(Collider& c) {
@@ -277,7 +271,7 @@ void PhysicsWorld::unbind_collider(Collider& c) {
     wake_touching(*dispatcher_, c.standalone_.get());
     world_->removeCollisionObject(c.standalone_.get());
     c.standalone_.reset();
-    std::erase(standalone_, &c);
+    std::erase(moving_triggers_, &c);
   } else if (Rigidbody* rb = c.body_) {
     std::erase(rb->colliders_, &c);
     rebuild_body(*rb);
@@ -335,26 +329,9 @@ void PhysicsWorld::before_step() {
       rb->pending_velocity_change_ = vec3(0.0f);
     }
   }
-  // Objects of one parent (a row of trees) sit next to each other in the list: the parent's
-  // pose is composed once, and a collider whose object and parent stayed put is not touched.
-  const GameObject* last_parent = nullptr;
-  WorldPose parent;
-  for (Collider* c : standalone_) {
-    const GameObject& o = c->object();
-    if (o.parent() != last_parent || !last_parent) {
-      last_parent = o.parent();
-      parent = last_parent ? world_pose(*last_parent) : WorldPose{};
-    }
-    const Transform& t = o.transform();
-    if (t.local_position == c->seen_local_position_ && t.local_rotation == c->seen_local_rotation_ &&
-        parent.position == c->seen_parent_position_ && parent.rotation == c->seen_parent_rotation_)
-      continue;
-    c->seen_local_position_ = t.local_position;
-    c->seen_local_rotation_ = t.local_rotation;
-    c->seen_parent_position_ = parent.position;
-    c->seen_parent_rotation_ = parent.rotation;
-    place_standalone(*c, compose(parent, t), false);
-  }
+  // Static colliders were placed when they entered the world; only triggers carried by a body
+  // follow their objects.
+  for (Collider* c : moving_triggers_) place_standalone(*c, world_pose(c->object()), false);
 }
 
 void PhysicsWorld::after_step() {

@@ -2,7 +2,8 @@
 // The physics world: Bullet's discrete dynamics world in scene coordinates, stepped by the
 // engine's fixed step. Each step:
 //   1. queued body changes are applied (velocity changes, rotation moves), kinematic bodies and
-//      static colliders follow their objects, bodies moved by game code are placed anew;
+//      triggers carried by bodies follow their objects, bodies moved by game code are placed
+//      anew (static colliders stay where they were placed when they entered the world);
 //   2. Bullet steps once by exactly the fixed step;
 //   3. dynamic bodies write their pose back to their objects;
 //   4. the touching pairs are read from Bullet's contact manifolds and compared with the
@@ -88,7 +89,7 @@ class PhysicsWorld final : public PhysicsStepper {
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> colliders_;    // every collider in the world, in creation order
-  std::vector<Collider*> standalone_;   // static colliders and triggers
+  std::vector<Collider*> moving_triggers_;  // triggers carried by a body, placed every step
   ContactTracker contacts_;
   std::uint64_t next_serial_ = 1;
 };
