@@ -121,6 +121,7 @@ void PhysicsWorld::add_body(Rigidbody& rb) {
   btRigidBody& b = *rb.body_;
   b.setWorldTransform(to_bt(pose.position, pose.rotation));
   b.setInterpolationWorldTransform(b.getWorldTransform());
+  rb.rotation_ = pose.rotation;
   b.setUserPointer(&rb);
   b.setUserIndex(kUserBody);
   b.setDamping(bullet_damping(rb.drag), bullet_damping(rb.angularDrag));
@@ -307,12 +308,14 @@ void PhysicsWorld::before_step() {
     if (rb->isKinematic) {
       const WorldPose w = world_pose(rb->object());
       b.setWorldTransform(to_bt(w.position, w.rotation));
+      rb->rotation_ = w.rotation;
     } else if (t.local_position != rb->written_position_ || t.local_rotation != rb->written_rotation_) {
       // Game code placed the object: the body jumps there.
       const WorldPose w = world_pose(rb->object());
       b.setWorldTransform(to_bt(w.position, w.rotation));
       b.setInterpolationWorldTransform(b.getWorldTransform());
       b.activate(true);
+      rb->rotation_ = w.rotation;
       rb->written_position_ = t.local_position;
       rb->written_rotation_ = t.local_rotation;
     }
@@ -320,6 +323,7 @@ void PhysicsWorld::before_step() {
       btTransform tr = b.getWorldTransform();
       tr.setRotation(to_bt(rb->pending_rotation_));
       b.setWorldTransform(tr);
+      rb->rotation_ = rb->pending_rotation_;
       b.activate(true);
       rb->has_pending_rotation_ = false;
     }
@@ -339,7 +343,8 @@ void PhysicsWorld::after_step() {
     if (rb->isKinematic) continue;
     const btTransform& tr = rb->body_->getWorldTransform();
     GameObject& obj = rb->object();
-    set_world_pose(obj, to_vec3(tr.getOrigin()), to_quat(tr.getRotation()));
+    rb->rotation_ = to_quat(tr.getRotation());
+    set_world_pose(obj, to_vec3(tr.getOrigin()), rb->rotation_);
     rb->written_position_ = obj.transform().local_position;
     rb->written_rotation_ = obj.transform().local_rotation;
   }

@@ -44,7 +44,7 @@ void Rigidbody::move_rotation(quat world_rotation) {
 }
 
 quat Rigidbody::rotation() const {
-  return body_ ? to_quat(body_->getWorldTransform().getRotation()) : transform().rotation();
+  return body_ ? rotation_ : transform().rotation();
 }
 
 vec3 Rigidbody::position() const {

@@ -67,6 +67,9 @@ class Rigidbody : public Component {
   vec3 pending_velocity_change_{0.0f};
   quat pending_rotation_ = quat_identity();
   bool has_pending_rotation_ = false;
+  // The body's rotation as last placed or stepped, kept so that reading it each step does not
+  // turn Bullet's matrix back into a quaternion a second time.
+  quat rotation_ = quat_identity();
   // The local pose last written to the object; a different one means game code moved it.
   vec3 written_position_{0.0f};
   quat written_rotation_ = quat_identity();
