@@ -134,6 +134,7 @@ int Game::run() {
     while (engine_->unscaled_time() + 1e-9 < end) frame(options_.frame_dt);
   } else {
     run_windowed();
+    if (options_.fps) log_.info(describe(window_->stats()));
   }
   if (!options_.screenshot_file.empty()) save_screenshot();
   if (!options_.report_file.empty() && !write_report(options_.report_file)) {

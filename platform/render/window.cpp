@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <epoxy/gl.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/render/scene_renderer.hpp"
@@ -236,7 +237,25 @@ void Window::after_frame() {
   }
   const auto swap_start = std::chrono::steady_clock::now();
   SDL_GL_SwapWindow(window_);
-  stats_.swap_ms = ms_since(swap_start);
+  const auto end = std::chrono::steady_clock::now();
+  stats_.swap_ms = std::chrono::duration<double, std::milli>(end - swap_start).count();
+  if (!drew_) {
+    drew_ = true;
+    first_frame_end_ = end;
+    return;
+  }
+  ++stats_.frames;
+  stats_.seconds = std::chrono::duration<double>(end - first_frame_end_).count();
+  stats_.total_cpu_ms += stats_.cpu_ms;
+  stats_.total_swap_ms += stats_.swap_ms;
+}
+
+std::string describe(const RenderStats& s) {
+  const double n = double(std::max(s.frames, 1L));
+  char line[160];
+  std::snprintf(line, sizeof line, "Frames: %ld in %.2f s (%.1f per second), CPU per frame %.2f ms, swap %.2f ms", s.frames,
+                s.seconds, s.seconds > 0.0 ? double(s.frames) / s.seconds : 0.0, s.total_cpu_ms / n, s.total_swap_ms / n);
+  return line;
 }
 
 bool Window::save_screenshot(const std::string& path) {

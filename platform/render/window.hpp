@@ -38,7 +38,14 @@ struct RenderStats {
   int draw_calls = 0;
   double cpu_ms = 0.0;   // building and submitting the frame, up to the swap
   double swap_ms = 0.0;  // the swap, where the driver finishes the frame
+  // Totals over the frames after the first, which also builds the shaders and meshes.
+  long frames = 0;
+  double seconds = 0.0;  // wall time from the end of the first frame to the end of the last
+  double total_cpu_ms = 0.0, total_swap_ms = 0.0;
 };
+
+// "Frames: N in S s (F per second), CPU per frame X ms, swap Y ms".
+std::string describe(const RenderStats& s);
 
 class Window : public FrameListener {
  public:
@@ -90,6 +97,8 @@ class Window : public FrameListener {
   bool quit_ = false, fullscreen_ = false, offscreen_ = false, text_input_on_ = false;
   std::string screenshot_path_;
   RenderStats stats_;
+  std::chrono::steady_clock::time_point first_frame_end_;
+  bool drew_ = false;
 };
 
 }  // namespace rc
