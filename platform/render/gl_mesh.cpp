@@ -1,6 +1,7 @@
 #include "platform/render/gl_mesh.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace rc {
@@ -24,11 +25,12 @@ GlMesh::GlMesh(const MeshData& data) {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
   glBindVertexArray(0);
   count_ = GLsizei(data.indices.size());
+  parts_ = data.parts;
 }
 
 GlMesh::GlMesh(GlMesh&& o) noexcept
     : vao_(std::exchange(o.vao_, 0)), vbo_(std::exchange(o.vbo_, 0)), ibo_(std::exchange(o.ibo_, 0)),
-      count_(std::exchange(o.count_, 0)) {}
+      count_(std::exchange(o.count_, 0)), parts_(std::move(o.parts_)) {}
 
 GlMesh& GlMesh::operator=(GlMesh&& o) noexcept {
   if (this != &o) {
@@ -37,6 +39,7 @@ GlMesh& GlMesh::operator=(GlMesh&& o) noexcept {
     vbo_ = std::exchange(o.vbo_, 0);
     ibo_ = std::exchange(o.ibo_, 0);
     count_ = std::exchange(o.count_, 0);
+    parts_ = std::move(o.parts_);
   }
   return *this;
 }
@@ -49,12 +52,20 @@ void GlMesh::release() {
   if (ibo_) glDeleteBuffers(1, &ibo_);
   vao_ = vbo_ = ibo_ = 0;
   count_ = 0;
+  parts_.clear();
 }
 
 void GlMesh::draw() const {
   if (!count_) return;
   glBindVertexArray(vao_);
   glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
+}
+
+void GlMesh::draw(const MeshPart& part) const {
+  if (!part.count) return;
+  glBindVertexArray(vao_);
+  glDrawElements(GL_TRIANGLES, GLsizei(part.count), GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(std::uintptr_t(part.first) * sizeof(std::uint32_t)));
 }
 
 }  // namespace rc

@@ -2,6 +2,8 @@
 // A mesh uploaded to the GPU (vertex array, vertex and index buffers), deleted with its owner.
 #include <epoxy/gl.h>
 
+#include <vector>
+
 #include "platform/render/mesh_data.hpp"
 
 namespace rc {
@@ -19,11 +21,15 @@ class GlMesh {
   bool empty() const { return count_ == 0; }
   // Draws with the attribute locations 0 position, 1 normal, 2 colour.
   void draw() const;
+  // The parts of the mesh data it was made from, and one of them drawn alone.
+  const std::vector<MeshPart>& parts() const { return parts_; }
+  void draw(const MeshPart& part) const;
 
  private:
   void release();
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLsizei count_ = 0;
+  std::vector<MeshPart> parts_;
 };
 
 }  // namespace rc

@@ -140,7 +140,7 @@ MeshData make_shape(std::string_view shape, int segments) {
   return {};
 }
 
-MeshData make_terrain(const std::vector<float>& heights, int columns, int rows, vec2 spacing, vec3 origin) {
+MeshData make_terrain(const std::vector<float>& heights, int columns, int rows, vec2 spacing, vec3 origin, int block) {
   MeshData m;
   if (columns < 2 || rows < 2 || heights.size() < std::size_t(columns) * std::size_t(rows)) return m;
   const auto h = [&](int x, int z) {
@@ -161,11 +161,27 @@ MeshData make_terrain(const std::vector<float>& heights, int columns, int rows, 
       m.vertices.push_back({origin + vec3(float(x) * spacing.x, h(x, z), float(z) * spacing.y), n, c});
     }
   m.indices.reserve(std::size_t(columns - 1) * std::size_t(rows - 1) * 6);
-  for (int z = 0; z + 1 < rows; ++z)
-    for (int x = 0; x + 1 < columns; ++x) {
-      const auto a = std::uint32_t(z * columns + x), b = a + 1, c = a + std::uint32_t(columns), d = c + 1;
-      m.add_triangle(a, c, d);
-      m.add_triangle(a, d, b);
+  const int bx = block > 0 ? block : columns - 1, bz = block > 0 ? block : rows - 1;
+  for (int z0 = 0; z0 + 1 < rows; z0 += bz)
+    for (int x0 = 0; x0 + 1 < columns; x0 += bx) {
+      const int x1 = std::min(x0 + bx, columns - 1), z1 = std::min(z0 + bz, rows - 1);
+      MeshPart part{std::uint32_t(m.indices.size()), 0, m.vertices[std::size_t(z0 * columns + x0)].position,
+                    m.vertices[std::size_t(z0 * columns + x0)].position};
+      for (int z = z0; z < z1; ++z)
+        for (int x = x0; x < x1; ++x) {
+          const auto a = std::uint32_t(z * columns + x), b = a + 1, c = a + std::uint32_t(columns), d = c + 1;
+          m.add_triangle(a, c, d);
+          m.add_triangle(a, d, b);
+        }
+      if (block <= 0) continue;
+      for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+          const vec3 p = m.vertices[std::size_t(z * columns + x)].position;
+          part.lo = glm::min(part.lo, p);
+          part.hi = glm::max(part.hi, p);
+        }
+      part.count = std::uint32_t(m.indices.size()) - part.first;
+      m.parts.push_back(part);
     }
   return m;
 }

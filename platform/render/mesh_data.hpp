@@ -16,9 +16,17 @@ struct Vertex {
   vec4 color;
 };
 
+// A run of a mesh's indices that can be drawn on its own, with the box around its vertices.
+struct MeshPart {
+  std::uint32_t first = 0, count = 0;
+  vec3 lo{0.0f}, hi{0.0f};
+};
+
 struct MeshData {
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;
+  // Empty when the mesh is only drawn whole.
+  std::vector<MeshPart> parts;
 
   bool empty() const { return indices.empty(); }
   // Adds a triangle, turned if needed so it winds about its vertices' normals.
@@ -33,7 +41,9 @@ MeshData make_shape(std::string_view shape, int segments);
 
 // A heightfield of `columns` x `rows` samples (row-major, x along a row, z across rows) spaced
 // `spacing` apart, its first sample at `origin` + (0, height, 0). Colour goes from grass in the
-// low ground to rock on the high and steep ground.
-MeshData make_terrain(const std::vector<float>& heights, int columns, int rows, vec2 spacing, vec3 origin);
+// low ground to rock on the high and steep ground. With `block` > 0 the triangles come in parts
+// of up to `block` x `block` cells, so the parts out of view can be left out.
+MeshData make_terrain(const std::vector<float>& heights, int columns, int rows, vec2 spacing, vec3 origin,
+                      int block = 0);
 
 }  // namespace rc

@@ -82,6 +82,9 @@ void main() {
 }
 )";
 
+// Cells per side of a terrain part that is left out when out of view.
+constexpr int kTerrainBlock = 16;
+
 bool is_round(const std::string& shape) { return shape != "box" && shape != "plane"; }
 
 }  // namespace
@@ -131,7 +134,7 @@ const GlMesh& SceneRenderer::terrain_mesh(const Terrain& t) {
     m.extent = ext;
     m.min = t.min_height();
     m.max = t.max_height();
-    m.mesh = GlMesh(make_terrain(t.heights(), n, n, t.cell_size(), vec3(-ext.x * 0.5f, 0.0f, -ext.y * 0.5f)));
+    m.mesh = GlMesh(make_terrain(t.heights(), n, n, t.cell_size(), vec3(-ext.x * 0.5f, 0.0f, -ext.y * 0.5f), kTerrainBlock));
   }
   m.seen = true;
   return m.mesh;
@@ -160,7 +163,10 @@ void SceneRenderer::collect(const GameObject& obj, Frame& f) {
 }
 
 int SceneRenderer::draw(const Engine& engine, const Viewport& vp) {
-  Frame f;
+  Frame& f = frame_;
+  f.cameras.clear();
+  f.items.clear();
+  f.light = nullptr;
   for (auto& [t, m] : terrains_) m.seen = false;
   for (GameObject* root : engine.roots()) collect(*root, f);
   std::erase_if(terrains_, [](const auto& e) { return !e.second.seen; });
@@ -181,9 +187,12 @@ void SceneRenderer::draw_sky(const Camera& cam, const mat4& view_proj, vec3 eye)
   glUniform3fv(u_sky_eye_, 1, glm::value_ptr(eye));
   glUniform3fv(u_sky_top_, 1, glm::value_ptr(vec3(cam.clearColor)));
   glUniform3fv(u_sky_horizon_, 1, glm::value_ptr(vec3(cam.horizonColor)));
-  glDisable(GL_DEPTH_TEST);
+  // On the far plane: it passes the depth test only where nothing was drawn.
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
   glBindVertexArray(sky_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glEnable(GL_CULL_FACE);
   ++draw_calls_;
 }
 
@@ -198,7 +207,6 @@ void SceneRenderer::draw_camera(const Camera& cam, const Frame& f, const Viewpor
   } else {
     glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    draw_sky(cam, view_proj, eye);
   }
 
   vec3 light_dir = glm::normalize(vec3(0.4f, -0.8f, 0.45f));
@@ -220,30 +228,55 @@ void SceneRenderer::draw_camera(const Camera& cam, const Frame& f, const Viewpor
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // the view matrix mirrors z, so outward counter-clockwise faces arrive clockwise
-  for (int pass = 0; pass < 2; ++pass) {
-    // Opaque first, then the see-through ones over them without writing depth.
-    const bool blended = pass == 1;
-    if (blended) {
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-    }
-    for (const Item& it : f.items) {
-      if ((it.tint.a < 1.0f) != blended) continue;
-      const mat4 mvp = view_proj * it.model;
-      glUniformMatrix4fv(u_mvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-      glUniformMatrix4fv(u_model_, 1, GL_FALSE, glm::value_ptr(it.model));
-      glUniformMatrix3fv(u_normal_, 1, GL_FALSE, glm::value_ptr(glm::inverseTranspose(mat3(it.model))));
-      glUniform4fv(u_tint_, 1, glm::value_ptr(it.tint));
-      it.mesh->draw();
-      ++draw_calls_;
-    }
+  draw_items(f, view_proj, eye, false);
+  // The sky after the opaque solids, so that it is shaded only where they left the far plane.
+  if (!cam.clearDepthOnly) {
+    draw_sky(cam, view_proj, eye);
+    lit_.use();
   }
+  // The see-through ones over them without writing depth.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  draw_items(f, view_proj, eye, true);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
+}
+
+void SceneRenderer::draw_items(const Frame& f, const mat4& view_proj, vec3 eye, bool blended) {
+  for (const Item& it : f.items) {
+    if ((it.tint.a < 1.0f) != blended) continue;
+    const mat4 mvp = view_proj * it.model;
+    const std::vector<MeshPart>& parts = it.mesh->parts();
+    visible_.clear();
+    if (parts.empty()) {
+      if (!box_in_view(mvp, vec3(-0.5f), vec3(0.5f))) continue;  // a shape fills at most the unit box
+    } else {
+      // Nearest first, so the near hills hide the far ones before they are shaded.
+      for (const MeshPart& p : parts) {
+        if (!box_in_view(mvp, p.lo, p.hi)) continue;
+        const vec3 d = vec3(it.model * vec4((p.lo + p.hi) * 0.5f, 1.0f)) - eye;
+        visible_.push_back({glm::dot(d, d), &p});
+      }
+      if (visible_.empty()) continue;
+      std::sort(visible_.begin(), visible_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    glUniformMatrix4fv(u_mvp_, 1, GL_FALSE, glm::value_ptr(mvp));
+    glUniformMatrix4fv(u_model_, 1, GL_FALSE, glm::value_ptr(it.model));
+    glUniformMatrix3fv(u_normal_, 1, GL_FALSE, glm::value_ptr(glm::inverseTranspose(mat3(it.model))));
+    glUniform4fv(u_tint_, 1, glm::value_ptr(it.tint));
+    if (parts.empty()) {
+      it.mesh->draw();
+      ++draw_calls_;
+    }
+    for (const auto& [distance, part] : visible_) {
+      it.mesh->draw(*part);
+      ++draw_calls_;
+    }
+  }
 }
 
 }  // namespace rc

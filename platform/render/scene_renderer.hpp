@@ -49,6 +49,7 @@ class SceneRenderer {
   void collect(const GameObject& obj, Frame& f);
   void draw_camera(const Camera& cam, const Frame& f, const Viewport& vp);
   void draw_sky(const Camera& cam, const mat4& view_proj, vec3 eye);
+  void draw_items(const Frame& f, const mat4& view_proj, vec3 eye, bool blended);
   const GlMesh& shape_mesh(const std::string& shape, int segments);
   const GlMesh& terrain_mesh(const Terrain& t);
 
@@ -69,6 +70,9 @@ class SceneRenderer {
   };
   std::map<const Terrain*, TerrainMesh> terrains_;
   int draw_calls_ = 0;
+  // Kept between frames so a frame allocates nothing once the scene is drawn.
+  Frame frame_;
+  std::vector<std::pair<float, const MeshPart*>> visible_;  // parts in view, by squared distance
 };
 
 }  // namespace rc

@@ -16,5 +16,8 @@ mat4 view_matrix(vec3 position, quat rotation);
 mat4 projection_matrix(float fov_degrees, float aspect, float near_clip, float far_clip);
 // Position, rotation and scale of an object as one matrix.
 mat4 model_matrix(vec3 position, quat rotation, vec3 scale);
+// False only when the box from `lo` to `hi` lies wholly outside the view volume of
+// `clip_from_local`, so whatever sits inside it cannot show.
+bool box_in_view(const mat4& clip_from_local, vec3 lo, vec3 hi);
 
 }  // namespace rc

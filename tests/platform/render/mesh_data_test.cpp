@@ -2,6 +2,8 @@
 // back-face culling never hides the outside; the terrain follows its heights.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/render/mesh_data.hpp"
 
 namespace rc {
@@ -56,6 +58,35 @@ TEST(MeshData, TerrainFollowsTheGridAndTurnsRockyHigh) {
   EXPECT_GT(low.g, low.r);  // grass
   EXPECT_LT(top.g - top.r, low.g - low.r);
   EXPECT_TRUE(make_terrain(h, 3, 3, {1, 1}, {}).empty());  // too few heights
+}
+
+TEST(MeshData, TerrainPartsDrawEachCellOnceAndBoxTheirVertices) {
+  // 6 x 4 samples in parts of 2 x 2 cells: 3 x 2 parts, the last column and row of parts narrower.
+  const int columns = 6, rows = 4;
+  std::vector<float> h;
+  for (int i = 0; i < columns * rows; ++i) h.push_back(float((i * 7) % 5));
+  const MeshData whole = make_terrain(h, columns, rows, {1, 1}, {});
+  const MeshData m = make_terrain(h, columns, rows, {1, 1}, {}, 2);
+  EXPECT_TRUE(whole.parts.empty());
+  ASSERT_EQ(m.parts.size(), 6u);
+  EXPECT_EQ(m.indices.size(), whole.indices.size());
+  std::uint32_t next = 0;
+  std::multiset<std::set<std::uint32_t>> drawn, expected;
+  for (std::size_t i = 0; i < whole.indices.size(); i += 3)
+    expected.insert({whole.indices[i], whole.indices[i + 1], whole.indices[i + 2]});
+  for (const MeshPart& p : m.parts) {
+    EXPECT_EQ(p.first, next);  // the parts follow each other through the indices
+    next += p.count;
+    for (std::uint32_t i = p.first; i < p.first + p.count; i += 3) {
+      drawn.insert({m.indices[i], m.indices[i + 1], m.indices[i + 2]});
+      for (std::uint32_t k = i; k < i + 3; ++k) {
+        const vec3 v = m.vertices[m.indices[k]].position;
+        EXPECT_TRUE(glm::all(glm::lessThanEqual(p.lo, v)) && glm::all(glm::lessThanEqual(v, p.hi)));
+      }
+    }
+  }
+  EXPECT_EQ(next, m.indices.size());
+  EXPECT_EQ(drawn, expected);
 }
 
 }  // namespace
