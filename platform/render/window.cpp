@@ -38,7 +38,9 @@ std::unique_ptr<Window> Window::open(Engine& engine, Input& input, const WindowO
     if (error) *error = what;
     return nullptr;
   };
-  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  // On X11, SDL takes GLX when it can make a GLES context there and EGL otherwise. Under Xvfb
+  // with llvmpipe, GLX hands the frame to the server through shared memory and its frames cost
+  // about half of EGL's.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_InitSubSystem(kSubsystems) != 0) {
