@@ -102,7 +102,12 @@ bool Game::install_services(std::string* error) {
     wo.fullscreen = options_.fullscreen;
     wo.content_dir = settings_.content_dir;
     std::string why;
-    window_ = Window::open(e, input_, wo, &why);
+    // SDL would otherwise fall back to an offscreen driver and play to no one.
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+    if (display)
+      window_ = Window::open(e, input_, wo, &why);
+    else
+      why = "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set).";
     if (!window_) {
       *error = "The game window cannot open: " + why +
                "\nWithout a display, run the game headless, for example: rcflight --headless --seconds 60 --autopilot";

@@ -169,6 +169,20 @@ TEST_F(ProgramTest, BrokenContentStopsTheGameWithTheFileAndPath) {
       << r.out;
 }
 
+TEST_F(ProgramTest, WithoutADisplayTheGameSaysHowToRunHeadless) {
+  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(RC_BINARY_DIR) +
+                          "/app/rcflight --seconds 1 --prefs " + prefs() + " 2>&1";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  std::array<char, 512> buf{};
+  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+  const int st = ::pclose(p);
+  EXPECT_EQ(WEXITSTATUS(st), 1);
+  EXPECT_NE(out.find("no display"), std::string::npos) << out;
+  EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+}
+
 TEST_F(ProgramTest, AFileThatIsNotASaveIsRefusedAndLeftAlone) {
   const std::string notes = file("notes.txt", "my notes, not a save\n");
   const ProgramRun r = run("--headless --seconds 1 --prefs " + notes);
