@@ -5,6 +5,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/render/scene_renderer.hpp"
 #include "platform/render/screenshot.hpp"
@@ -27,6 +30,17 @@ std::string font_for(const WindowOptions& o) {
   return kSystemFont;
 }
 
+// A software GL driver allocates and frees its vertex and bin buffers in every draw. By default
+// glibc hands large freed blocks and the freed top of the heap back to the system at once, so
+// each frame faulted the same pages in again (a sixth of a flight frame's CPU time under
+// llvmpipe). Freed memory up to these sizes stays with the process instead.
+void keep_freed_memory() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+}
+
 double ms_since(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
@@ -43,6 +57,7 @@ std::unique_ptr<Window> Window::open(Engine& engine, Input& input, const WindowO
   // about half of EGL's.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  keep_freed_memory();
   if (SDL_InitSubSystem(kSubsystems) != 0) {
     const std::string why = SDL_GetError();
     return fail("Cannot open a window (" + why + "). Is there a display? Run with --headless instead.");
