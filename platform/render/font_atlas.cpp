@@ -19,7 +19,7 @@ struct FontAtlas::Impl {
 };
 
 std::unique_ptr<FontAtlas> FontAtlas::open(const std::string& path, std::string* error) {
-  std::unique_ptr<FontAtlas> f(new FontAtlas());
+  auto f = std::make_unique<FontAtlas>(Key());
   f->impl_ = std::make_unique<Impl>();
   if (FT_Init_FreeType(&f->impl_->library) != 0) {
     if (error) *error = "FreeType could not start";
@@ -40,6 +40,8 @@ std::unique_ptr<FontAtlas> FontAtlas::open(const std::string& path, std::string*
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   return f;
 }
+
+FontAtlas::FontAtlas(Key) {}
 
 FontAtlas::~FontAtlas() {
   if (texture_) glDeleteTextures(1, &texture_);

@@ -25,6 +25,12 @@ struct FontMetrics {
 
 class FontAtlas {
  public:
+  // Made only by the factory above (make_unique needs a public constructor).
+  class Key {
+    friend class FontAtlas;
+    Key() = default;
+  };
+  explicit FontAtlas(Key);
   static constexpr int kAtlasSize = 1024;
 
   // Null with the reason in `error` when the font cannot be opened.
@@ -42,7 +48,6 @@ class FontAtlas {
   std::uint32_t generation() const { return generation_; }
 
  private:
-  FontAtlas() = default;
   struct Impl;
   bool set_size(int pixel_size);
   void clear();

@@ -90,7 +90,7 @@ bool is_round(const std::string& shape) { return shape != "box" && shape != "pla
 }  // namespace
 
 std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string* error) {
-  std::unique_ptr<SceneRenderer> r(new SceneRenderer());
+  auto r = std::make_unique<SceneRenderer>(Key());
   r->lit_ = GlProgram::build(kLitVertex, kLitFragment, error);
   if (!r->lit_) return nullptr;
   r->sky_ = GlProgram::build(kSkyVertex, kSkyFragment, error);
@@ -113,6 +113,8 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string* error) {
   glGenVertexArrays(1, &r->sky_vao_);
   return r;
 }
+
+SceneRenderer::SceneRenderer(Key) {}
 
 SceneRenderer::~SceneRenderer() {
   if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);

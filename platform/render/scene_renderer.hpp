@@ -23,6 +23,12 @@ class Terrain;
 
 class SceneRenderer {
  public:
+  // Made only by the factory above (make_unique needs a public constructor).
+  class Key {
+    friend class SceneRenderer;
+    Key() = default;
+  };
+  explicit SceneRenderer(Key);
   // Null with the reason in `error` when the shaders do not build.
   static std::unique_ptr<SceneRenderer> create(std::string* error);
   ~SceneRenderer();
@@ -35,7 +41,6 @@ class SceneRenderer {
   int draw_calls() const { return draw_calls_; }
 
  private:
-  SceneRenderer() = default;
   struct Item {
     const GlMesh* mesh;
     mat4 model;

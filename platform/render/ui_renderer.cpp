@@ -77,7 +77,7 @@ std::optional<UiRect> clip_of(const GameObject& obj) {
 
 std::unique_ptr<UiRenderer> UiRenderer::create(const std::string& font_path, const std::string& content_dir, Log& log,
                                                std::string* error) {
-  std::unique_ptr<UiRenderer> r(new UiRenderer(log, content_dir));
+  auto r = std::make_unique<UiRenderer>(Key(), log, content_dir);
   r->program_ = GlProgram::build(kUiVertex, kUiFragment, error);
   if (!r->program_) return nullptr;
   r->font_ = FontAtlas::open(font_path, error);

@@ -21,6 +21,12 @@ class Text;
 
 class UiRenderer {
  public:
+  // Made only by the factory above (make_unique needs a public constructor).
+  class Key {
+    friend class UiRenderer;
+    Key() = default;
+  };
+  UiRenderer(Key, Log& log, const std::string& content_dir) : textures_(content_dir, log) {}
   // Null with the reason in `error` when the shaders or the font cannot be set up.
   static std::unique_ptr<UiRenderer> create(const std::string& font_path, const std::string& content_dir, Log& log,
                                             std::string* error);
@@ -33,7 +39,6 @@ class UiRenderer {
   FontAtlas& font() { return *font_; }
 
  private:
-  UiRenderer(Log& log, const std::string& content_dir) : textures_(content_dir, log) {}
   enum Mode { Flat = 0, Round = 1, Picture = 2, Glyphs = 3 };
   struct UiVertex {
     vec2 position;

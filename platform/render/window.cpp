@@ -62,7 +62,7 @@ std::unique_ptr<Window> Window::open(Engine& engine, Input& input, const WindowO
     const std::string why = SDL_GetError();
     return fail("Cannot open a window (" + why + "). Is there a display? Run with --headless instead.");
   }
-  std::unique_ptr<Window> w(new Window(engine, input));
+  auto w = std::make_unique<Window>(Key(), engine, input);
   w->offscreen_ = options.offscreen;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -94,7 +94,7 @@ std::unique_ptr<Window> Window::open(Engine& engine, Input& input, const WindowO
   return w;
 }
 
-Window::Window(Engine& engine, Input& input) : engine_(engine), input_(input) {}
+Window::Window(Key, Engine& engine, Input& input) : engine_(engine), input_(input) {}
 
 Window::~Window() {
   engine_.remove_listener(this);

@@ -49,6 +49,12 @@ std::string describe(const RenderStats& s);
 
 class Window : public FrameListener {
  public:
+  // Made only by the factory above (make_unique needs a public constructor).
+  class Key {
+    friend class Window;
+    Key() = default;
+  };
+  Window(Key, Engine& engine, Input& input);
   // Opens the window and registers it with the engine as a frame listener; null with a message
   // in `error` when there is no display or no GLES 3.0.
   static std::unique_ptr<Window> open(Engine& engine, Input& input, const WindowOptions& options, std::string* error);
@@ -77,7 +83,6 @@ class Window : public FrameListener {
   void handle_event(const SDL_Event& ev);
 
  private:
-  Window(Engine& engine, Input& input);
   void update_viewport();
   void render();
   void feed_axes();
