@@ -25,7 +25,7 @@ struct FontMetrics {
 
 class FontAtlas {
  public:
-  // Made only by the factory above (make_unique needs a public constructor).
+  // Made only by its factory; the key lets the factory use make_unique.
   class Key {
     friend class FontAtlas;
     Key() = default;

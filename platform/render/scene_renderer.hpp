@@ -23,7 +23,7 @@ class Terrain;
 
 class SceneRenderer {
  public:
-  // Made only by the factory above (make_unique needs a public constructor).
+  // Made only by its factory; the key lets the factory use make_unique.
   class Key {
     friend class SceneRenderer;
     Key() = default;

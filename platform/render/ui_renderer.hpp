@@ -21,7 +21,7 @@ class Text;
 
 class UiRenderer {
  public:
-  // Made only by the factory above (make_unique needs a public constructor).
+  // Made only by its factory; the key lets the factory use make_unique.
   class Key {
     friend class UiRenderer;
     Key() = default;

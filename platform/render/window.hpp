@@ -49,7 +49,7 @@ std::string describe(const RenderStats& s);
 
 class Window : public FrameListener {
  public:
-  // Made only by the factory above (make_unique needs a public constructor).
+  // Made only by its factory; the key lets the factory use make_unique.
   class Key {
     friend class Window;
     Key() = default;
