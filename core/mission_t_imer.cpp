@@ -11,8 +11,9 @@ namespace rc {
 void MissionTImer::describe(Schema<MissionTImer>&) {}
 
 std::string MissionTImer::countdown_text(float seconds) {
-  char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, seconds);
+  // Shortest digits in plain notation: a long timer reads "100000", never "1e+05".
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, seconds, std::chars_format::fixed);
   return GameLanguage::translate("Complete the mission in ") + std::string(buf, res.ptr);
 }
 

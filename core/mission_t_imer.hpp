@@ -23,7 +23,8 @@ class MissionTImer : public Component {
 
   Routine ReduceSecond();
 
-  // "Complete the mission in " and the seconds in their shortest form ("100", "99.5").
+  // "Complete the mission in " and the seconds in their shortest plain form ("100", "99.5",
+  // "100000").
   static std::string countdown_text(float seconds);
 
  private:

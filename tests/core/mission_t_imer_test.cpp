@@ -33,7 +33,10 @@ TEST_F(MissionTest, FreeFlightHasAnEmptyTimerAndNoTimeout) {
 }
 
 TEST_F(MissionTest, TheCountdownIsTranslatedAndWritesFractionsShortest) {
-  EXPECT_EQ(MissionTImer::countdown_text(99.5f), "Complete the mission in 99.5");
+  const std::pair<float, const char*> cases[] = {
+      {99.5f, "99.5"}, {0.0f, "0"}, {-1.0f, "-1"}, {100000.0f, "100000"}, {1e6f, "1000000"}};
+  for (const auto& [seconds, shown] : cases)
+    EXPECT_EQ(MissionTImer::countdown_text(seconds), std::string("Complete the mission in ") + shown);
   prefs->set_string("GameLanguage", "id");
   add("Mission1", course(2, 42));
   fly(1);
