@@ -126,6 +126,26 @@ TEST_F(CameraTest, ChaseCameraWaitsForTheCamPointAndStartsWithinHalfASecond) {
   expect_near(at("OutsideCamera").position(), vec3(3, 2, 3));
 }
 
+// Switching the camera off ends its search with its routines; switched on again it searches
+// on, instead of staying frozen for the rest of the flight.
+TEST_F(CameraTest, ChaseCameraSwitchedOffDuringItsSearchSearchesAgainWhenSwitchedOn) {
+  load(R"({"objects": [{"name": "OutsideCamera", "components": [{"type": "PlayerCamera"}]}]})");
+  PlayerCamera& cam = camera();
+  GameObject* outside = engine().find("OutsideCamera");
+  engine().frame(0.2);
+  outside->set_active(false);
+  EXPECT_EQ(cam.routine_count(), 0u);
+  engine().create_object("PlayerCamPoint");
+  engine().create_object("PlayerCamLookTarget").transform().local_position = vec3(0, 0, 5);
+  for (int i = 0; i < 50; ++i) engine().frame(0.02);
+  EXPECT_FALSE(cam.camStarted);
+
+  outside->set_active(true);
+  EXPECT_EQ(cam.routine_count(), 1u);
+  for (int i = 0; i < 25; ++i) engine().frame(0.02);
+  EXPECT_TRUE(cam.camStarted);
+}
+
 TEST_F(CameraTest, TouchpadDragTurnsThePivotFiveDegreesPerHundredPixelsAndRestoresExactly) {
   load(std::string(R"({"objects": [{"name": "Pad", "components": [{"type": "CameraTouchpad"}]}, )") + kAirplane + "]}");
   ASSERT_TRUE(CameraTouchpad::instance);
