@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <random>
 
 #include "app/game.hpp"
+#include "tests/app/headless_game.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/ui_events.hpp"
@@ -46,14 +48,8 @@ TEST(SteerTowards, EachControlMovesTheWayThatClosesTheError) {
 TEST(AutopilotInGame, HoldsBothControlsWhileFlyingAndLetsGoAfterwards) {
   const auto dir = std::filesystem::temp_directory_path() / ("rc_pilot_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  GameOptions o;
-  o.headless = true;
-  o.autopilot = true;
-  o.prefs_path = (dir / "prefs.sqlite").string();
-  std::string error;
-  auto game = Game::create(o, &error);
-  ASSERT_TRUE(game) << error;
-  game->log().set_console(false);
+  auto game = start_headless_game((dir / "prefs.sqlite").string(), true, std::random_device{}());
+  ASSERT_TRUE(game);
   Engine& e = game->engine();
   ASSERT_TRUE(e.load_scene_now("Menu"));
   e.run_safe_point();
@@ -92,15 +88,8 @@ TEST(AutopilotInGame, CirclesEveryAirplaneInFreeFlightWithoutCrashing) {
   std::filesystem::create_directories(dir);
   for (const char* airplane : {"Trainer", "Sport", "Racer"}) {
     SCOPED_TRACE(airplane);
-    GameOptions o;
-    o.headless = true;
-    o.autopilot = true;
-    o.seed = 5;
-    o.prefs_path = (dir / "prefs.sqlite").string();
-    std::string error;
-    auto game = Game::create(o, &error);
-    ASSERT_TRUE(game) << error;
-    game->log().set_console(false);
+    auto game = start_headless_game((dir / "prefs.sqlite").string(), true, 5);
+    ASSERT_TRUE(game);
     Engine& e = game->engine();
     ASSERT_TRUE(e.load_scene_now("Menu"));
     e.run_safe_point();

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game.hpp"
+#include "tests/app/headless_game.hpp"
 #include "core/check_point_detection.hpp"
 #include "core/game_manager.hpp"
 #include "core/mission_t_imer.hpp"
@@ -41,15 +42,7 @@ class MissionsTest : public ::testing::Test {
   // A new start of the game over the test's preference file, at the menu.
   Game& start(bool autopilot = true) {
     game.reset();
-    GameOptions o;
-    o.headless = true;
-    o.autopilot = autopilot;
-    o.prefs_path = prefs_path();
-    o.seed = 1;
-    std::string error;
-    game = Game::create(o, &error);
-    EXPECT_TRUE(game) << error;
-    game->log().set_console(false);
+    game = start_headless_game(prefs_path(), autopilot, 1);
     return *game;
   }
   void open_menu() {

@@ -1,0 +1,26 @@
+#pragma once
+// A quiet headless game over a given preference file, as the whole-game tests start it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/game.hpp"
+
+namespace rc::test {
+
+inline std::unique_ptr<Game> start_headless_game(const std::string& prefs_path, bool autopilot, std::uint64_t seed) {
+  GameOptions o;
+  o.headless = true;
+  o.autopilot = autopilot;
+  o.seed = seed;
+  o.prefs_path = prefs_path;
+  std::string error;
+  auto game = Game::create(o, &error);
+  EXPECT_TRUE(game) << error;
+  if (game) game->log().set_console(false);
+  return game;
+}
+
+}  // namespace rc::test
