@@ -10,8 +10,8 @@
 #include "app/component_list.hpp"
 #include "app/script_player.hpp"
 #include "flight/rc_toy.hpp"
-#include "platform/content/content_loader.hpp"
 #include "platform/audio/audio_device.hpp"
+#include "platform/content/content_loader.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/prefs/pref_store.hpp"
@@ -152,7 +152,8 @@ int Game::run() {
 void Game::frame(double dt) {
   engine_->frame(dt);
   if (first_frame_ms_ < 0)
-    first_frame_ms_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options_.started).count();
+    first_frame_ms_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options_.started).count();
 }
 
 void Game::run_windowed() {

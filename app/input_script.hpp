@@ -19,7 +19,7 @@ struct ScriptAction {
   enum class Kind { Click, Axis, Touch, Press, Release };
   double time = 0.0;
   Kind kind = Kind::Click;
-  std::string name;   // object or axis name; touch phase
+  std::string name;  // object or axis name; touch phase
   int finger = 0;
   float x = 0.0f, y = 0.0f;
   int line = 0;

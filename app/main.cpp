@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
   CLI::App app{"rcflight: fly a radio-controlled model airplane"};
   app.set_version_flag("--version", "rcflight 0.1");
   app.add_flag("--headless", o.headless, "Run without a window or sound; simulated time as fast as possible");
-  app.add_option("--seconds", o.seconds, "Run this many seconds of game time, then exit")->check(CLI::NonNegativeNumber);
+  app.add_option("--seconds", o.seconds, "Run this many seconds of game time, then exit")
+      ->check(CLI::NonNegativeNumber);
   app.add_option("--scene", o.scene, "The first scene")->capture_default_str();
   app.add_option("--seed", o.seed, "Seed of the random draws, for reproducible runs")->envname("RCFLIGHT_SEED");
   app.add_option("--prefs", o.prefs_path, "The preference file")->envname("RCFLIGHT_PREFS");

@@ -19,7 +19,9 @@ void ScriptPlayer::apply(const ScriptAction& a) {
       input_.set_axis(a.name, a.x);
       break;
     case ScriptAction::Kind::Touch: {
-      const PointerPhase ph = a.name == "down" ? PointerPhase::Down : a.name == "move" ? PointerPhase::Move : PointerPhase::Up;
+      const PointerPhase ph = a.name == "down"   ? PointerPhase::Down
+                              : a.name == "move" ? PointerPhase::Move
+                                                 : PointerPhase::Up;
       input_.pointer(a.finger, ph, vec2(a.x, a.y));
       break;
     }

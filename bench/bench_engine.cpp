@@ -44,9 +44,15 @@ struct World {
     for (int i = 0; i < n; ++i) {
       GameObject& o = engine.create_object("o");
       switch (i % 3) {
-        case 0: all.push_back(&o.add_component<Spin>()); break;
-        case 1: all.push_back(&o.add_component<Count>()); break;
-        default: all.push_back(&o.add_component<Drift>()); break;
+        case 0:
+          all.push_back(&o.add_component<Spin>());
+          break;
+        case 1:
+          all.push_back(&o.add_component<Count>());
+          break;
+        default:
+          all.push_back(&o.add_component<Drift>());
+          break;
       }
       o.add_component<Idle>();
     }

@@ -15,7 +15,8 @@ namespace rc {
 namespace {
 
 void BM_HeadlessFreeFlight(benchmark::State& state) {
-  const auto prefs = std::filesystem::temp_directory_path() / ("rc_bench_flight_" + std::to_string(::getpid()) + ".sqlite");
+  const auto prefs =
+      std::filesystem::temp_directory_path() / ("rc_bench_flight_" + std::to_string(::getpid()) + ".sqlite");
   GameOptions o;
   o.headless = true;
   o.seed = 1;

@@ -3,6 +3,7 @@
 // allocations of steady flight. Allocations are counted by replacing the C allocator, which
 // operator new and Bullet both go through.
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <atomic>
 #include <cerrno>
@@ -10,8 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "app/component_list.hpp"
 #include "flight/rc_joystick.hpp"
@@ -141,8 +140,8 @@ class BareWorld {
       const btScalar mass = dynamic ? btScalar(1) / rb->getInvMass() : btScalar(0);
       btVector3 inertia(0, 0, 0);
       if (dynamic) o->getCollisionShape()->calculateLocalInertia(mass, inertia);
-      btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, const_cast<btCollisionShape*>(o->getCollisionShape()),
-                                                    inertia);
+      btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr,
+                                                    const_cast<btCollisionShape*>(o->getCollisionShape()), inertia);
       info.m_startWorldTransform = o->getWorldTransform();
       auto body = std::make_unique<btRigidBody>(info);
       body->setCollisionFlags(o->getCollisionFlags());

@@ -21,8 +21,9 @@ std::string flight_scene() {
   std::string trees;
   for (int i = 0; i < 60; ++i) {
     const int x = (i * 37) % 180 - 90, z = (i * 53) % 180 - 90;
-    trees += R"({"name": "Tree", "position": [)" + std::to_string(x) + ", 4, " + std::to_string(z) +
-             R"(], "components": [{"type": "Primitive", "shape": "cone", "size": [4, 8, 4], "color": [0.1, 0.4, 0.1, 1]}]},)";
+    trees +=
+        R"({"name": "Tree", "position": [)" + std::to_string(x) + ", 4, " + std::to_string(z) +
+        R"(], "components": [{"type": "Primitive", "shape": "cone", "size": [4, 8, 4], "color": [0.1, 0.4, 0.1, 1]}]},)";
   }
   return R"({"object": {"name": "World", "children": [)" + trees + R"(
     {"name": "OutsideCamera", "position": [0, 6, -20], "rotation": [10, 0, 0], "components": [{"type": "Camera"}]},

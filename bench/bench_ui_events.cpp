@@ -22,7 +22,8 @@ std::string menu_json(int buttons) {
     if (i) rows += ",";
     rows += R"({"name": "Row)" + std::to_string(i) + R"(", "components": [
       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [30, 20],
-       "anchoredPosition": [)" + std::to_string(i % 25 * 32) + ", " + std::to_string(i / 25 * 22) + R"(]},
+       "anchoredPosition": [)" +
+            std::to_string(i % 25 * 32) + ", " + std::to_string(i / 25 * 22) + R"(]},
       {"type": "Image"}, {"type": "Button"}],
       "children": [{"name": "Label", "components": [{"type": "Text", "text": "row"}]}]})";
   }

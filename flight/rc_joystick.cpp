@@ -35,8 +35,6 @@ float RCJoystick::Horizontal() const {
   return inputVector.x != 0.0f ? inputVector.x : input_axis(engine(), "Horizontal");
 }
 
-float RCJoystick::Vertical() const {
-  return inputVector.z != 0.0f ? inputVector.z : input_axis(engine(), "Vertical");
-}
+float RCJoystick::Vertical() const { return inputVector.z != 0.0f ? inputVector.z : input_axis(engine(), "Vertical"); }
 
 }  // namespace rc

@@ -38,8 +38,6 @@ float RCThrottle::Horizontal() const {
   return inputVector.x != 0.0f ? inputVector.x : input_axis(engine(), "Horizontal");
 }
 
-float RCThrottle::Vertical() const {
-  return inputVector.z == 0.0f ? 0.0f : (inputVector.z + 1.0f) * 0.5f + 0.01f;
-}
+float RCThrottle::Vertical() const { return inputVector.z == 0.0f ? 0.0f : (inputVector.z + 1.0f) * 0.5f + 0.01f; }
 
 }  // namespace rc

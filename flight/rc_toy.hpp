@@ -14,20 +14,20 @@ class RCToy : public Component {
  public:
   inline static Slot<RCToy> instance;
 
-  float rate = 15.0f;                 // roll and pitch rate, degrees per second at full stick
-  float yawRate = 10.0f;              // yaw rate, degrees per second at full sideways throttle control
-  float throttleRate = 1.0f;          // forward velocity change per step at throttle 1
-  float liftDivider = 4.0f;           // the upward push is the forward push divided by this
-  float maxSpeed = 5.0f;              // speed-limit factor
-  float minSpeed = 2.0f;              // lower bound of the speed-limit factor
-  float increment = 0.001f;           // throttle rise per step
-  float maxThrottle = 1.0f;           // with onFlightBrakeDivider, the lowest throttle in flight
-  float brakeDivider = 1.5f;          // the throttle falls by increment / brakeDivider per step
+  float rate = 15.0f;         // roll and pitch rate, degrees per second at full stick
+  float yawRate = 10.0f;      // yaw rate, degrees per second at full sideways throttle control
+  float throttleRate = 1.0f;  // forward velocity change per step at throttle 1
+  float liftDivider = 4.0f;   // the upward push is the forward push divided by this
+  float maxSpeed = 5.0f;      // speed-limit factor
+  float minSpeed = 2.0f;      // lower bound of the speed-limit factor
+  float increment = 0.001f;   // throttle rise per step
+  float maxThrottle = 1.0f;   // with onFlightBrakeDivider, the lowest throttle in flight
+  float brakeDivider = 1.5f;  // the throttle falls by increment / brakeDivider per step
   float onFlightBrakeDivider = 2.0f;
   float currentThrottle = 0.0f;
   Rigidbody* m_Body = nullptr;
-  vec3 m_EulerAngleVelocity{0.0f};    // this step's turn rates: x pitch, y yaw, z roll
-  bool onCollision = true;            // on or touching a runway
+  vec3 m_EulerAngleVelocity{0.0f};  // this step's turn rates: x pitch, y yaw, z roll
+  bool onCollision = true;          // on or touching a runway
   bool canFly = false;
 
   static void describe(Schema<RCToy>& s) {

@@ -9,6 +9,8 @@
 //
 // Destroy it before the engine it serves (declare it after the engine in its owner): the
 // sources still alive fall silent and the service is withdrawn.
+#include <AL/alc.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -17,10 +19,7 @@
 #include <string>
 #include <vector>
 
-#include <AL/alc.h>
-
 #include "platform/engine/engine.hpp"
-
 
 namespace rc {
 

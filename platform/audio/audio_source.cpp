@@ -15,8 +15,7 @@ void AudioSource::on_activate() {
   source_ = device_->attach(*this);
   if (!source_) return;
   const unsigned buffer = device_->clip_buffer(clip);
-  if (!buffer)
-    engine().log().error("AudioSource on \"" + object().name() + "\": no sound clip \"" + clip + "\"");
+  if (!buffer) engine().log().error("AudioSource on \"" + object().name() + "\": no sound clip \"" + clip + "\"");
   alSourcei(source_, AL_BUFFER, ALint(buffer));
   alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   alSourcef(source_, AL_GAIN, std::max(volume, 0.0f));

@@ -27,7 +27,8 @@ std::optional<PcmClip> read_wav(const std::filesystem::path& file, std::string& 
   // Whatever the file holds (8-bit, float, surround), OpenAL gets 16-bit mono or stereo.
   const int channels = std::min<int>(format.channels, 2);
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, Uint8(channels), format.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, Uint8(channels), format.freq) <
+      0) {
     error = SDL_GetError();
     return std::nullopt;
   }

@@ -9,8 +9,8 @@
 namespace rc {
 
 struct PcmClip {
-  int channels = 1;  // 1 or 2
-  int rate = 0;      // samples per second
+  int channels = 1;                   // 1 or 2
+  int rate = 0;                       // samples per second
   std::vector<std::int16_t> samples;  // interleaved
 };
 

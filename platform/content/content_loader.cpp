@@ -37,13 +37,20 @@ struct Checker {
 
   bool check_kind(FieldKind k, const json& v, const std::string& at) {
     switch (k) {
-      case FieldKind::Bool: return v.is_boolean();
-      case FieldKind::Int: return v.is_number_integer();
-      case FieldKind::Float: return v.is_number();
-      case FieldKind::String: return v.is_string();
-      case FieldKind::Vec2: return numbers(v, 2);
-      case FieldKind::Vec3: return numbers(v, 3);
-      case FieldKind::Vec4: return numbers(v, 4);
+      case FieldKind::Bool:
+        return v.is_boolean();
+      case FieldKind::Int:
+        return v.is_number_integer();
+      case FieldKind::Float:
+        return v.is_number();
+      case FieldKind::String:
+        return v.is_string();
+      case FieldKind::Vec2:
+        return numbers(v, 2);
+      case FieldKind::Vec3:
+        return numbers(v, 3);
+      case FieldKind::Vec4:
+        return numbers(v, 4);
       case FieldKind::StringList:
         return v.is_array() && std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_string(); });
       case FieldKind::FloatList:
@@ -78,10 +85,9 @@ struct Checker {
           return true;
         }
         const json arg = v.contains("argument") ? v["argument"] : json();
-        const bool arg_ok = (op->arg == ArgKind::None && arg.is_null()) ||
-                            (op->arg == ArgKind::String && arg.is_string()) ||
-                            (op->arg == ArgKind::Int && arg.is_number_integer()) ||
-                            (op->arg == ArgKind::Float && arg.is_number());
+        const bool arg_ok =
+            (op->arg == ArgKind::None && arg.is_null()) || (op->arg == ArgKind::String && arg.is_string()) ||
+            (op->arg == ArgKind::Int && arg.is_number_integer()) || (op->arg == ArgKind::Float && arg.is_number());
         if (!arg_ok) fail(at + "/argument", "wrong argument for " + t->name + "." + op->name);
         calls.push_back({at, v["target"].get<std::string>(), t->name});
         return true;
@@ -117,19 +123,27 @@ struct Checker {
     for (const auto& [key, val] : j.items()) {
       const std::string here = at + "/" + key;
       if (key == "name") {
-        if (!val.is_string()) fail(here, "name must be a string");
-        else out.name = val.get<std::string>();
+        if (!val.is_string())
+          fail(here, "name must be a string");
+        else
+          out.name = val.get<std::string>();
         out.given |= ObjectSpec::GivenName;
       } else if (key == "template") {
-        if (!val.is_string()) fail(here, "template must be a resource path");
-        else out.template_path = val.get<std::string>();
+        if (!val.is_string())
+          fail(here, "template must be a resource path");
+        else
+          out.template_path = val.get<std::string>();
       } else if (key == "tag") {
-        if (!val.is_string()) fail(here, "tag must be a string");
-        else out.tag = val.get<std::string>();
+        if (!val.is_string())
+          fail(here, "tag must be a string");
+        else
+          out.tag = val.get<std::string>();
         out.given |= ObjectSpec::GivenTag;
       } else if (key == "active") {
-        if (!val.is_boolean()) fail(here, "active must be a boolean");
-        else out.active = val.get<bool>();
+        if (!val.is_boolean())
+          fail(here, "active must be a boolean");
+        else
+          out.active = val.get<bool>();
         out.given |= ObjectSpec::GivenActive;
       } else if (key == "position" || key == "rotation" || key == "scale") {
         if (!numbers(val, 3)) {
@@ -138,15 +152,17 @@ struct Checker {
         }
         const vec3 v(val[0].get<float>(), val[1].get<float>(), val[2].get<float>());
         (key == "position" ? out.position : key == "rotation" ? out.euler : out.scale) = v;
-        out.given |= key == "position" ? ObjectSpec::GivenPosition
-                     : key == "rotation" ? ObjectSpec::GivenRotation : ObjectSpec::GivenScale;
+        out.given |= key == "position"   ? ObjectSpec::GivenPosition
+                     : key == "rotation" ? ObjectSpec::GivenRotation
+                                         : ObjectSpec::GivenScale;
       } else if (key == "components") {
         if (!val.is_array()) {
           fail(here, "components must be an array");
           continue;
         }
         out.components.resize(val.size());
-        for (std::size_t i = 0; i < val.size(); ++i) parse_component(val[i], here + "/" + std::to_string(i), out.components[i]);
+        for (std::size_t i = 0; i < val.size(); ++i)
+          parse_component(val[i], here + "/" + std::to_string(i), out.components[i]);
         std::erase_if(out.components, [](const ComponentSpec& c) { return c.type == nullptr; });
       } else if (key == "children") {
         if (!val.is_array()) {
@@ -154,7 +170,8 @@ struct Checker {
           continue;
         }
         out.children.resize(val.size());
-        for (std::size_t i = 0; i < val.size(); ++i) parse_object(val[i], here + "/" + std::to_string(i), out.children[i]);
+        for (std::size_t i = 0; i < val.size(); ++i)
+          parse_object(val[i], here + "/" + std::to_string(i), out.children[i]);
       } else {
         fail(here, "unknown member \"" + key + "\" of an object");
       }
@@ -182,7 +199,10 @@ const ObjectSpec* find_spec(const std::vector<ObjectSpec>& roots, const std::str
   while (std::getline(ss, part, '/')) {
     cur = nullptr;
     for (const auto& o : *level)
-      if (o.name == part) { cur = &o; break; }
+      if (o.name == part) {
+        cur = &o;
+        break;
+      }
     if (!cur) return nullptr;
     level = &cur->children;
   }
@@ -232,7 +252,8 @@ ParsedFile parse_file(const std::string& text, const std::string& source, const 
       return out;
     }
     p->roots.resize(objs.size());
-    for (std::size_t i = 0; i < objs.size(); ++i) ck.parse_object(objs[i], "/objects/" + std::to_string(i), p->roots[i]);
+    for (std::size_t i = 0; i < objs.size(); ++i)
+      ck.parse_object(objs[i], "/objects/" + std::to_string(i), p->roots[i]);
   } else {
     p->roots.resize(1);
     ck.parse_object(j["object"], "/object", p->roots[0]);
@@ -305,7 +326,8 @@ void check_refs(const ParsedFile& f, std::vector<std::string>& errors) {
   const auto& roots = f.proto->roots;
   const std::string& source = f.proto->source;
   for (const auto& r : f.refs)
-    if (!find_spec(roots, r.target)) errors.push_back(source + ": " + r.json_path + ": no object \"" + r.target + "\" in this file");
+    if (!find_spec(roots, r.target))
+      errors.push_back(source + ": " + r.json_path + ": no object \"" + r.target + "\" in this file");
   for (const auto& c : f.calls) {
     const ObjectSpec* t = find_spec(roots, c.target);
     if (!t) {
@@ -314,11 +336,13 @@ void check_refs(const ParsedFile& f, std::vector<std::string>& errors) {
     }
     const bool has = std::any_of(t->components.begin(), t->components.end(),
                                  [&](const ComponentSpec& s) { return s.type && s.type->name == c.component; });
-    if (!has) errors.push_back(source + ": " + c.json_path + "/component: object \"" + c.target + "\" has no " + c.component);
+    if (!has)
+      errors.push_back(source + ": " + c.json_path + "/component: object \"" + c.target + "\" has no " + c.component);
   }
 }
 
-void collect_template_refs(const ObjectSpec& o, const std::string& at, std::vector<std::pair<std::string, std::string>>& out) {
+void collect_template_refs(const ObjectSpec& o, const std::string& at,
+                           std::vector<std::pair<std::string, std::string>>& out) {
   for (std::size_t i = 0; i < o.components.size(); ++i) {
     const ComponentSpec& c = o.components[i];
     for (const auto& [key, val] : c.fields.items()) {
@@ -356,18 +380,22 @@ bool read_file(const std::filesystem::path& p, std::string& out) {
 
 }  // namespace
 
-std::unique_ptr<Prototype> parse_prototype(const std::string& text, const std::string& source,
-                                           const std::string& path, bool is_scene,
-                                           const ComponentRegistry& registry, const Resources& known,
+std::unique_ptr<Prototype> parse_prototype(const std::string& text, const std::string& source, const std::string& path,
+                                           bool is_scene, const ComponentRegistry& registry, const Resources& known,
                                            std::vector<std::string>& errors) {
   const std::size_t before = errors.size();
   ParsedFile f = parse_file(text, source, path, is_scene, registry, errors);
   if (!f.proto) return nullptr;
-  Expander ex([&](const std::string& t) { const Prototype* p = known.find(t); return p ? &p->roots[0] : nullptr; },
-              errors);
+  Expander ex(
+      [&](const std::string& t) {
+        const Prototype* p = known.find(t);
+        return p ? &p->roots[0] : nullptr;
+      },
+      errors);
   expand_roots(*f.proto, is_scene, ex);
   check_refs(f, errors);
-  check_template_refs(*f.proto, is_scene, [&](const std::string& t) { return known.find(t) != nullptr; }, errors);
+  check_template_refs(
+      *f.proto, is_scene, [&](const std::string& t) { return known.find(t) != nullptr; }, errors);
   if (errors.size() != before) return nullptr;
   return std::move(f.proto);
 }
@@ -427,8 +455,10 @@ std::vector<std::string> load_content(const std::filesystem::path& dir, const Co
     view.calls = parsed[i].calls;
     check_refs(view, errors);
     check_template_refs(*view.proto, parsed[i].is_scene, exists, errors);
-    if (parsed[i].is_scene) out.add_scene(std::move(view.proto));
-    else out.add_template(std::move(view.proto));
+    if (parsed[i].is_scene)
+      out.add_scene(std::move(view.proto));
+    else
+      out.add_template(std::move(view.proto));
   }
   return errors;
 }

@@ -14,9 +14,8 @@ namespace rc {
 
 // Parses and checks one file's JSON text, with templates taken from `known`; errors are
 // appended as "file: /json/path: text" and a file with errors answers null.
-std::unique_ptr<Prototype> parse_prototype(const std::string& text, const std::string& source,
-                                           const std::string& path, bool is_scene,
-                                           const ComponentRegistry& registry, const Resources& known,
+std::unique_ptr<Prototype> parse_prototype(const std::string& text, const std::string& source, const std::string& path,
+                                           bool is_scene, const ComponentRegistry& registry, const Resources& known,
                                            std::vector<std::string>& errors);
 
 // Loads and checks every scene and template below `dir`, cross-checking template

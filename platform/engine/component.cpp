@@ -11,9 +11,7 @@ Component::~Component() {
 Engine& Component::engine() const { return object_->engine(); }
 Transform& Component::transform() const { return object_->transform(); }
 
-const std::string& Component::type_name() const {
-  return engine().registry().name_of(std::type_index(typeid(*this)));
-}
+const std::string& Component::type_name() const { return engine().registry().name_of(std::type_index(typeid(*this))); }
 
 void Component::start_routine(Routine r) { engine().start_routine(*this, std::move(r)); }
 void Component::stop_routines() { engine().stop_routines(*this); }

@@ -222,8 +222,7 @@ void Engine::start_routine(Component& c, Routine r) {
 void Engine::stop_routines(Component& c) {
   for (auto& r : c.routines_) {
     // A routine that stops its own owner ends when it next suspends, never while it runs.
-    if (r.handle() && r.handle() == running_routine_)
-      finished_while_running_.push_back(std::move(r));
+    if (r.handle() && r.handle() == running_routine_) finished_while_running_.push_back(std::move(r));
   }
   c.routines_.clear();
 }
@@ -238,10 +237,18 @@ void Engine::run_routines() {
       const WaitState& w = h.promise().wait;
       bool due = false;
       switch (w.kind) {
-        case WaitKind::None: due = true; break;
-        case WaitKind::Seconds: due = w.frame < frame_count_ && time_ + kTimeEpsilon >= w.wake_time; break;
-        case WaitKind::NextFrame: due = w.frame < frame_count_; break;
-        case WaitKind::Until: due = w.frame < frame_count_ && w.until && w.until(); break;
+        case WaitKind::None:
+          due = true;
+          break;
+        case WaitKind::Seconds:
+          due = w.frame < frame_count_ && time_ + kTimeEpsilon >= w.wake_time;
+          break;
+        case WaitKind::NextFrame:
+          due = w.frame < frame_count_;
+          break;
+        case WaitKind::Until:
+          due = w.frame < frame_count_ && w.until && w.until();
+          break;
       }
       if (!due) {
         ++i;
@@ -285,8 +292,7 @@ void Engine::keep_alive(GameObject& o) {
   while (root->parent_) root = root->parent_;
   if (root->kept_alive_) return;
   root->kept_alive_ = true;
-  auto it = std::find_if(scene_roots_.begin(), scene_roots_.end(),
-                         [&](const auto& p) { return p.get() == root; });
+  auto it = std::find_if(scene_roots_.begin(), scene_roots_.end(), [&](const auto& p) { return p.get() == root; });
   if (it == scene_roots_.end()) return;
   kept_roots_.push_back(std::move(*it));
   scene_roots_.erase(it);

@@ -73,7 +73,9 @@ class Engine {
   // Platform services (input, physics world, prefs, audio…), found by type. A missing
   // service answers null.
   template <class T>
-  void set_service(T* s) { services_[std::type_index(typeid(T))] = s; }
+  void set_service(T* s) {
+    services_[std::type_index(typeid(T))] = s;
+  }
   template <class T>
   T* service() const {
     auto it = services_.find(std::type_index(typeid(T)));
@@ -85,7 +87,7 @@ class Engine {
   void set_physics(PhysicsStepper* p) { physics_ = p; }
 
   // --- Time ---
-  double time() const { return time_; }             // scaled game time
+  double time() const { return time_; }  // scaled game time
   double unscaled_time() const { return unscaled_time_; }
   float delta_time() const { return delta_time_; }  // scaled length of the current frame
   float fixed_delta_time() const { return kFixedStep; }

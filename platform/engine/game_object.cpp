@@ -37,9 +37,7 @@ void Transform::look_at(vec3 world_point, vec3 world_up) {
   set_rotation(look_rotation(world_point - position(), world_up));
 }
 
-vec3 Transform::point_to_world(vec3 local) const {
-  return position() + rotation() * (lossy_scale() * local);
-}
+vec3 Transform::point_to_world(vec3 local) const { return position() + rotation() * (lossy_scale() * local); }
 
 vec3 Transform::point_to_local(vec3 world) const {
   const vec3 s = lossy_scale();

@@ -30,7 +30,14 @@ struct ObjectSpec {
   // Set while loading: the object is a copy of this template, with the members given here
   // (bits of `given`) overriding it and its components and children appended.
   std::string template_path;
-  enum Given : unsigned { GivenName = 1, GivenTag = 2, GivenActive = 4, GivenPosition = 8, GivenRotation = 16, GivenScale = 32 };
+  enum Given : unsigned {
+    GivenName = 1,
+    GivenTag = 2,
+    GivenActive = 4,
+    GivenPosition = 8,
+    GivenRotation = 16,
+    GivenScale = 32
+  };
   unsigned given = 0;
   // The root of a template copy: references made inside the copy name its own objects first.
   bool template_copy = false;

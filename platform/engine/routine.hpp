@@ -22,9 +22,9 @@ enum class WaitKind { None, Seconds, NextFrame, Until };
 
 struct WaitState {
   WaitKind kind = WaitKind::None;
-  double wake_time = 0.0;         // scaled time at which a Seconds wait ends
-  long long frame = 0;            // frame in which a NextFrame wait began
-  std::function<bool()> until;    // condition of an Until wait
+  double wake_time = 0.0;       // scaled time at which a Seconds wait ends
+  long long frame = 0;          // frame in which a NextFrame wait began
+  std::function<bool()> until;  // condition of an Until wait
 };
 
 class Routine {
@@ -34,9 +34,7 @@ class Routine {
     WaitState wait;
     std::exception_ptr error;
 
-    Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
-    }
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}

@@ -6,18 +6,30 @@ namespace rc {
 
 const char* field_kind_name(FieldKind k) {
   switch (k) {
-    case FieldKind::Bool: return "a boolean";
-    case FieldKind::Int: return "an integer";
-    case FieldKind::Float: return "a number";
-    case FieldKind::String: return "a string";
-    case FieldKind::Vec2: return "an array of 2 numbers";
-    case FieldKind::Vec3: return "an array of 3 numbers";
-    case FieldKind::Vec4: return "an array of 4 numbers";
-    case FieldKind::Object: return "an object reference {\"ref\": name}";
-    case FieldKind::Template: return "a template reference {\"template\": path}";
-    case FieldKind::Call: return "a call {\"target\", \"component\", \"operation\"}";
-    case FieldKind::StringList: return "an array of strings";
-    case FieldKind::FloatList: return "an array of numbers";
+    case FieldKind::Bool:
+      return "a boolean";
+    case FieldKind::Int:
+      return "an integer";
+    case FieldKind::Float:
+      return "a number";
+    case FieldKind::String:
+      return "a string";
+    case FieldKind::Vec2:
+      return "an array of 2 numbers";
+    case FieldKind::Vec3:
+      return "an array of 3 numbers";
+    case FieldKind::Vec4:
+      return "an array of 4 numbers";
+    case FieldKind::Object:
+      return "an object reference {\"ref\": name}";
+    case FieldKind::Template:
+      return "a template reference {\"template\": path}";
+    case FieldKind::Call:
+      return "a call {\"target\", \"component\", \"operation\"}";
+    case FieldKind::StringList:
+      return "an array of strings";
+    case FieldKind::FloatList:
+      return "an array of numbers";
   }
   return "?";
 }
@@ -36,7 +48,9 @@ void set_field_value(bool& f, const nlohmann::json& v, const RefResolver&) { f =
 void set_field_value(int& f, const nlohmann::json& v, const RefResolver&) { f = v.get<int>(); }
 void set_field_value(float& f, const nlohmann::json& v, const RefResolver&) { f = v.get<float>(); }
 void set_field_value(std::string& f, const nlohmann::json& v, const RefResolver&) { f = v.get<std::string>(); }
-void set_field_value(vec2& f, const nlohmann::json& v, const RefResolver&) { f = vec2(v[0].get<float>(), v[1].get<float>()); }
+void set_field_value(vec2& f, const nlohmann::json& v, const RefResolver&) {
+  f = vec2(v[0].get<float>(), v[1].get<float>());
+}
 void set_field_value(vec3& f, const nlohmann::json& v, const RefResolver&) {
   f = vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
 }

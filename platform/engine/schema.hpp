@@ -94,19 +94,56 @@ void set_field_value(CallBinding& f, const nlohmann::json& v, const RefResolver&
 void set_field_value(std::vector<std::string>& f, const nlohmann::json& v, const RefResolver&);
 void set_field_value(std::vector<float>& f, const nlohmann::json& v, const RefResolver&);
 
-template <class F> constexpr FieldKind field_kind_of();
-template <> constexpr FieldKind field_kind_of<bool>() { return FieldKind::Bool; }
-template <> constexpr FieldKind field_kind_of<int>() { return FieldKind::Int; }
-template <> constexpr FieldKind field_kind_of<float>() { return FieldKind::Float; }
-template <> constexpr FieldKind field_kind_of<std::string>() { return FieldKind::String; }
-template <> constexpr FieldKind field_kind_of<vec2>() { return FieldKind::Vec2; }
-template <> constexpr FieldKind field_kind_of<vec3>() { return FieldKind::Vec3; }
-template <> constexpr FieldKind field_kind_of<vec4>() { return FieldKind::Vec4; }
-template <> constexpr FieldKind field_kind_of<GameObject*>() { return FieldKind::Object; }
-template <> constexpr FieldKind field_kind_of<TemplateRef>() { return FieldKind::Template; }
-template <> constexpr FieldKind field_kind_of<CallBinding>() { return FieldKind::Call; }
-template <> constexpr FieldKind field_kind_of<std::vector<std::string>>() { return FieldKind::StringList; }
-template <> constexpr FieldKind field_kind_of<std::vector<float>>() { return FieldKind::FloatList; }
+template <class F>
+constexpr FieldKind field_kind_of();
+template <>
+constexpr FieldKind field_kind_of<bool>() {
+  return FieldKind::Bool;
+}
+template <>
+constexpr FieldKind field_kind_of<int>() {
+  return FieldKind::Int;
+}
+template <>
+constexpr FieldKind field_kind_of<float>() {
+  return FieldKind::Float;
+}
+template <>
+constexpr FieldKind field_kind_of<std::string>() {
+  return FieldKind::String;
+}
+template <>
+constexpr FieldKind field_kind_of<vec2>() {
+  return FieldKind::Vec2;
+}
+template <>
+constexpr FieldKind field_kind_of<vec3>() {
+  return FieldKind::Vec3;
+}
+template <>
+constexpr FieldKind field_kind_of<vec4>() {
+  return FieldKind::Vec4;
+}
+template <>
+constexpr FieldKind field_kind_of<GameObject*>() {
+  return FieldKind::Object;
+}
+template <>
+constexpr FieldKind field_kind_of<TemplateRef>() {
+  return FieldKind::Template;
+}
+template <>
+constexpr FieldKind field_kind_of<CallBinding>() {
+  return FieldKind::Call;
+}
+template <>
+constexpr FieldKind field_kind_of<std::vector<std::string>>() {
+  return FieldKind::StringList;
+}
+template <>
+constexpr FieldKind field_kind_of<std::vector<float>>() {
+  return FieldKind::FloatList;
+}
 
 template <class T>
 class Schema {
@@ -115,17 +152,17 @@ class Schema {
 
   template <class F, class Base>
   Schema& field(std::string name, F Base::*member) {
-    info_.fields.push_back({std::move(name), field_kind_of<F>(),
-                            [member](Component& c, const nlohmann::json& v, const RefResolver& r) {
-                              set_field_value(static_cast<T&>(c).*member, v, r);
-                            }});
+    info_.fields.push_back(
+        {std::move(name), field_kind_of<F>(), [member](Component& c, const nlohmann::json& v, const RefResolver& r) {
+           set_field_value(static_cast<T&>(c).*member, v, r);
+         }});
     return *this;
   }
 
   template <class Base>
   Schema& operation(std::string name, void (Base::*fn)()) {
-    info_.operations.push_back({std::move(name), ArgKind::None,
-                                [fn](Component& c, const nlohmann::json&) { (static_cast<T&>(c).*fn)(); }});
+    info_.operations.push_back(
+        {std::move(name), ArgKind::None, [fn](Component& c, const nlohmann::json&) { (static_cast<T&>(c).*fn)(); }});
     return *this;
   }
   template <class Base>

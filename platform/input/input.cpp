@@ -16,8 +16,10 @@ void Input::pointer(int id, PointerPhase phase, vec2 position) {
   auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
   switch (phase) {
     case PointerPhase::Down:
-      if (it == touches_.end()) touches_.push_back({id, position});
-      else it->position = position;
+      if (it == touches_.end())
+        touches_.push_back({id, position});
+      else
+        it->position = position;
       break;
     case PointerPhase::Move:
       if (it != touches_.end()) it->position = position;

@@ -9,7 +9,9 @@ class BoxCollider : public Collider {
   vec3 size{1.0f};
 
   static void describe(Schema<BoxCollider>& s) {
-    s.field("center", &BoxCollider::center).field("size", &BoxCollider::size).field("isTrigger", &BoxCollider::isTrigger);
+    s.field("center", &BoxCollider::center)
+        .field("size", &BoxCollider::size)
+        .field("isTrigger", &BoxCollider::isTrigger);
   }
   ColliderShape make_shape(vec3 scale) const override;
 };

@@ -386,10 +386,18 @@ void PhysicsWorld::dispatch() {
       Component& comp = *receiver.components()[i];
       if (!comp.enabled()) continue;
       switch (e.call) {
-        case ContactCall::ContactBegin: comp.on_contact_begin(other); break;
-        case ContactCall::ContactEnd: comp.on_contact_end(other); break;
-        case ContactCall::TriggerEnter: comp.on_trigger_enter(other); break;
-        case ContactCall::TriggerExit: comp.on_trigger_exit(other); break;
+        case ContactCall::ContactBegin:
+          comp.on_contact_begin(other);
+          break;
+        case ContactCall::ContactEnd:
+          comp.on_contact_end(other);
+          break;
+        case ContactCall::TriggerEnter:
+          comp.on_trigger_enter(other);
+          break;
+        case ContactCall::TriggerExit:
+          comp.on_trigger_exit(other);
+          break;
       }
     }
     if (engine_.batch_interrupted()) return;

@@ -88,7 +88,7 @@ class PhysicsWorld final : public PhysicsStepper {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::vector<Rigidbody*> bodies_;
-  std::vector<Collider*> colliders_;    // every collider in the world, in creation order
+  std::vector<Collider*> colliders_;        // every collider in the world, in creation order
   std::vector<Collider*> moving_triggers_;  // triggers carried by a body, placed every step
   ContactTracker contacts_;
   std::uint64_t next_serial_ = 1;

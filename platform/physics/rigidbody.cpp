@@ -43,9 +43,7 @@ void Rigidbody::move_rotation(quat world_rotation) {
   has_pending_rotation_ = true;
 }
 
-quat Rigidbody::rotation() const {
-  return body_ ? rotation_ : transform().rotation();
-}
+quat Rigidbody::rotation() const { return body_ ? rotation_ : transform().rotation(); }
 
 vec3 Rigidbody::position() const {
   return body_ ? to_vec3(body_->getWorldTransform().getOrigin()) : transform().position();

@@ -30,9 +30,9 @@ class Terrain : public Component {
   void on_activate() override;
 
   // The grid, computed on first use from the fields as they are then.
-  int samples() const;          // per side
-  vec2 extent() const;          // the size actually used
-  vec2 cell_size() const;       // distance between neighbouring samples
+  int samples() const;     // per side
+  vec2 extent() const;     // the size actually used
+  vec2 cell_size() const;  // distance between neighbouring samples
   // samples() × samples() heights in the object's space, row by row along z, each row along x;
   // sample (i, j) lies at x = -extent.x / 2 + i × cell.x, z = -extent.y / 2 + j × cell.y.
   const std::vector<float>& heights() const;

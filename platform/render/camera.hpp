@@ -12,10 +12,10 @@ class Camera : public Component {
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClip = 0.3f;
   float farClip = 1000.0f;
-  float depth = 0.0f;         // higher draws later, on top
-  vec4 clearColor{0.36f, 0.58f, 0.86f, 1.0f};  // the sky overhead
+  float depth = 0.0f;                            // higher draws later, on top
+  vec4 clearColor{0.36f, 0.58f, 0.86f, 1.0f};    // the sky overhead
   vec4 horizonColor{0.78f, 0.86f, 0.93f, 1.0f};  // the sky at the horizon, and the fog
-  float fogStart = 250.0f;  // distances; fog is off when fogEnd <= fogStart
+  float fogStart = 250.0f;                       // distances; fog is off when fogEnd <= fogStart
   float fogEnd = 1000.0f;
   // Only the lowest-depth camera clears colour; later ones clear depth and draw on top.
   bool clearDepthOnly = false;

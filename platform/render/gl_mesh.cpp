@@ -13,7 +13,8 @@ GlMesh::GlMesh(const MeshData& data) {
   glGenBuffers(1, &ibo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)), data.vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
+               GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
                GL_STATIC_DRAW);
@@ -29,8 +30,11 @@ GlMesh::GlMesh(const MeshData& data) {
 }
 
 GlMesh::GlMesh(GlMesh&& o) noexcept
-    : vao_(std::exchange(o.vao_, 0)), vbo_(std::exchange(o.vbo_, 0)), ibo_(std::exchange(o.ibo_, 0)),
-      count_(std::exchange(o.count_, 0)), parts_(std::move(o.parts_)) {}
+    : vao_(std::exchange(o.vao_, 0)),
+      vbo_(std::exchange(o.vbo_, 0)),
+      ibo_(std::exchange(o.ibo_, 0)),
+      count_(std::exchange(o.count_, 0)),
+      parts_(std::move(o.parts_)) {}
 
 GlMesh& GlMesh::operator=(GlMesh&& o) noexcept {
   if (this != &o) {

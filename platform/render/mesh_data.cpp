@@ -144,7 +144,8 @@ MeshData make_terrain(const std::vector<float>& heights, int columns, int rows, 
   MeshData m;
   if (columns < 2 || rows < 2 || heights.size() < std::size_t(columns) * std::size_t(rows)) return m;
   const auto h = [&](int x, int z) {
-    return heights[std::size_t(std::clamp(z, 0, rows - 1)) * std::size_t(columns) + std::size_t(std::clamp(x, 0, columns - 1))];
+    return heights[std::size_t(std::clamp(z, 0, rows - 1)) * std::size_t(columns) +
+                   std::size_t(std::clamp(x, 0, columns - 1))];
   };
   const auto [lo, hi] = std::minmax_element(heights.begin(), heights.begin() + std::ptrdiff_t(columns) * rows);
   const float range = std::max(*hi - *lo, 1e-3f);

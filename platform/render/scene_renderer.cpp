@@ -136,7 +136,8 @@ const GlMesh& SceneRenderer::terrain_mesh(const Terrain& t) {
     m.extent = ext;
     m.min = t.min_height();
     m.max = t.max_height();
-    m.mesh = GlMesh(make_terrain(t.heights(), n, n, t.cell_size(), vec3(-ext.x * 0.5f, 0.0f, -ext.y * 0.5f), kTerrainBlock));
+    m.mesh =
+        GlMesh(make_terrain(t.heights(), n, n, t.cell_size(), vec3(-ext.x * 0.5f, 0.0f, -ext.y * 0.5f), kTerrainBlock));
   }
   m.seen = true;
   return m.mesh;
@@ -156,7 +157,8 @@ void SceneRenderer::collect(const GameObject& obj, Frame& f) {
     } else if (const auto* terrain = dynamic_cast<const Terrain*>(c.get())) {
       const GlMesh& mesh = terrain_mesh(*terrain);
       const Transform& t = obj.transform();
-      if (!mesh.empty()) f.items.push_back({&mesh, model_matrix(t.position(), t.rotation(), t.lossy_scale()), vec4(1.0f)});
+      if (!mesh.empty())
+        f.items.push_back({&mesh, model_matrix(t.position(), t.rotation(), t.lossy_scale()), vec4(1.0f)});
     } else if (const auto* light = dynamic_cast<const Light*>(c.get())) {
       if (!f.light) f.light = light;
     }
@@ -201,8 +203,9 @@ void SceneRenderer::draw_sky(const Camera& cam, const mat4& view_proj, vec3 eye)
 void SceneRenderer::draw_camera(const Camera& cam, const Frame& f, const Viewport& vp) {
   const Transform& t = cam.object().transform();
   const vec3 eye = t.position();
-  const mat4 view_proj = projection_matrix(cam.fieldOfView, float(vp.width) / float(vp.height), cam.nearClip, cam.farClip) *
-                         view_matrix(eye, t.rotation());
+  const mat4 view_proj =
+      projection_matrix(cam.fieldOfView, float(vp.width) / float(vp.height), cam.nearClip, cam.farClip) *
+      view_matrix(eye, t.rotation());
   glDepthMask(GL_TRUE);
   if (cam.clearDepthOnly) {
     glClear(GL_DEPTH_BUFFER_BIT);

@@ -17,7 +17,8 @@ std::vector<std::uint8_t> read_pixels(int width, int height) {
   // GL counts rows from the bottom; pictures start at the top.
   std::vector<std::uint8_t> top_down(bottom_up.size());
   for (int y = 0; y < height; ++y)
-    std::copy_n(bottom_up.begin() + std::ptrdiff_t(row) * (height - 1 - y), row, top_down.begin() + std::ptrdiff_t(row) * y);
+    std::copy_n(bottom_up.begin() + std::ptrdiff_t(row) * (height - 1 - y), row,
+                top_down.begin() + std::ptrdiff_t(row) * y);
   // The picture is opaque whatever the UI's blending left in the alpha channel.
   for (std::size_t i = 3; i < top_down.size(); i += 4) top_down[i] = 255;
   return top_down;

@@ -7,9 +7,9 @@
 #include "platform/render/utf8.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/scroll_list.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_layout.hpp"
-#include "platform/ui/scroll_list.hpp"
 
 namespace rc {
 
@@ -138,8 +138,8 @@ void UiRenderer::quad(UiRect r, vec2 uv0, vec2 uv1, vec4 color, Mode mode, GLuin
   const vec2 a = r.min, b = r.max();
   const float m = float(mode);
   // uv0 is the top-left corner of the picture, uv1 the bottom-right.
-  const UiVertex tl{{a.x, b.y}, uv0, color, m}, tr{{b.x, b.y}, {uv1.x, uv0.y}, color, m}, bl{{a.x, a.y}, {uv0.x, uv1.y}, color, m},
-      br{{b.x, a.y}, uv1, color, m};
+  const UiVertex tl{{a.x, b.y}, uv0, color, m}, tr{{b.x, b.y}, {uv1.x, uv0.y}, color, m},
+      bl{{a.x, a.y}, {uv0.x, uv1.y}, color, m}, br{{b.x, a.y}, uv1, color, m};
   batch_.insert(batch_.end(), {tl, bl, br, tl, br, tr});
 }
 

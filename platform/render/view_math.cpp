@@ -1,8 +1,8 @@
 #include "platform/render/view_math.hpp"
 
 #include <algorithm>
-#include <iterator>
 #include <glm/gtc/matrix_transform.hpp>
+#include <iterator>
 
 namespace rc {
 

@@ -73,8 +73,9 @@ std::unique_ptr<Window> Window::open(Engine& engine, Input& input, const WindowO
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 std::max(options.width, 1), std::max(options.height, 1), flags);
-  if (!w->window_) return fail(std::string("Cannot open a window (") + SDL_GetError() +
-                               "). Is there a display? Run with --headless instead.");
+  if (!w->window_)
+    return fail(std::string("Cannot open a window (") + SDL_GetError() +
+                "). Is there a display? Run with --headless instead.");
   w->fullscreen_ = options.fullscreen;
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) return fail(std::string("Cannot get a GLES 3.0 context: ") + SDL_GetError());
@@ -170,7 +171,8 @@ void Window::handle_event(const SDL_Event& ev) {
     case SDL_FINGERUP: {
       const vec2 pos = touch_to_screen(vp_, vec2(ev.tfinger.x, ev.tfinger.y), drawable);
       const auto touch = std::int64_t(ev.tfinger.touchId), finger = std::int64_t(ev.tfinger.fingerId);
-      if (ev.type == SDL_FINGERDOWN) input_.pointer(fingers_.down(touch, finger), PointerPhase::Down, pos);
+      if (ev.type == SDL_FINGERDOWN)
+        input_.pointer(fingers_.down(touch, finger), PointerPhase::Down, pos);
       else if (ev.type == SDL_FINGERUP) {
         if (int id = fingers_.up(touch, finger)) input_.pointer(id, PointerPhase::Up, pos);
       } else if (int id = fingers_.find(touch, finger)) {
@@ -214,8 +216,10 @@ void Window::sync_text_input() {
   const bool want = bool(InputField::focused);
   if (want == text_input_on_) return;
   text_input_on_ = want;
-  if (want) SDL_StartTextInput();
-  else SDL_StopTextInput();
+  if (want)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
 }
 
 void Window::before_frame() {
@@ -270,8 +274,9 @@ void Window::after_frame() {
 std::string describe(const RenderStats& s) {
   const double n = double(std::max(s.frames, 1L));
   char line[160];
-  std::snprintf(line, sizeof line, "Frames: %ld in %.2f s (%.1f per second), CPU per frame %.2f ms, swap %.2f ms", s.frames,
-                s.seconds, s.seconds > 0.0 ? double(s.frames) / s.seconds : 0.0, s.total_cpu_ms / n, s.total_swap_ms / n);
+  std::snprintf(line, sizeof line, "Frames: %ld in %.2f s (%.1f per second), CPU per frame %.2f ms, swap %.2f ms",
+                s.frames, s.seconds, s.seconds > 0.0 ? double(s.frames) / s.seconds : 0.0, s.total_cpu_ms / n,
+                s.total_swap_ms / n);
   return line;
 }
 

@@ -18,8 +18,7 @@ bool Log::open_file(const std::string& path) {
 }
 
 bool Log::contains(std::string_view line) const {
-  return std::any_of(entries_.begin(), entries_.end(),
-                     [&](const LogEntry& e) { return e.text == line; });
+  return std::any_of(entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.text == line; });
 }
 
 void Log::write(LogLevel level, std::string_view line) {

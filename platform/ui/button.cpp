@@ -5,7 +5,9 @@
 
 namespace rc {
 
-void Button::describe(Schema<Button>& s) { s.field("onClick", &Button::onClick).field("interactable", &Button::interactable); }
+void Button::describe(Schema<Button>& s) {
+  s.field("onClick", &Button::onClick).field("interactable", &Button::interactable);
+}
 
 void Button::on_pointer_up(const PointerEvent& ev) {
   const auto r = screen_rect(object());

@@ -10,7 +10,7 @@ namespace rc {
 class Image : public Component {
  public:
   vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
-  std::string sprite;          // a picture path under content/; empty for a plain rectangle
+  std::string sprite;           // a picture path under content/; empty for a plain rectangle
   bool preserveAspect = false;  // fit the picture inside the rectangle without stretching
   bool raycastTarget = true;    // takes pointer presses
   bool round = false;           // drawn as the ellipse inscribed in the rectangle (knobs)

@@ -28,14 +28,21 @@ std::optional<TextAlignment> parse_alignment(std::string_view s) {
       continue;
     }
     // "center" and "middle" serve both directions: the first of them fills the part still open.
-    if (word_is(s, at, "left")) a.h = HAlign::Left, h_seen = true;
-    else if (word_is(s, at, "right")) a.h = HAlign::Right, h_seen = true;
-    else if (word_is(s, at, "upper") || word_is(s, at, "top")) a.v = VAlign::Upper, v_seen = true;
-    else if (word_is(s, at, "lower") || word_is(s, at, "bottom")) a.v = VAlign::Lower, v_seen = true;
+    if (word_is(s, at, "left"))
+      a.h = HAlign::Left, h_seen = true;
+    else if (word_is(s, at, "right"))
+      a.h = HAlign::Right, h_seen = true;
+    else if (word_is(s, at, "upper") || word_is(s, at, "top"))
+      a.v = VAlign::Upper, v_seen = true;
+    else if (word_is(s, at, "lower") || word_is(s, at, "bottom"))
+      a.v = VAlign::Lower, v_seen = true;
     else if (word_is(s, at, "center") || word_is(s, at, "centre") || word_is(s, at, "middle")) {
-      if (!v_seen) v_seen = true;
-      else if (!h_seen) h_seen = true;
-      else return std::nullopt;
+      if (!v_seen)
+        v_seen = true;
+      else if (!h_seen)
+        h_seen = true;
+      else
+        return std::nullopt;
     } else {
       return std::nullopt;
     }

@@ -15,8 +15,8 @@ namespace {
 // Layout and graphics only: an object made of these (a label, an icon) passes a press on to the
 // object above it, as a button's caption does.
 bool is_passive(const Component& c) {
-  return dynamic_cast<const RectTransform*>(&c) || dynamic_cast<const Image*>(&c) ||
-         dynamic_cast<const Text*>(&c) || dynamic_cast<const Canvas*>(&c);
+  return dynamic_cast<const RectTransform*>(&c) || dynamic_cast<const Image*>(&c) || dynamic_cast<const Text*>(&c) ||
+         dynamic_cast<const Canvas*>(&c);
 }
 
 GameObject* handler_of(GameObject* hit) {
@@ -67,9 +67,8 @@ void UiEvents::before_frame() {
 }
 
 void UiEvents::drop_lost_presses(const std::vector<GameObject*>& order) {
-  std::erase_if(presses_, [&](const auto& kv) {
-    return std::find(order.begin(), order.end(), kv.second.object) == order.end();
-  });
+  std::erase_if(presses_,
+                [&](const auto& kv) { return std::find(order.begin(), order.end(), kv.second.object) == order.end(); });
 }
 
 void UiEvents::handle(const PointerChange& change, const std::vector<GameObject*>& order) {

@@ -63,7 +63,8 @@ bool takes_presses(const GameObject& obj) {
 std::vector<GameObject*> ui_draw_order(const Engine& engine) {
   std::vector<std::pair<Canvas*, GameObject*>> canvases;
   for (GameObject* root : engine.roots())
-    if (auto* c = root->get_component<Canvas>(); c && root->active_self() && !root->destroyed()) canvases.emplace_back(c, root);
+    if (auto* c = root->get_component<Canvas>(); c && root->active_self() && !root->destroyed())
+      canvases.emplace_back(c, root);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const auto& a, const auto& b) { return a.first->sortOrder < b.first->sortOrder; });
   std::vector<GameObject*> out;

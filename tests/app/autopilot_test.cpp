@@ -8,10 +8,10 @@
 #include <random>
 
 #include "app/game.hpp"
-#include "tests/app/headless_game.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/ui_events.hpp"
+#include "tests/app/headless_game.hpp"
 
 namespace rc::test {
 namespace {

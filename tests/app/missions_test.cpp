@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game.hpp"
-#include "tests/app/headless_game.hpp"
 #include "core/check_point_detection.hpp"
 #include "core/game_manager.hpp"
 #include "core/mission_t_imer.hpp"
@@ -18,6 +17,7 @@
 #include "platform/prefs/pref_store.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
+#include "tests/app/headless_game.hpp"
 
 namespace rc::test {
 namespace {
@@ -28,7 +28,7 @@ class MissionsTest : public ::testing::Test {
  protected:
   MissionsTest() {
     dir = fs::temp_directory_path() / ("rc_missions_" + std::to_string(::getpid()) + "_" +
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -52,11 +52,11 @@ class MissionsTest : public ::testing::Test {
   }
 
   struct Flight {
-    std::string ended_in;       // the scene that replaced "Flight"
-    float seconds_left = -1;    // on the countdown when the course was done
+    std::string ended_in;     // the scene that replaced "Flight"
+    float seconds_left = -1;  // on the countdown when the course was done
     bool wrong_checkpoint = false;
-    int counted = -1;           // checkpoints the detector counted at the start
-    int course = -1;            // checkpoints of the course
+    int counted = -1;  // checkpoints the detector counted at the start
+    int course = -1;   // checkpoints of the course
   };
   // Presses the menu's mission button and runs until the flight scene gives way.
   Flight fly_from_menu() {
@@ -154,8 +154,8 @@ TEST_F(MissionProgramTest, EachRunFromTheMenuFliesTheNextMission) {
   const fs::path script = dir / "play.txt";
   std::ofstream(script) << "0.2 click PlayMissionButton\n";
   const fs::path report = dir / "report.json";
-  const std::string args =
-      "--headless --autopilot --prefs " + prefs_path() + " --script " + script.string() + " --report " + report.string();
+  const std::string args = "--headless --autopilot --prefs " + prefs_path() + " --script " + script.string() +
+                           " --report " + report.string();
 
   const std::string first = run(args);
   EXPECT_EQ(scene_loads(report), (std::vector<std::string>{"Menu", "Flight", "Completed"})) << first;

@@ -23,7 +23,7 @@ class ProgramTest : public ::testing::Test {
  protected:
   ProgramTest() {
     dir = fs::temp_directory_path() / ("rc_program_" + std::to_string(::getpid()) + "_" +
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -80,7 +80,8 @@ TEST_F(ProgramTest, FreeFlightLogsTheChoiceAndKeepsTheSameRecordAcrossRuns) {
 TEST_F(ProgramTest, TheReportListsTheSceneLoadsInOrder) {
   const std::string script = file("s.txt", kFreeFlight);
   const std::string report = (dir / "r.json").string();
-  const ProgramRun r = run("--headless --scene Menu --prefs " + prefs() + " --script " + script + " --seconds 5 --report " + report);
+  const ProgramRun r =
+      run("--headless --scene Menu --prefs " + prefs() + " --script " + script + " --seconds 5 --report " + report);
   ASSERT_EQ(r.status, 0) << r.out;
   std::ifstream in(report);
   const auto j = nlohmann::json::parse(in);
@@ -101,8 +102,8 @@ TEST_F(ProgramTest, TheTrainerWaitsRollsClimbsAndCrashesWhenTheThrottleIsCut) {
   const std::string script = file("fly.txt", kTakeOffAndSink);
   auto report_at = [&](double seconds, const std::string& name) {
     const std::string report = (dir / (name + ".json")).string();
-    const ProgramRun r = run("--headless --seed 4 --prefs " + (dir / (name + ".sqlite")).string() + " --script " + script +
-                             " --seconds " + std::to_string(seconds) + " --report " + report + " --log " +
+    const ProgramRun r = run("--headless --seed 4 --prefs " + (dir / (name + ".sqlite")).string() + " --script " +
+                             script + " --seconds " + std::to_string(seconds) + " --report " + report + " --log " +
                              (dir / (name + ".log")).string());
     EXPECT_EQ(r.status, 0) << r.out;
     std::ifstream in(report);
@@ -161,7 +162,8 @@ TEST_F(ProgramTest, BadUsageIsRefusedWithStatusTwo) {
 TEST_F(ProgramTest, BrokenContentStopsTheGameWithTheFileAndPath) {
   const fs::path content = dir / "content";
   fs::copy(fs::path(RC_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
-  std::ofstream(content / "scenes" / "Menu.json") << R"({"objects": [{"name": "A", "components": [{"type": "GameManagr"}]}]})";
+  std::ofstream(content / "scenes" / "Menu.json")
+      << R"({"objects": [{"name": "A", "components": [{"type": "GameManagr"}]}]})";
   const ProgramRun r = run("--headless --seconds 1 --content " + content.string() + " --prefs " + prefs());
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("scenes/Menu.json: /objects/0/components/0/type: unknown component \"GameManagr\""),

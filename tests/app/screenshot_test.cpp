@@ -1,8 +1,8 @@
 // A real window under the test display: the program reaches free flight, flies, and its
 // screenshot shows the landscape and both controls where the layout puts them.
-#include <gtest/gtest.h>
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -32,9 +32,10 @@ TEST(ScreenshotTest, FreeFlightShowsTheLandscapeAndBothControls) {
   std::ofstream(dir / "s.txt") << "0.2 click FreeFlightButton\n0.6 click Trainer\n1.5 press ThrottleControl 0.5 1\n";
   // The GL driver under the window keeps blocks it never frees; leaks are checked in the
   // headless program tests instead.
-  const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(RC_BINARY_DIR) + "/app/rcflight --seconds 4 --seed 3 --prefs " +
-                          (dir / "p.sqlite").string() + " --script " + (dir / "s.txt").string() +
-                          " --screenshot " + (dir / "shot.png").string() + " > " + (dir / "log.txt").string() + " 2>&1";
+  const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(RC_BINARY_DIR) +
+                          "/app/rcflight --seconds 4 --seed 3 --prefs " + (dir / "p.sqlite").string() + " --script " +
+                          (dir / "s.txt").string() + " --screenshot " + (dir / "shot.png").string() + " > " +
+                          (dir / "log.txt").string() + " 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
 
   Picture pic;

@@ -19,7 +19,8 @@ class CoreTest : public ::testing::Test {
   CoreTest() {
     log.set_console(false);
     register_core_components(registry);
-    dir = std::filesystem::temp_directory_path() / ("rc_core_" + std::to_string(::getpid()) + "_" + std::to_string(++counter()));
+    dir = std::filesystem::temp_directory_path() /
+          ("rc_core_" + std::to_string(::getpid()) + "_" + std::to_string(++counter()));
     std::filesystem::create_directories(dir);
     open_prefs();
   }
@@ -41,8 +42,10 @@ class CoreTest : public ::testing::Test {
     std::vector<std::string> errors;
     auto p = parse_prototype(json, path + ".json", path, scene, registry, resources, errors);
     ASSERT_TRUE(p) << (errors.empty() ? "" : errors.front());
-    if (scene) resources.add_scene(std::move(p));
-    else resources.add_template(std::move(p));
+    if (scene)
+      resources.add_scene(std::move(p));
+    else
+      resources.add_template(std::move(p));
   }
   // A fresh engine, as a new start of the game over the same preference file.
   Engine& restart() {

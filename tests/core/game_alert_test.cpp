@@ -55,11 +55,14 @@ TEST_F(AlertTest, EnableAfterSecondsHidesAnActiveTargetFromTheFirstFrameUntilIts
   add("Late", R"({"objects": [
     {"name": "Shown", "components": [{"type": "Text", "text": "x"}]},
     {"name": "Timer", "components": [{"type": "EnableAfterSeconds", "target": {"ref": "Shown"}, "delay": 0.5}]},
-    {"name": "Sample", "components": [{"type": "Test"}]}]})", true);
+    {"name": "Sample", "components": [{"type": "Test"}]}]})",
+      true);
   engine().load_scene_now("Late");
   engine().run_safe_point();
   GameObject* shown = nullptr;
-  engine().for_each_object([&](GameObject& o) { if (o.name() == "Shown") shown = &o; });
+  engine().for_each_object([&](GameObject& o) {
+    if (o.name() == "Shown") shown = &o;
+  });
   ASSERT_NE(shown, nullptr);
   EXPECT_FALSE(shown->active_self());
   frames(24);

@@ -1,9 +1,8 @@
 // The game state and the player record in the preference store.
-#include "tests/core/core_fixture.hpp"
-
 #include <nlohmann/json.hpp>
 
 #include "core/airplane_chooser.hpp"
+#include "tests/core/core_fixture.hpp"
 
 namespace rc::test {
 namespace {
@@ -12,7 +11,8 @@ class GameManagerTest : public CoreTest {
  protected:
   GameManagerTest() {
     add("Menu", R"({"objects": [{"name": "GM", "components": [{"type": "GameManager"}]},
-                                {"name": "Chooser", "components": [{"type": "AirplaneChooser"}]}]})", true);
+                                {"name": "Chooser", "components": [{"type": "AirplaneChooser"}]}]})",
+        true);
     add("Flight", R"({"objects": []})", true);
   }
   GameManager& start() {

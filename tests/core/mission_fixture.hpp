@@ -25,9 +25,11 @@ class MissionTest : public CoreTest {
     add("beep-correct", R"({"object": {"name": "beep-correct"}})");
     add("beep-wrong", R"({"object": {"name": "beep-wrong"}})");
     add("Menu", R"({"objects": [{"name": "GM", "components": [{"type": "GameManager"}]},
-                                {"name": "Language", "components": [{"type": "GameLanguage"}]}]})", true);
+                                {"name": "Language", "components": [{"type": "GameLanguage"}]}]})",
+        true);
     add("Flight", R"({"objects": [{"name": "Init", "components": [{"type": "SceneInit"}]},
-      {"name": "Timer", "components": [{"type": "Text"}, {"type": "MissionTImer"}]}]})", true);
+      {"name": "Timer", "components": [{"type": "Text"}, {"type": "MissionTImer"}]}]})",
+        true);
     add("Completed", R"({"objects": []})", true);
     add("Timesup", R"({"objects": []})", true);
   }
@@ -40,8 +42,7 @@ class MissionTest : public CoreTest {
     return R"({"object": {"name": "Layout", "children": [
       {"name": "Plane", "components": [{"type": "CheckPointDetection"}]},
       {"name": "FlightMission", "components": [{"type": "FlightMission", "timer": )" +
-           std::to_string(timer) + R"(, "seqDelay": )" + std::to_string(seq) + R"(}], "children": [)" + cps +
-           "]}]}}";
+           std::to_string(timer) + R"(, "seqDelay": )" + std::to_string(seq) + R"(}], "children": [)" + cps + "]}]}}";
   }
 
   // Starts the game at the menu, then flies mission `m`.

@@ -1,7 +1,7 @@
 // Setting up the flight scene: the mission layout and, in free flight, the airplane.
-#include "tests/core/core_fixture.hpp"
-
 #include <set>
+
+#include "tests/core/core_fixture.hpp"
 
 namespace rc::test {
 namespace {

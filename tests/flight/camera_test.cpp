@@ -73,7 +73,8 @@ TEST_F(CameraTest, ChaseCameraGlidesBySpeedTimesStepAndLooksWithoutRolling) {
   for (const Case c : {Case{10, 0.2f}, Case{50, 1.0f}, Case{400, 1.0f}, Case{-5, 0.0f}}) {
     SCOPED_TRACE(c.sSpeed);
     load(std::string(R"({"objects": [{"name": "OutsideCamera", "position": [-20, 0, 0], "components": [
-        {"type": "PlayerCamera", "sSpeed": )") + std::to_string(c.sSpeed) + R"(, "dist": [0, 3, 0]}]}, )" + kAirplane + "]}");
+        {"type": "PlayerCamera", "sSpeed": )") +
+         std::to_string(c.sSpeed) + R"(, "dist": [0, 3, 0]}]}, )" + kAirplane + "]}");
     PlayerCamera& cam = camera();
     until_started(cam);
     EXPECT_EQ(cam.cameraTarget, &at("PlayerCamPoint"));
@@ -94,8 +95,8 @@ TEST_F(CameraTest, ChaseCameraGlidesBySpeedTimesStepAndLooksWithoutRolling) {
 }
 
 TEST_F(CameraTest, ChaseCameraMovesOnlyOnPhysicsSteps) {
-  load(std::string(R"({"objects": [{"name": "OutsideCamera", "components": [{"type": "PlayerCamera"}]}, )") + kAirplane +
-       "]}");
+  load(std::string(R"({"objects": [{"name": "OutsideCamera", "components": [{"type": "PlayerCamera"}]}, )") +
+       kAirplane + "]}");
   PlayerCamera& cam = camera();
   until_started(cam);
   const vec3 before = at("OutsideCamera").position();

@@ -47,7 +47,8 @@ TEST_F(MotionTest, RotationDrawsStayInRangeIncludingEqualBounds) {
   for (int i = 0; i < 40; ++i)
     objects += (i ? "," : "") + std::string(R"({"name": "R)") + std::to_string(i) +
                R"(", "components": [{"type": "Rotator", "minVal": 3, "maxVal": 7, "rotateY": true}]})";
-  load(R"({"objects": [)" + objects + R"(, {"name": "Fixed", "components": [{"type": "Rotator", "minVal": -4, "maxVal": -4}]}]})");
+  load(R"({"objects": [)" + objects +
+       R"(, {"name": "Fixed", "components": [{"type": "Rotator", "minVal": -4, "maxVal": -4}]}]})");
   float lo = 100, hi = -100;
   for (int i = 0; i < 40; ++i) {
     const float s = engine().find("R" + std::to_string(i))->get_component<Rotator>()->rSpeed;

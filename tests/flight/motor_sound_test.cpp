@@ -1,8 +1,9 @@
 // The motor's pitch from the throttle, through a real AudioSource on the null audio output.
+#include "flight/motor_sound.hpp"
+
 #include <AL/al.h>
 
 #include "app/component_list.hpp"
-#include "flight/motor_sound.hpp"
 #include "flight/rc_motor.hpp"
 #include "flight/rc_throttle.hpp"
 #include "flight/rc_toy.hpp"

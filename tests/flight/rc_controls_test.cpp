@@ -204,7 +204,8 @@ TEST_F(ControlsTest, APointThatCannotBeConvertedLeavesTheControlAlone) {
 TEST_F(ControlsTest, AControlWithoutAKnobIsReportedAndSurvivesPresses) {
   load_hud(R"({"object": {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
     {"name": "Bare", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "RCJoystick"}]}]}})");
-  EXPECT_TRUE(log.contains("RCJoystick on Bare needs an Image and a RectTransform, and a first child with a RectTransform"));
+  EXPECT_TRUE(
+      log.contains("RCJoystick on Bare needs an Image and a RectTransform, and a first child with a RectTransform"));
   touch(1, PointerPhase::Down, at("Bare", {1.0f, 0.5f}));
   touch(1, PointerPhase::Up, at("Bare", {1.0f, 0.5f}));
   EXPECT_EQ(RCJoystick::instance->inputVector, vec3(0.0f));

@@ -1,11 +1,12 @@
 // The flight model on a real physics world: the 3-second wait, the throttle's rise, fall and
 // floors, the turn rates, the pushes and the speed cap, and what contacts do.
+#include "flight/rc_toy.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "flight/rc_joystick.hpp"
 #include "flight/rc_throttle.hpp"
-#include "flight/rc_toy.hpp"
 #include "platform/content/content_loader.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/physics/box_collider.hpp"
@@ -27,7 +28,8 @@ class RCToyTest : public ::testing::Test {
     registry.add<RCJoystick>("RCJoystick");
     registry.add<RCThrottle>("RCThrottle");
     std::vector<std::string> errors;
-    resources.add_scene(parse_prototype(R"({"objects": []})", "Crashed.json", "Crashed", true, registry, resources, errors));
+    resources.add_scene(
+        parse_prototype(R"({"objects": []})", "Crashed.json", "Crashed", true, registry, resources, errors));
     engine = std::make_unique<Engine>(registry, resources, log, random);
     world = PhysicsWorld::install(*engine);
     stick = &engine->create_object("Stick").add_component<RCJoystick>();
@@ -158,7 +160,7 @@ TEST_F(RCToyTest, TurnRatesFollowStickThrottleAndState) {
     const char* name;
     bool on_runway;
     float throttle;
-    vec3 stick;     // x horizontal, z vertical
+    vec3 stick;  // x horizontal, z vertical
     float yaw_input;
     vec3 expected;  // pitch, yaw, roll in degrees per second
   };

@@ -20,9 +20,8 @@ class LanguageTest : public ::testing::Test {
   LanguageTest() {
     log.set_console(false);
     register_all_components(registry);
-    dir = std::filesystem::temp_directory_path() /
-          ("rc_lang_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = std::filesystem::temp_directory_path() / ("rc_lang_" + std::to_string(::getpid()) + "_" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     auto opened = PrefStore::open((dir / "prefs.sqlite").string(), &log);

@@ -1,10 +1,11 @@
 // Content files: broken files are refused with their file and JSON path; templates expand.
+#include "platform/content/content_loader.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "platform/content/content_loader.hpp"
 #include "platform/engine/engine.hpp"
 
 namespace rc {
@@ -34,9 +35,7 @@ class ContentTest : public ::testing::Test {
     std::filesystem::create_directories(dir / "resources" / "Airplanes");
   }
   ~ContentTest() override { std::filesystem::remove_all(dir); }
-  void write(const std::string& rel, const std::string& text) {
-    std::ofstream(dir / rel) << text;
-  }
+  void write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
   std::vector<std::string> load() { return load_content(dir, registry, resources); }
 
   ComponentRegistry registry;
@@ -64,7 +63,8 @@ TEST_F(ContentTest, BrokenFilesAreRefusedWithFileAndPath) {
        "scenes/S.json: /objects/0/components/0/onClick/operation: Plane has no operation \"Land\""},
       {R"({"objects": [{"name": "A", "components": [{"type": "Plane", "onClick": {"target": "A", "component": "Plane", "operation": "Choose", "argument": 3}}]}]})",
        "scenes/S.json: /objects/0/components/0/onClick/argument: wrong argument for Plane.Choose"},
-      {R"({"objects": [{"name": "A", "colour": 1}]})", "scenes/S.json: /objects/0/colour: unknown member \"colour\" of an object"},
+      {R"({"objects": [{"name": "A", "colour": 1}]})",
+       "scenes/S.json: /objects/0/colour: unknown member \"colour\" of an object"},
       {R"({"objects": [{"template": "Missing"}]})", "scenes/S.json: /objects/0/template: no template \"Missing\""},
       {R"({"objects": [)", "scenes/S.json: not valid JSON"},
   };

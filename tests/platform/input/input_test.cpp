@@ -1,8 +1,8 @@
 // Input as the game reads it: pointers and touches, and the named axes fed by a script, a
 // gamepad and the keyboard.
-#include <gtest/gtest.h>
-
 #include "platform/input/input.hpp"
+
+#include <gtest/gtest.h>
 
 namespace rc {
 namespace {
@@ -28,8 +28,13 @@ TEST(InputAxes, ArrowsAndLettersFeedTheirAxes) {
     float horizontal, vertical;
   };
   const Case cases[] = {
-      {{Key::Left}, -1, 0}, {{Key::A}, -1, 0},  {{Key::D}, 1, 0},  {{Key::Up}, 0, 1},
-      {{Key::W}, 0, 1},     {{Key::S}, 0, -1},  {{Key::Down, Key::Left}, -1, -1},
+      {{Key::Left}, -1, 0},
+      {{Key::A}, -1, 0},
+      {{Key::D}, 1, 0},
+      {{Key::Up}, 0, 1},
+      {{Key::W}, 0, 1},
+      {{Key::S}, 0, -1},
+      {{Key::Down, Key::Left}, -1, -1},
       {{Key::Left, Key::Right}, 0, 0},  // opposite keys cancel
       {{Key::A, Key::Left}, -1, 0},     // two keys on one side are still one step
   };

@@ -30,8 +30,8 @@ TEST_F(PhysicsTest, ABodyLandingAndLeavingGetsOneBeginAndOneEndOnBothSides) {
   rb.useGravity = false;
   rb.set_velocity(vec3(0, 5, 0));
   steps(10);
-  EXPECT_THAT(calls, ElementsAre("Ground end WheelL", "WheelL end Ground", "Plane end Ground",
-                                 "Ground end WheelR", "WheelR end Ground"));
+  EXPECT_THAT(calls, ElementsAre("Ground end WheelL", "WheelL end Ground", "Plane end Ground", "Ground end WheelR",
+                                 "WheelR end Ground"));
   EXPECT_EQ(plane.find_child("WheelL")->tag(), "");
   EXPECT_EQ(ground.tag(), "Runway");
 }

@@ -45,7 +45,8 @@ class PhysicsTest : public ::testing::Test {
     register_physics_components(registry);
     registry.add<ContactRecorder>("ContactRecorder");
     std::vector<std::string> errors;
-    resources.add_scene(parse_prototype(R"({"objects": []})", "Empty.json", "Empty", true, registry, resources, errors));
+    resources.add_scene(
+        parse_prototype(R"({"objects": []})", "Empty.json", "Empty", true, registry, resources, errors));
     engine = std::make_unique<Engine>(registry, resources, log, random);
     world = PhysicsWorld::install(*engine);
   }

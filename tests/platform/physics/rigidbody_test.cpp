@@ -1,7 +1,7 @@
 // Rigid bodies in the stepped world: gravity, queued velocity changes, rotation moves, poses
 // written back to objects, game code placing a body, and bad values.
-#include "platform/physics/capsule_collider.hpp"
 #include "physics_fixture.hpp"
+#include "platform/physics/capsule_collider.hpp"
 
 namespace rc::test {
 namespace {

@@ -1,8 +1,9 @@
 // The terrain's heights: hills from the seed, flat areas, and a height query that agrees with the
 // collider the physics world builds from the same grid.
 #include "platform/physics/terrain.hpp"
-#include "platform/physics/terrain_collider.hpp"
+
 #include "physics_fixture.hpp"
+#include "platform/physics/terrain_collider.hpp"
 
 namespace rc::test {
 namespace {

@@ -1,10 +1,10 @@
 // Procedural meshes: every shape is closed around its centre with faces winding outward, so
 // back-face culling never hides the outside; the terrain follows its heights.
+#include "platform/render/mesh_data.hpp"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "platform/render/mesh_data.hpp"
 
 namespace rc {
 namespace {
@@ -30,9 +30,12 @@ TEST(MeshData, ShapesFitTheUnitBoxAndFaceOutward) {
       if (glm::length(face) < 1e-7f) continue;
       const vec3 centre = (a + b + c) / 3.0f;
       // The torus's inner wall faces its axis; every other face looks away from the centre.
-      const vec3 from = std::string_view(shape) == "torus" ? glm::normalize(vec3(centre.x, 0, centre.z)) * 0.35f : vec3(0);
-      if (std::string_view(shape) == "plane") EXPECT_GT(face.y, 0.0f);
-      else EXPECT_GT(glm::dot(face, centre - from), 0.0f) << "triangle " << i / 3;
+      const vec3 from =
+          std::string_view(shape) == "torus" ? glm::normalize(vec3(centre.x, 0, centre.z)) * 0.35f : vec3(0);
+      if (std::string_view(shape) == "plane")
+        EXPECT_GT(face.y, 0.0f);
+      else
+        EXPECT_GT(glm::dot(face, centre - from), 0.0f) << "triangle " << i / 3;
     }
   }
 }

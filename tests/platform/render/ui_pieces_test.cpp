@@ -36,7 +36,9 @@ TEST_F(UiPiecesTest, TextFieldTypesUpToItsLimitAndEndsOnEnter) {
   ASSERT_TRUE(field.is_focused());
   field.insert("b\xC3\xA9");
   field.insert("bxyz");
-  EXPECT_EQ(field.text(), "b\xC3\xA9" "bx");  // four characters, the é counting as one
+  EXPECT_EQ(field.text(),
+            "b\xC3\xA9"
+            "bx");  // four characters, the é counting as one
   field.backspace();
   field.backspace();
   EXPECT_EQ(field.text(), "b\xC3\xA9");
@@ -64,7 +66,9 @@ TEST_F(UiPiecesTest, ListStacksRowsFromTheTopAndScrollsWithinItsContent) {
   auto& list = *engine().find("List")->get_component<ScrollList>();
   frame();
   EXPECT_FLOAT_EQ(list.content_height(), 140.0f);
-  const auto top = [&](const char* row) { return engine().find(row)->get_component<RectTransform>()->canvas_rect().max().y; };
+  const auto top = [&](const char* row) {
+    return engine().find(row)->get_component<RectTransform>()->canvas_rect().max().y;
+  };
   // The list spans y 190..290 on the 800 x 480 layout.
   EXPECT_FLOAT_EQ(top("R0"), 290.0f);
   EXPECT_FLOAT_EQ(top("R1"), 240.0f);

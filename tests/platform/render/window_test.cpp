@@ -1,5 +1,7 @@
 // The real window under a display (xvfb-run): a red box in front of a camera, a blue UI image
 // in the lower-left corner, read back through the screenshot path.
+#include "platform/render/window.hpp"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -8,7 +10,6 @@
 
 #include "platform/physics/physics_components.hpp"
 #include "platform/render/render_components.hpp"
-#include "platform/render/window.hpp"
 #include "tests/platform/ui/ui_fixture.hpp"
 
 namespace rc::test {
@@ -97,7 +98,7 @@ TEST_F(WindowTest, DrawsTheSceneAndTheUiWhereTheLayoutPutsThem) {
   EXPECT_FALSE(near(p.at(110, 470), vec3(0, 0, 1), 0.3f));
   const vec3 sky = p.at(400, 10);
   EXPECT_GT(sky.b, sky.r);  // sky, not the clear black
-  int bright = 0;  // some glyph pixels of the label in the upper-right corner
+  int bright = 0;           // some glyph pixels of the label in the upper-right corner
   for (int y = 0; y < 60; ++y)
     for (int x = 500; x < 800; ++x) bright += glm::all(glm::greaterThan(p.at(x, y), vec3(0.95f)));
   EXPECT_GT(bright, 50);
@@ -111,7 +112,7 @@ TEST_F(WindowTest, AWiderWindowIsLetterboxedAndPointersFollowTheBars) {
   ASSERT_EQ(p.w, 1000);
   EXPECT_EQ(window->viewport().x, 100);
   EXPECT_EQ(input.screen_size(), vec2(800, 480));
-  EXPECT_TRUE(near(p.at(50, 240), vec3(0), 0.01f));   // left bar
+  EXPECT_TRUE(near(p.at(50, 240), vec3(0), 0.01f));  // left bar
   // The right bar lies beyond an 800-pixel-wide test display, where X keeps no pixels.
   EXPECT_TRUE(near(p.at(120, 470), vec3(0, 0, 1), 0.02f));
   EXPECT_GT(p.at(500, 240).r, 0.3f);

@@ -14,10 +14,10 @@ TEST(TextAlignment, ReadsWordsInEitherOrderAndCase) {
     VAlign v;
   };
   const Case cases[] = {
-      {"upper left", HAlign::Left, VAlign::Upper},       {"MiddleCenter", HAlign::Center, VAlign::Middle},
-      {"lower right", HAlign::Right, VAlign::Lower},     {"center", HAlign::Center, VAlign::Middle},
-      {"left", HAlign::Left, VAlign::Middle},            {"right middle", HAlign::Right, VAlign::Middle},
-      {"upper center", HAlign::Center, VAlign::Upper},   {"LowerLeft", HAlign::Left, VAlign::Lower},
+      {"upper left", HAlign::Left, VAlign::Upper},     {"MiddleCenter", HAlign::Center, VAlign::Middle},
+      {"lower right", HAlign::Right, VAlign::Lower},   {"center", HAlign::Center, VAlign::Middle},
+      {"left", HAlign::Left, VAlign::Middle},          {"right middle", HAlign::Right, VAlign::Middle},
+      {"upper center", HAlign::Center, VAlign::Upper}, {"LowerLeft", HAlign::Left, VAlign::Lower},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

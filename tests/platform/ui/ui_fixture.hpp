@@ -56,8 +56,8 @@ class UiTest : public ::testing::Test {
   // Instantiates a template given as JSON text ({"object": …}) as a scene root.
   GameObject& build(const std::string& json) {
     std::vector<std::string> errors;
-    auto p = parse_prototype(json, "test.json", "Test" + std::to_string(prototypes.size()), false, registry,
-                             resources, errors);
+    auto p = parse_prototype(json, "test.json", "Test" + std::to_string(prototypes.size()), false, registry, resources,
+                             errors);
     EXPECT_TRUE(p) << (errors.empty() ? "" : errors.front());
     if (!p) throw std::runtime_error("bad test content");
     prototypes.push_back(std::move(p));

@@ -1,10 +1,11 @@
 // UI geometry: anchors, pivots and sizes inside the parent, the canvas's scaling to the screen,
 // and the conversions between screen points and rectangles.
+#include "platform/ui/ui_layout.hpp"
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_transform.hpp"
-#include "platform/ui/ui_layout.hpp"
 #include "tests/platform/ui/ui_fixture.hpp"
 
 namespace rc::test {
@@ -27,10 +28,22 @@ TEST(RectLayout, AnchorsPivotSizeAndPositionInsideTheParent) {
   const Case cases[] = {
       {"centred", {0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {100, 60}, {0, 0}, {250, 120}, {100, 60}},
       {"centred and moved", {0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {100, 60}, {10, -20}, {260, 100}, {100, 60}},
-      {"lower-right pivot at the lower-right corner", {1, 0}, {1, 0}, {1, 0}, {160, 160}, {-24, 24},
-       {316, 74}, {160, 160}},
-      {"lower-right pivot at the lower-left corner", {0, 0}, {0, 0}, {1, 0}, {160, 160}, {184, 24},
-       {124, 74}, {160, 160}},
+      {"lower-right pivot at the lower-right corner",
+       {1, 0},
+       {1, 0},
+       {1, 0},
+       {160, 160},
+       {-24, 24},
+       {316, 74},
+       {160, 160}},
+      {"lower-right pivot at the lower-left corner",
+       {0, 0},
+       {0, 0},
+       {1, 0},
+       {160, 160},
+       {184, 24},
+       {124, 74},
+       {160, 160}},
       {"stretched with a margin", {0, 0}, {1, 1}, {0.5, 0.5}, {-20, -40}, {0, 0}, {110, 70}, {380, 160}},
       {"bottom strip, pivot at its bottom", {0, 0}, {1, 0}, {0.5, 0}, {0, 30}, {0, 5}, {100, 55}, {400, 30}},
       {"stretched, moved by its pivot's share", {0, 0}, {1, 1}, {1, 1}, {-100, 0}, {0, 0}, {200, 50}, {300, 200}},
@@ -54,8 +67,8 @@ TEST(CanvasPlacement, ScalesTheReferenceLayoutByTheSmallerRatioAndCentresIt) {
     vec2 offset;
   };
   const Case cases[] = {
-      {{800, 480}, 1.0f, {0, 0}},    {{1600, 960}, 2.0f, {0, 0}},  {{1000, 480}, 1.0f, {100, 0}},
-      {{800, 600}, 1.0f, {0, 60}},   {{400, 480}, 0.5f, {0, 120}}, {{0, 0}, 0.0f, {0, 0}},
+      {{800, 480}, 1.0f, {0, 0}},  {{1600, 960}, 2.0f, {0, 0}},  {{1000, 480}, 1.0f, {100, 0}},
+      {{800, 600}, 1.0f, {0, 60}}, {{400, 480}, 0.5f, {0, 120}}, {{0, 0}, 0.0f, {0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.screen.x << " x " << c.screen.y);
