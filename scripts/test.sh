@@ -3,12 +3,12 @@
 #   build/        g++ 12, optimised with debug info (windowed tests under Xvfb)
 #   build-asan/   g++ 12 with AddressSanitizer and UndefinedBehaviorSanitizer
 #   build-clang/  clang++ 14 (g++ 12 has a known coroutine miscompile; both must pass)
-# Set RCFLIGHT_QUICK=1 to run only the first configuration.
+# Set RCFLIGHT_QUICK=1 to run only the first configuration, RCFLIGHT_JOBS=N to build and test with N jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
-jobs=$(nproc)
+jobs=${RCFLIGHT_JOBS:-$(nproc)}
 export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 
 run_config() {
