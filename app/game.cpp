@@ -38,7 +38,12 @@ std::unique_ptr<Game> Game::create(const GameOptions& options, std::string* erro
   g->settings_.development = options.dev;
   g->settings_.headless = options.headless;
   g->settings_.content_dir = resolve_content_dir(options.content_dir);
-  g->settings_.values = options.settings;
+  for (const auto& [key, value] : options.settings) {
+    if (!g->settings_.set(key, value, error)) {
+      if (usage_error) *usage_error = true;
+      return nullptr;
+    }
+  }
 
   register_all_components(g->registry_);
   const auto errors = load_content(g->settings_.content_dir, g->registry_, g->resources_);

@@ -1,5 +1,5 @@
 // rcflight: the game. `rcflight [options]` plays; `rcflight prefs list|get KEY|delete KEY`
-// looks at a save.
+// looks at a save; `rcflight settings` lists the settings --set takes.
 #include <CLI/CLI.hpp>
 #include <iostream>
 
@@ -38,6 +38,9 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.001, 0.1))
       ->capture_default_str();
 
+  app.footer("Settings for --set KEY=VALUE:\n" + rc::describe_settings());
+  CLI::App* settings_cmd = app.add_subcommand("settings", "List the settings --set takes, with their defaults");
+
   std::vector<std::string> prefs_args;
   CLI::App* prefs = app.add_subcommand("prefs", "Show or change the stored preferences: list | get KEY | delete KEY");
   prefs->add_option("args", prefs_args, "list, get KEY or delete KEY");
@@ -59,6 +62,10 @@ int main(int argc, char** argv) {
     o.settings[kv.substr(0, eq)] = kv.substr(eq + 1);
   }
 
+  if (*settings_cmd) {
+    std::cout << rc::describe_settings();
+    return 0;
+  }
   if (*prefs) {
     const std::string path = o.prefs_path.empty() ? rc::PrefStore::default_path() : o.prefs_path;
     return rc::run_prefs_command(prefs_args, path, std::cout, std::cerr);

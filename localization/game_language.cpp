@@ -9,7 +9,6 @@ namespace rc {
 
 namespace {
 constexpr const char* kLanguageKey = "GameLanguage";
-constexpr const char* kDefaultDomain = "quorel.example";
 }  // namespace
 
 void GameLanguage::describe(Schema<GameLanguage>& s) {
@@ -57,7 +56,7 @@ void GameLanguage::ResetLanguage() { Setlanguage("en"); }
 
 void GameLanguage::WordDefine() {
   const Settings* settings = engine().service<Settings>();
-  const std::string domain = settings ? settings->value("maker.domain", kDefaultDomain) : kDefaultDomain;
+  const std::string domain = (settings ? *settings : Settings()).value("maker.domain");
   const std::pair<std::string, std::string> entries[] = {
       {"Main Menu", "Menu Depan"},
       {"Remove Ads", "Hapus Iklan"},

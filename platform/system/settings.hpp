@@ -1,10 +1,28 @@
 #pragma once
 // Settings that are not scene content: they come from command-line options (or their
 // environment variables) and are an engine service: engine.service<Settings>().
+//
+// Every named setting (`--set KEY=VALUE`) is declared once, in the table in settings.cpp, with
+// its default and a one-line description; a key that is not declared there is refused.
 #include <map>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace rc {
+
+struct SettingDeclaration {
+  std::string_view name;
+  std::string_view fallback;  // the value when the run gives none
+  std::string_view description;
+};
+
+// Every named setting the game reads, sorted by name.
+std::span<const SettingDeclaration> declared_settings();
+// Null when no setting of that name is declared.
+const SettingDeclaration* find_setting(std::string_view name);
+// One line per declared setting (name, default, description), for --help and `rcflight settings`.
+std::string describe_settings();
 
 struct Settings {
   // Plays the part of running inside the development editor.
@@ -12,13 +30,13 @@ struct Settings {
   // A run without a window: simulated time as fast as possible, input from a script.
   bool headless = false;
   std::string content_dir;
-  // Named values such as server addresses ("leaderboard.url").
+  // Named values given for this run ("maker.domain"); the others keep their declared default.
   std::map<std::string, std::string> values;
 
-  std::string value(const std::string& key, const std::string& fallback = "") const {
-    auto it = values.find(key);
-    return it == values.end() ? fallback : it->second;
-  }
+  // Keeps the value of a declared setting; false with a message naming the key otherwise.
+  bool set(const std::string& key, std::string value, std::string* error = nullptr);
+  // The value given for this run, else the declared default (empty for an undeclared key).
+  std::string value(const std::string& key) const;
 };
 
 }  // namespace rc

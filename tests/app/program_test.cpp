@@ -151,11 +151,22 @@ TEST_F(ProgramTest, BadUsageIsRefusedWithStatusTwo) {
       {"--headless --script " + file("bad4.txt", "1 axis Sideways 0.5\n"), "unknown axis"},
       {"prefs frobnicate", ""},
       {"--headless --set maker.domain", "a setting is KEY=VALUE"},
+      {"--headless --seconds 1 --set no.such.key=1", "Unknown setting \"no.such.key\""},
+      {"--headless --seconds 1 --set maker.domain=a.example,maker.domian=b.example", "\"maker.domian\""},
   };
   for (const auto& c : cases) {
     const ProgramRun r = run(c.args + " --prefs " + prefs());
     EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+  }
+}
+
+TEST_F(ProgramTest, TheSettingsAreListedWithTheirDefaults) {
+  for (const char* args : {"settings", "--help"}) {
+    const ProgramRun r = run(args);
+    EXPECT_EQ(r.status, 0) << args << "\n" << r.out;
+    EXPECT_NE(r.out.find("maker.domain"), std::string::npos) << args << "\n" << r.out;
+    EXPECT_NE(r.out.find("(default \"quorel.example\")"), std::string::npos) << args << "\n" << r.out;
   }
 }
 

@@ -43,7 +43,7 @@ TEST_F(LanguageTest, StoredIndonesianTranslatesKeysExactlyAndNothingElse) {
 }
 
 TEST_F(LanguageTest, TheInvitationCarriesTheConfiguredDomainInBothLanguages) {
-  settings.values["maker.domain"] = "www.example.org";
+  settings.set("maker.domain", "www.example.org");
   prefs->set_string("GameLanguage", "id");
   GameLanguage& gl = start();
   EXPECT_EQ(gl.Say("Visit www.example.org for more info"), "Kunjungi www.example.org untuk info lebih lanjut");

@@ -1,0 +1,55 @@
+#include "platform/system/settings.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace rc {
+
+namespace {
+
+// One line per setting, sorted by name.
+constexpr std::array kSettings = {
+    SettingDeclaration{"maker.domain", "quorel.example", "the maker's website, named in the invitation text"},
+};
+
+}  // namespace
+
+std::span<const SettingDeclaration> declared_settings() { return kSettings; }
+
+const SettingDeclaration* find_setting(std::string_view name) {
+  const auto it = std::find_if(kSettings.begin(), kSettings.end(), [&](const auto& s) { return s.name == name; });
+  return it == kSettings.end() ? nullptr : &*it;
+}
+
+std::string describe_settings() {
+  std::size_t width = 0;
+  for (const auto& s : kSettings) width = std::max(width, s.name.size());
+  std::string out;
+  for (const auto& s : kSettings) {
+    out += "  ";
+    out += s.name;
+    out.append(width + 2 - s.name.size(), ' ');
+    out += s.description;
+    out += " (default \"";
+    out += s.fallback;
+    out += "\")\n";
+  }
+  return out;
+}
+
+bool Settings::set(const std::string& key, std::string value, std::string* error) {
+  if (!find_setting(key)) {
+    if (error) *error = "Unknown setting \"" + key + "\"; rcflight settings lists them all";
+    return false;
+  }
+  values[key] = std::move(value);
+  return true;
+}
+
+std::string Settings::value(const std::string& key) const {
+  if (auto it = values.find(key); it != values.end()) return it->second;
+  const SettingDeclaration* d = find_setting(key);
+  return d ? std::string(d->fallback) : std::string();
+}
+
+}  // namespace rc
