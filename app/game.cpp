@@ -75,8 +75,7 @@ std::unique_ptr<Game> Game::create(const GameOptions& options, std::string* erro
       return nullptr;
     }
     g->script_ = std::make_unique<ScriptPlayer>(*g->engine_, g->input_, std::move(script));
-    // Listens before the UI, so the pointers it queues are handled in the same frame.
-    g->engine_->add_listener(g->script_.get());
+    g->engine_->add_listener(FramePhase::Script, g->script_.get());
   }
   if (!g->install_services(error)) return nullptr;
 
@@ -102,7 +101,6 @@ bool Game::install_services(std::string* error) {
   e.set_service<PrefStore>(prefs_.get());
   physics_ = PhysicsWorld::install(e);
   if (!options_.headless) {
-    // Before the UI's listener, so each frame's SDL events reach the UI in the same frame.
     WindowOptions wo;
     wo.fullscreen = options_.fullscreen;
     wo.content_dir = settings_.content_dir;
@@ -120,9 +118,8 @@ bool Game::install_services(std::string* error) {
     }
   }
   if (options_.autopilot) {
-    // Before the UI's listener, so the pilot's fingers are handled in the same frame.
     autopilot_ = std::make_unique<Autopilot>(e, input_);
-    e.add_listener(autopilot_.get());
+    e.add_listener(FramePhase::Pilot, autopilot_.get());
   }
   ui_ = UiEvents::install(e);
   audio_ = AudioDevice::open(e, options_.headless);

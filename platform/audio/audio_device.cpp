@@ -82,7 +82,7 @@ std::unique_ptr<AudioDevice> AudioDevice::open(Engine& engine, bool null_output)
 AudioDevice::AudioDevice(Key, Engine& engine, ALCdevice* device, ALCcontext* context, bool loopback)
     : engine_(engine), device_(device), context_(context), loopback_(loopback), last_time_(engine.unscaled_time()) {
   engine_.set_service<AudioDevice>(this);
-  engine_.add_listener(this);
+  engine_.add_listener(FramePhase::Audio, this);
 }
 
 AudioDevice::~AudioDevice() {

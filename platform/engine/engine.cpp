@@ -22,7 +22,15 @@ Engine::~Engine() {
   if (physics_) physics_->engine_destroyed();
 }
 
-void Engine::remove_listener(FrameListener* l) { std::erase(listeners_, l); }
+void Engine::add_listener(FramePhase phase, FrameListener* l) {
+  const auto at = std::upper_bound(listeners_.begin(), listeners_.end(), phase,
+                                   [](FramePhase p, const PhasedListener& e) { return p < e.phase; });
+  listeners_.insert(at, {phase, l});
+}
+
+void Engine::remove_listener(FrameListener* l) {
+  std::erase_if(listeners_, [&](const PhasedListener& e) { return e.listener == l; });
+}
 
 // ---------------------------------------------------------------- the frame
 
@@ -41,7 +49,7 @@ void Engine::frame(double dt) {
   run_safe_point();
 
   for (std::size_t i = 0; i < listeners_.size(); ++i) {
-    listeners_[i]->before_frame();
+    listeners_[i].listener->before_frame();
     run_safe_point();
   }
 
@@ -71,7 +79,7 @@ void Engine::frame(double dt) {
   flush_destroyed();
   if (lists_dirty_) compact_lists();
 
-  for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->after_frame();
+  for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i].listener->after_frame();
 }
 
 void Engine::run_batch(std::vector<Component*>& list, void (Component::*hook)()) {

@@ -4,14 +4,15 @@
 //
 // One frame, in order (Engine::frame):
 //   1. an asynchronous scene load requested in an earlier frame takes effect
-//   2. frame listeners' before_frame (input, UI pointer events)
+//   2. frame listeners' before_frame, in the order of FramePhase (devices, script, scripted
+//      pilot, finished web requests and ad-network events, UI events)
 //   3. zero or more fixed steps of 0.02 s of scaled time, each: the components' fixed_update,
 //      then the physics stepper (which steps the world and makes the contact and trigger calls)
 //   4. the components' update
 //   5. routines whose wait has ended
 //   6. the components' late_update
 //   7. deferred destruction
-//   8. frame listeners' after_frame (rendering, audio)
+//   8. frame listeners' after_frame, in the order of FramePhase (rendering, audio)
 // Between batches lies a safe point: a synchronous scene load takes effect there (the rest of
 // the batch that asked for it does not run) and newly created components are activated, in
 // creation order, while their object is active in the hierarchy.
@@ -30,6 +31,19 @@
 #include "platform/system/random.hpp"
 
 namespace rc {
+
+// Where a frame listener takes part in the frame. Every listener is called in both passes,
+// before_frame at step 2 and after_frame at step 8; each pass goes through the phases in this
+// order, and through the listeners of one phase in the order they were added.
+enum class FramePhase {
+  Devices,   // the platform backend queues device events (pointers, keys, text, wheel) in Input
+  Script,    // an input script's actions due by now
+  Pilot,     // the scripted pilot's fingers
+  Replies,   // finished web requests and ad-network events are delivered, before the routine pass
+  UiEvents,  // Input's queue reaches the widgets
+  Render,    // after the frame: the picture
+  Audio,     // after the frame: the sound sources follow their objects
+};
 
 // A facility that takes part in every frame (input, UI events, rendering, audio).
 class FrameListener {
@@ -82,7 +96,7 @@ class Engine {
     return it == services_.end() ? nullptr : static_cast<T*>(it->second);
   }
 
-  void add_listener(FrameListener* l) { listeners_.push_back(l); }
+  void add_listener(FramePhase phase, FrameListener* l);
   void remove_listener(FrameListener* l);
   void set_physics(PhysicsStepper* p) { physics_ = p; }
 
@@ -159,7 +173,11 @@ class Engine {
   Log& log_;
   Random& random_;
   std::unordered_map<std::type_index, void*> services_;
-  std::vector<FrameListener*> listeners_;
+  struct PhasedListener {
+    FramePhase phase;
+    FrameListener* listener;
+  };
+  std::vector<PhasedListener> listeners_;  // sorted by phase
   PhysicsStepper* physics_ = nullptr;
 
   double time_ = 0.0, unscaled_time_ = 0.0, accumulator_ = 0.0;

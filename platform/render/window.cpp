@@ -91,7 +91,7 @@ std::unique_ptr<Window> Window::open(Engine& engine, Input& input, const WindowO
   // SDL starts with text input on; the keyboard steers until a text field takes the focus.
   SDL_StopTextInput();
   w->update_viewport();
-  engine.add_listener(w.get());
+  engine.add_listener(FramePhase::Devices, w.get());
   return w;
 }
 

@@ -38,7 +38,7 @@ void UiEvents::uninstall() {
 std::unique_ptr<UiEvents> UiEvents::install(Engine& engine) {
   auto ui = std::make_unique<UiEvents>(engine);
   engine.set_service<UiEvents>(ui.get());
-  engine.add_listener(ui.get());
+  engine.add_listener(FramePhase::UiEvents, ui.get());
   return ui;
 }
 

@@ -73,6 +73,30 @@ TEST_F(EngineTest, FrameOrderAndFixedStepsFollowScaledTime) {
   EXPECT_DOUBLE_EQ(engine().time(), 0.06);
 }
 
+TEST_F(EngineTest, ListenersRunByPhaseThenInTheOrderTheyWereAdded) {
+  struct Listener : FrameListener {
+    std::string label;
+    explicit Listener(std::string l) : label(std::move(l)) {}
+    void before_frame() override { g_calls.push_back(label + ":before"); }
+    void after_frame() override { g_calls.push_back(label + ":after"); }
+  };
+  Listener ui("ui"), reply1("reply1"), devices("devices"), reply2("reply2"), audio("audio"), gone("gone");
+  engine().add_listener(FramePhase::UiEvents, &ui);
+  engine().add_listener(FramePhase::Replies, &reply1);
+  engine().add_listener(FramePhase::Audio, &audio);
+  engine().add_listener(FramePhase::Devices, &devices);
+  engine().add_listener(FramePhase::Script, &gone);
+  engine().add_listener(FramePhase::Replies, &reply2);
+  engine().remove_listener(&gone);
+  add_scene("S", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "label": "a"}]}]})");
+  engine().load_scene_now("S");
+  g_calls.clear();
+  frames(1, 0.01);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"devices:before", "reply1:before", "reply2:before", "ui:before",
+                                               "audio:before", "a:update", "a:late", "devices:after", "reply1:after",
+                                               "reply2:after", "ui:after", "audio:after"}));
+}
+
 TEST_F(EngineTest, DestructionTakesEffectAtTheEndOfTheFrame) {
   add_scene("S", kTwoObjects);
   engine().load_scene_now("S");
