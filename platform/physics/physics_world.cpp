@@ -16,6 +16,13 @@ namespace {
 
 constexpr std::size_t kReservedObjects = 256;
 
+// Resting contacts settle this deep instead of at zero depth. Bullet drops a compound child's
+// contact (manifold and all) in any step where the child's box and the other shape's box do not
+// overlap, and a wheel resting at exactly zero depth crosses that line back and forth: the
+// airplane then lost its runway contact, fell a few millimetres and landed again every second
+// or so while rolling. A few millimetres of settled depth keep the boxes overlapping.
+constexpr float kRestingDepth = 0.005f;
+
 // The game's drag shrinks the speed by 1 / (1 + dt × drag) per step; Bullet's damping d shrinks it
 // by (1 - d)^dt, so d is chosen to give the same factor at the fixed step.
 float bullet_damping(float drag) {
@@ -75,6 +82,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get())) {
   world_->setGravity(btVector3(0, kGravity, 0));
+  world_->getSolverInfo().m_linearSlop = kRestingDepth;
   // Static colliders sleep and are re-boxed here only when their object moves.
   world_->setForceUpdateAllAabbs(false);
   bodies_.reserve(kReservedObjects);

@@ -1,6 +1,6 @@
 // The airplanes and the landscape as the game loads them: every airplane stands on its gear at
-// every runway start point, and with full throttle it lifts off well before the runway ends and
-// climbs away without touching anything.
+// every runway start point, rolls along the runway in one unbroken contact, and with full
+// throttle it lifts off well before the runway ends and climbs away without touching anything.
 #include <gtest/gtest.h>
 
 #include "app/component_list.hpp"
@@ -10,12 +10,20 @@
 #include "platform/content/content_loader.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/physics/terrain.hpp"
 
 namespace rc {
 namespace {
 
 constexpr int kStepsPerSecond = 50;
+
+class ContactCounter : public Component {
+ public:
+  int begins = 0, ends = 0;
+  void on_contact_begin(GameObject&) override { ++begins; }
+  void on_contact_end(GameObject&) override { ++ends; }
+};
 
 class FlightContentTest : public ::testing::Test {
  protected:
@@ -32,7 +40,7 @@ class FlightContentTest : public ::testing::Test {
     e->instantiate(*resources.find("Flight/Landscape"));
     e->instantiate(*resources.find("Mission0"));
     throttle = &e->create_object("Throttle").add_component<RCThrottle>();
-    e->create_object("Stick").add_component<RCJoystick>();
+    stick = &e->create_object("Stick").add_component<RCJoystick>();
     e->run_safe_point();
     return e;
   }
@@ -44,6 +52,7 @@ class FlightContentTest : public ::testing::Test {
   std::vector<std::string> errors;
   std::unique_ptr<PhysicsWorld> world;
   RCThrottle* throttle = nullptr;
+  RCJoystick* stick = nullptr;
 };
 
 TEST_F(FlightContentTest, TheLandscapeHasHillsARunwayAndStartPointsOnIt) {
@@ -68,7 +77,7 @@ TEST_F(FlightContentTest, TheLandscapeHasHillsARunwayAndStartPointsOnIt) {
   EXPECT_GE(e->find_all_with_tag("Tree").size(), 10u);
 }
 
-TEST_F(FlightContentTest, EveryAirplaneRestsAtEveryStartPointAndTakesOffWithFullThrottle) {
+TEST_F(FlightContentTest, EveryAirplaneRollsOnEveryRunwayInOneContactAndTakesOffWithFullThrottle) {
   ASSERT_TRUE(errors.empty()) << errors.front();
   for (const char* name : {"Trainer", "Sport", "Racer"}) {
     for (std::size_t start = 0; start < 2; ++start) {
@@ -80,6 +89,7 @@ TEST_F(FlightContentTest, EveryAirplaneRestsAtEveryStartPointAndTakesOffWithFull
       GameObject* plane = e->instantiate(*proto);
       plane->transform().set_position(sp.position());
       plane->transform().set_rotation(sp.rotation());
+      ContactCounter& contacts = plane->add_component<ContactCounter>();
       e->run_safe_point();
       const RCToy& toy = *plane->get_component<RCToy>();
       for (const char* part : {"PlayerCamParent", "PlayerCamPoint", "PlayerCamLookTarget"})
@@ -90,18 +100,42 @@ TEST_F(FlightContentTest, EveryAirplaneRestsAtEveryStartPointAndTakesOffWithFull
       EXPECT_TRUE(toy.onCollision);
       EXPECT_NEAR(plane->transform().position().y, sp.position().y, 0.02f);
 
+      // Rolling at a walk and at a run with full side stick: on the runway all along, so the
+      // wings stay level.
+      stick->inputVector = vec3(1, 0, 0);
+      for (const float target : {0.3f, 0.6f}) {
+        throttle->inputVector.z = (target - 0.01f) / 0.5f - 1.0f;
+        for (int i = 0; i < 6 * kStepsPerSecond; ++i) {
+          e->frame(Engine::kFixedStep);
+          ASSERT_TRUE(toy.onCollision) << "target " << target << " step " << i;
+        }
+        EXPECT_GT(glm::length(plane->get_component<Rigidbody>()->velocity()), target * 1.5f) << target;
+      }
+      EXPECT_NEAR(plane->transform().right().y, 0.0f, 1e-4f);
+      stick->inputVector = vec3(0.0f);
+
       throttle->inputVector.z = 1.0f;
+      const float roll_from_z = plane->transform().position().z;
       float lift_off_z = 0.0f;
+      int lift_off_step = -1, end_step = -1;
       for (int i = 0; i < 40 * kStepsPerSecond && e->scene_loads().empty(); ++i) {
         e->frame(Engine::kFixedStep);
-        if (lift_off_z == 0.0f && plane->transform().position().y > sp.position().y + 0.5f)
+        if (end_step < 0 && contacts.ends > 0) end_step = i;
+        if (lift_off_step < 0 && plane->transform().position().y > sp.position().y + 0.05f) {
+          lift_off_step = i;
           lift_off_z = plane->transform().position().z;
+        }
       }
       ASSERT_TRUE(e->scene_loads().empty()) << "crashed";
       EXPECT_FALSE(toy.onCollision);
-      ASSERT_NE(lift_off_z, 0.0f);
+      // One landing from the start point's few millimetres, one end when the wheels leave.
+      EXPECT_EQ(contacts.begins, 1);
+      EXPECT_EQ(contacts.ends, 1);
+      ASSERT_GE(lift_off_step, 0);
+      EXPECT_LE(end_step, lift_off_step);
+      EXPECT_GE(end_step, lift_off_step - kStepsPerSecond);
       // Off the ground within the first third of the runway that lies ahead.
-      EXPECT_LT(lift_off_z - sp.position().z, 100.0f);
+      EXPECT_LT(lift_off_z - roll_from_z, 100.0f);
       EXPECT_GT(plane->transform().position().y, sp.position().y + 4.0f);
     }
   }
