@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string_view>
 
 namespace rc {
 
@@ -19,6 +21,22 @@ bool to_double(const std::string& s, double& out) {
 bool to_int(const std::string& s, int& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// The text of `"…"` (with \" and \\ inside) that makes up all of `rest`.
+std::optional<std::string> quoted(std::string_view rest) {
+  if (rest.size() < 2 || rest.front() != '"' || rest.back() != '"') return std::nullopt;
+  std::string out;
+  for (std::size_t i = 1; i + 1 < rest.size(); ++i) {
+    char c = rest[i];
+    if (c == '"') return std::nullopt;
+    if (c == '\\') {
+      if (i + 2 >= rest.size() || (rest[i + 1] != '"' && rest[i + 1] != '\\')) return std::nullopt;
+      c = rest[++i];
+    }
+    out += c;
+  }
+  return out;
 }
 
 }  // namespace
@@ -80,6 +98,28 @@ ParsedScript parse_input_script(const std::string& text, const std::string& sour
       if (args != 1) return fail("usage: <time> release <object>");
       a.kind = ScriptAction::Kind::Release;
       a.name = w[2];
+    } else if (act == "type") {
+      // The rest of the line after the action word, spaces and all.
+      std::istringstream ts(line);
+      std::string skip, rest;
+      ts >> skip >> skip;
+      std::getline(ts, rest);
+      const auto first = rest.find_first_not_of(" \t"), last = rest.find_last_not_of(" \t");
+      const auto text =
+          quoted(first == std::string::npos ? "" : std::string_view(rest).substr(first, last - first + 1));
+      if (!text) return fail("usage: <time> type \"<text>\"");
+      a.kind = ScriptAction::Kind::Type;
+      a.name = *text;
+    } else if (act == "key") {
+      if (args != 1 || (w[2] != "backspace" && w[2] != "enter" && w[2] != "escape"))
+        return fail("usage: <time> key <backspace|enter|escape>");
+      a.kind = ScriptAction::Kind::Key;
+      a.name = w[2];
+    } else if (act == "wheel") {
+      if ((args != 1 && args != 2) || !to_double(w[2], x)) return fail("usage: <time> wheel <notches> [<object>]");
+      a.kind = ScriptAction::Kind::Wheel;
+      a.x = float(x);
+      if (args == 2) a.name = w[3];
     } else {
       return fail("unknown action \"" + act + "\"");
     }

@@ -7,6 +7,10 @@
 //   press <object> <u> <v>       presses (or drags) a pointer on the named UI rectangle at its
 //                                own normalised point (0 0 lower-left, 1 1 upper-right)
 //   release <object>             lets go of the pointer pressed on that object
+//   type "<text>"                types the text into the focused text field (\" and \\ inside)
+//   key <backspace|enter|escape> presses that key
+//   wheel <notches> [<object>]   turns the mouse wheel (positive: away from the player), with
+//                                the mouse moved over the named UI rectangle's centre first
 // Blank lines and lines starting with # are skipped. Times are seconds of game time since the
 // start and must not decrease.
 #include <optional>
@@ -16,10 +20,10 @@
 namespace rc {
 
 struct ScriptAction {
-  enum class Kind { Click, Axis, Touch, Press, Release };
+  enum class Kind { Click, Axis, Touch, Press, Release, Type, Key, Wheel };
   double time = 0.0;
   Kind kind = Kind::Click;
-  std::string name;  // object or axis name; touch phase
+  std::string name;  // object or axis name; touch phase; typed text; key
   int finger = 0;
   float x = 0.0f, y = 0.0f;
   int line = 0;

@@ -41,6 +41,25 @@ void ScriptPlayer::apply(const ScriptAction& a) {
       input_.pointer(it->second, fresh ? PointerPhase::Down : PointerPhase::Move, *at);
       break;
     }
+    case ScriptAction::Kind::Type:
+      input_.type_text(a.name);
+      break;
+    case ScriptAction::Kind::Key:
+      input_.press_key(a.name == "backspace" ? UiKey::Backspace : a.name == "enter" ? UiKey::Enter : UiKey::Escape);
+      break;
+    case ScriptAction::Kind::Wheel: {
+      if (!a.name.empty()) {
+        GameObject* o = engine_.find(a.name);
+        const auto at = o ? rect_point_to_screen(*o, vec2(0.5f, 0.5f)) : std::nullopt;
+        if (!at) {
+          engine_.log().error("Script line " + std::to_string(a.line) + ": no UI rectangle named " + a.name);
+          break;
+        }
+        input_.pointer(0, PointerPhase::Move, *at);
+      }
+      input_.wheel(a.x);
+      break;
+    }
     case ScriptAction::Kind::Release: {
       auto it = pressed_.find(a.name);
       if (it == pressed_.end()) {

@@ -6,7 +6,11 @@
 namespace rc {
 
 void Input::pointer(int id, PointerPhase phase, vec2 position) {
-  changes_.push_back({id, phase, position});
+  InputEvent e;
+  e.id = id;
+  e.phase = phase;
+  e.position = position;
+  events_.push_back(std::move(e));
   if (id == 0) {
     mouse_ = position;
     if (phase == PointerPhase::Down) mouse_down_ = true;
@@ -39,6 +43,28 @@ void Input::set_device_axis(const std::string& name, float value) {
 void Input::set_key(Key key, bool down) {
   const unsigned bit = 1u << unsigned(key);
   keys_ = down ? keys_ | bit : keys_ & ~bit;
+}
+
+void Input::type_text(std::string utf8) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Text;
+  e.text = std::move(utf8);
+  events_.push_back(std::move(e));
+}
+
+void Input::press_key(UiKey key) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Key;
+  e.key = key;
+  events_.push_back(std::move(e));
+}
+
+void Input::wheel(float notches) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Wheel;
+  e.position = mouse_;
+  e.notches = notches;
+  events_.push_back(std::move(e));
 }
 
 void Input::release_all() {
@@ -78,9 +104,12 @@ std::optional<Touch> Input::touch(int index) const {
   return touches_[std::size_t(index)];
 }
 
-std::vector<PointerChange> Input::take_changes() {
-  std::vector<PointerChange> out;
-  out.swap(changes_);
+std::vector<InputEvent> Input::take_events() {
+  std::vector<InputEvent> out;
+  out.swap(events_);
+  pressed_ = 0;
+  for (const InputEvent& e : out)
+    if (e.kind == InputEvent::Kind::Key) pressed_ |= 1u << unsigned(e.key);
   return out;
 }
 

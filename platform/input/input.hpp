@@ -3,7 +3,9 @@
 // the origin at the bottom-left), the touch count, and the named axes "Horizontal" and
 // "Vertical" from -1 to 1 (the keyboard's arrows and A/D feed "Horizontal", its arrows and W/S
 // "Vertical"). Backends feed it: SDL events in a window, the input script in
-// headless runs. It is an engine service: engine.service<Input>().
+// headless runs. Every device event (pointers, typed text, edit keys, the mouse wheel) waits in
+// one queue, in the order it happened, until the UI event system takes it at the frame's start.
+// It is an engine service: engine.service<Input>().
 #include <map>
 #include <optional>
 #include <string>
@@ -15,11 +17,20 @@ namespace rc {
 
 enum class PointerPhase { Down, Move, Up };
 
-// One change of a pointer, queued until the UI event system handles it at the frame's start.
-struct PointerChange {
-  int id;  // 0 is the mouse; fingers count from 1
-  PointerPhase phase;
-  vec2 position;
+// Keys that act on the UI rather than steer: edit keys of a focused text field, and escape
+// (the phone's back button too).
+enum class UiKey { Backspace, Enter, Escape };
+
+// One device event, queued until the UI event system handles it at the frame's start.
+struct InputEvent {
+  enum class Kind { Pointer, Text, Key, Wheel };
+  Kind kind = Kind::Pointer;
+  int id = 0;  // pointer: 0 is the mouse; fingers count from 1
+  PointerPhase phase = PointerPhase::Down;
+  vec2 position{0.0f};  // pointer; wheel: where the mouse is
+  std::string text;     // typed UTF-8 text
+  UiKey key = UiKey::Enter;
+  float notches = 0.0f;  // wheel: positive turned away from the player
 };
 
 enum class Key { Left, Right, Up, Down, A, D, W, S };
@@ -40,6 +51,11 @@ class Input {
   void set_device_axis(const std::string& name, float value);
   // A key of the keyboard pressed or released.
   void set_key(Key key, bool down);
+  // Text typed on the keyboard (UTF-8), for the focused text field.
+  void type_text(std::string utf8);
+  void press_key(UiKey key);
+  // The mouse wheel turned by `notches` where the mouse is.
+  void wheel(float notches);
   // Lets go of every pointer still down (the window lost focus): each gets its release.
   void release_all();
   void set_screen_size(vec2 px) { screen_ = px; }
@@ -57,17 +73,26 @@ class Input {
   std::optional<vec2> pointer_position(int id) const;
   vec2 screen_size() const { return screen_; }
 
-  // The UI event system takes the queued changes once per frame.
-  std::vector<PointerChange> take_changes();
+  // Pressed among the events the UI event system took this frame.
+  bool key_pressed(UiKey key) const { return (pressed_ >> unsigned(key)) & 1u; }
+
+  // A text field has the focus: the backend sends typed text, and letters stop steering.
+  void set_text_entry(bool on) { text_entry_ = on; }
+  bool text_entry() const { return text_entry_; }
+
+  // The UI event system takes the queued events once per frame.
+  std::vector<InputEvent> take_events();
 
  private:
   std::map<std::string, float> held_axes_;
   std::map<std::string, float> device_axes_;
   std::vector<Touch> touches_;
-  std::vector<PointerChange> changes_;
+  std::vector<InputEvent> events_;
   float key_axis(const std::string& name) const;
 
   unsigned keys_ = 0;
+  unsigned pressed_ = 0;  // UiKey bits
+  bool text_entry_ = false;
   vec2 mouse_{0.0f};
   bool mouse_down_ = false;
   vec2 screen_{800.0f, 480.0f};

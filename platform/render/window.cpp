@@ -12,8 +12,6 @@
 #include "platform/render/scene_renderer.hpp"
 #include "platform/render/screenshot.hpp"
 #include "platform/render/ui_renderer.hpp"
-#include "platform/ui/input_field.hpp"
-#include "platform/ui/scroll_list.hpp"
 
 namespace rc {
 
@@ -127,7 +125,6 @@ void Window::handle_event(const SDL_Event& ev) {
   int ww = 1, wh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
   const vec2 window_size{float(ww), float(wh)}, drawable{float(dw_), float(dh_)};
-  InputField* field = InputField::focused.get();
   switch (ev.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -135,21 +132,24 @@ void Window::handle_event(const SDL_Event& ev) {
     case SDL_WINDOWEVENT:
       if (ev.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
       if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update_viewport();
+      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.release_all();
       break;
     case SDL_KEYDOWN: {
       const SDL_Keycode k = ev.key.keysym.sym;
       const bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
       if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
         if (!ev.key.repeat) set_fullscreen(!fullscreen_);
-      } else if (field && k == SDLK_BACKSPACE) {
-        field->backspace();
-      } else if (field && (k == SDLK_RETURN || k == SDLK_KP_ENTER)) {
-        field->end_edit();
+      } else if (k == SDLK_BACKSPACE) {
+        input_.press_key(UiKey::Backspace);
+      } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
+        input_.press_key(UiKey::Enter);
+      } else if ((k == SDLK_ESCAPE || k == SDLK_AC_BACK) && !ev.key.repeat) {
+        input_.press_key(UiKey::Escape);
       }
       break;
     }
     case SDL_TEXTINPUT:
-      if (field) field->insert(ev.text.text);
+      input_.type_text(ev.text.text);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -164,7 +164,7 @@ void Window::handle_event(const SDL_Event& ev) {
       break;
     case SDL_MOUSEWHEEL:
       if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
-      ScrollList::wheel_at(engine_, input_.mouse_position(), ev.wheel.preciseY);
+      input_.wheel(ev.wheel.preciseY);
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -198,7 +198,7 @@ void Window::handle_event(const SDL_Event& ev) {
 void Window::feed_axes() {
   const Uint8* keys = SDL_GetKeyboardState(nullptr);
   // Letters type into a focused text field instead of steering.
-  const bool letters = !InputField::focused;
+  const bool letters = !input_.text_entry();
   const auto held = [&](SDL_Scancode a, SDL_Scancode b) { return keys[a] || (letters && keys[b]); };
   float h = float(held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D)) - float(held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A));
   float v = float(held(SDL_SCANCODE_UP, SDL_SCANCODE_W)) - float(held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S));
@@ -213,7 +213,7 @@ void Window::feed_axes() {
 }
 
 void Window::sync_text_input() {
-  const bool want = bool(InputField::focused);
+  const bool want = input_.text_entry();
   if (want == text_input_on_) return;
   text_input_on_ = want;
   if (want)

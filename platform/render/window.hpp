@@ -1,8 +1,8 @@
 #pragma once
 // The game's window: an SDL2 window with a GLES 3.0 context, 800 x 480 by default and
 // resizable, the picture letterboxed to keep the 800:480 layout. As a frame listener it feeds
-// Input from SDL's events before each frame (mouse, touch, keyboard, gamepad, text for the
-// focused InputField) and draws the scene and the UI after it.
+// Input from SDL's events before each frame (mouse, touch, wheel, keyboard, gamepad, and typed
+// text while a text field has the focus) and draws the scene and the UI after it.
 #include <SDL.h>
 
 #include <chrono>

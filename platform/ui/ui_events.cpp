@@ -4,7 +4,9 @@
 
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/input_field.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/scroll_list.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_layout.hpp"
 
@@ -55,15 +57,17 @@ void UiEvents::before_frame() {
   }
   Input* input = engine_.service<Input>();
   if (!input) return;
-  const std::vector<PointerChange> changes = input->take_changes();
-  if (changes.empty()) return;
-  const std::vector<GameObject*> order = ui_draw_order(engine_);
-  drop_lost_presses(order);
-  for (const PointerChange& ch : changes) {
-    handle(ch, order);
-    // A handler asked for a scene load: what follows belongs to the scene being left.
-    if (engine_.batch_interrupted()) return;
+  const std::vector<InputEvent> events = input->take_events();
+  if (!events.empty()) {
+    const std::vector<GameObject*> order = ui_draw_order(engine_);
+    drop_lost_presses(order);
+    for (const InputEvent& ev : events) {
+      handle(ev, order);
+      // A handler asked for a scene load: what follows belongs to the scene being left.
+      if (engine_.batch_interrupted()) break;
+    }
   }
+  input->set_text_entry(bool(InputField::focused));
 }
 
 void UiEvents::drop_lost_presses(const std::vector<GameObject*>& order) {
@@ -71,7 +75,26 @@ void UiEvents::drop_lost_presses(const std::vector<GameObject*>& order) {
                 [&](const auto& kv) { return std::find(order.begin(), order.end(), kv.second.object) == order.end(); });
 }
 
-void UiEvents::handle(const PointerChange& change, const std::vector<GameObject*>& order) {
+void UiEvents::handle(const InputEvent& event, const std::vector<GameObject*>& order) {
+  InputField* field = InputField::focused.get();
+  switch (event.kind) {
+    case InputEvent::Kind::Pointer:
+      handle_pointer(event, order);
+      return;
+    case InputEvent::Kind::Text:
+      if (field) field->insert(event.text);
+      return;
+    case InputEvent::Kind::Key:
+      if (field && event.key == UiKey::Backspace) field->backspace();
+      if (field && event.key == UiKey::Enter) field->end_edit();
+      return;
+    case InputEvent::Kind::Wheel:
+      ScrollList::wheel_at(engine_, event.position, event.notches);
+      return;
+  }
+}
+
+void UiEvents::handle_pointer(const InputEvent& change, const std::vector<GameObject*>& order) {
   auto held = presses_.find(change.id);
   switch (change.phase) {
     case PointerPhase::Down: {

@@ -1,8 +1,9 @@
 #pragma once
-// The UI event system: at the start of each frame it takes the pointer changes from Input,
-// finds the topmost rectangle under each press and sends on_pointer_down to the components of
-// the object that handles it; that pointer's drags and its release go to the same object, for
-// each pointer on its own (two fingers can hold two controls).
+// The UI event system: at the start of each frame it takes Input's queued events in order. For
+// a press it finds the topmost rectangle under the pointer and sends on_pointer_down to the
+// components of the object that handles it; that pointer's drags and its release go to the same
+// object, for each pointer on its own (two fingers can hold two controls). Typed text, backspace
+// and enter go to the focused InputField, the wheel to the ScrollList under the mouse.
 #include <map>
 #include <memory>
 
@@ -25,8 +26,8 @@ class UiEvents : public FrameListener {
   void uninstall();
 
   void before_frame() override;
-  // Handles one pointer change at once (before_frame hands them over in order).
-  void handle(const PointerChange& change, const std::vector<GameObject*>& order);
+  // Handles one event at once (before_frame hands them over in order).
+  void handle(const InputEvent& event, const std::vector<GameObject*>& order);
 
   // The object that pointer `id` pressed and still holds, or null.
   GameObject* holder(int id) const;
@@ -38,6 +39,7 @@ class UiEvents : public FrameListener {
   };
   void deliver(GameObject& obj, const PointerEvent& ev, void (Component::*hook)(const PointerEvent&));
   void drop_lost_presses(const std::vector<GameObject*>& order);
+  void handle_pointer(const InputEvent& change, const std::vector<GameObject*>& order);
 
   Engine& engine_;
   std::map<int, Press> presses_;

@@ -62,8 +62,29 @@ TEST(InputPointers, FingersAreTrackedOnTheirOwnAndTheMouseIsNoTouch) {
   in.pointer(1, PointerPhase::Up, {11, 21});
   EXPECT_EQ(in.touch_count(), 1);
   EXPECT_FALSE(in.pointer_position(1));
-  EXPECT_EQ(in.take_changes().size(), 5u);
-  EXPECT_TRUE(in.take_changes().empty());
+  EXPECT_EQ(in.take_events().size(), 5u);
+  EXPECT_TRUE(in.take_events().empty());
+}
+
+TEST(InputEvents, TextKeysAndWheelQueueInOrderWithThePointers) {
+  Input in;
+  in.pointer(0, PointerPhase::Move, {40, 50});
+  in.type_text("ab");
+  in.press_key(UiKey::Escape);
+  in.wheel(-2.5f);
+  EXPECT_FALSE(in.key_pressed(UiKey::Escape));  // not until the UI takes the events
+  const auto events = in.take_events();
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[1].kind, InputEvent::Kind::Text);
+  EXPECT_EQ(events[1].text, "ab");
+  EXPECT_EQ(events[2].kind, InputEvent::Kind::Key);
+  EXPECT_EQ(events[3].kind, InputEvent::Kind::Wheel);
+  EXPECT_EQ(events[3].position, vec2(40, 50));  // where the mouse was
+  EXPECT_FLOAT_EQ(events[3].notches, -2.5f);
+  EXPECT_TRUE(in.key_pressed(UiKey::Escape));
+  EXPECT_FALSE(in.key_pressed(UiKey::Enter));
+  in.take_events();  // the next frame
+  EXPECT_FALSE(in.key_pressed(UiKey::Escape));
 }
 
 TEST(InputPointers, ReleaseAllLetsGoOfEveryHeldPointer) {
@@ -71,11 +92,11 @@ TEST(InputPointers, ReleaseAllLetsGoOfEveryHeldPointer) {
   in.pointer(0, PointerPhase::Down, {1, 1});
   in.pointer(3, PointerPhase::Down, {2, 2});
   in.pointer(4, PointerPhase::Down, {3, 3});
-  in.take_changes();
+  in.take_events();
   in.release_all();
   EXPECT_EQ(in.touch_count(), 0);
   EXPECT_FALSE(in.mouse_down());
-  const auto ups = in.take_changes();
+  const auto ups = in.take_events();
   ASSERT_EQ(ups.size(), 3u);
   for (const auto& u : ups) EXPECT_EQ(u.phase, PointerPhase::Up);
   EXPECT_EQ(ups[2].position, vec2(3, 3));
