@@ -32,9 +32,12 @@ class RCToy : public Component {
 
   static void describe(Schema<RCToy>& s) {
     s.field("rate", &RCToy::rate).field("yawRate", &RCToy::yawRate).field("throttleRate", &RCToy::throttleRate);
-    s.field("liftDivider", &RCToy::liftDivider).field("maxSpeed", &RCToy::maxSpeed).field("minSpeed", &RCToy::minSpeed);
+    // The dividers divide the lift and the braking: 0 would fly the airplane to infinity.
+    s.field("liftDivider", &RCToy::liftDivider).above(0);
+    s.field("maxSpeed", &RCToy::maxSpeed).field("minSpeed", &RCToy::minSpeed);
     s.field("increment", &RCToy::increment).field("maxThrottle", &RCToy::maxThrottle);
-    s.field("brakeDivider", &RCToy::brakeDivider).field("onFlightBrakeDivider", &RCToy::onFlightBrakeDivider);
+    s.field("brakeDivider", &RCToy::brakeDivider).above(0);
+    s.field("onFlightBrakeDivider", &RCToy::onFlightBrakeDivider).above(0);
     s.field("currentThrottle", &RCToy::currentThrottle).field("m_EulerAngleVelocity", &RCToy::m_EulerAngleVelocity);
     s.field("onCollision", &RCToy::onCollision).field("canFly", &RCToy::canFly);
   }

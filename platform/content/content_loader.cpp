@@ -1,9 +1,14 @@
 #include "platform/content/content_loader.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
+
+#include "platform/content/content_json.hpp"
+#include "platform/content/template_expander.hpp"
 
 namespace rc {
 
@@ -33,6 +38,44 @@ struct Checker {
   static bool numbers(const json& v, std::size_t n) {
     if (!v.is_array() || v.size() != n) return false;
     return std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); });
+  }
+
+  // A number a float holds without turning it into infinity.
+  static bool fits_float(const json& v) {
+    return !v.is_number_float() || std::abs(v.get<double>()) <= std::numeric_limits<float>::max();
+  }
+
+  static bool fits_int(const json& v) {
+    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<int>::max());
+    const auto n = v.get<std::int64_t>();
+    return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+  }
+
+  // The numbers of a field's value that its type or its declared range cannot take.
+  void check_numbers(const FieldInfo& f, const json& v, const std::string& at, const std::string& type) {
+    const auto check = [&](const json& n, const std::string& here) {
+      if (f.kind == FieldKind::Int && !fits_int(n))
+        return fail(here, "field \"" + f.name + "\" of " + type + " must be a whole number from " +
+                              std::to_string(std::numeric_limits<int>::min()) + " to " +
+                              std::to_string(std::numeric_limits<int>::max()));
+      if (f.kind != FieldKind::Int && !fits_float(n))
+        return fail(here, "field \"" + f.name + "\" of " + type + " is too large a number");
+      if (!f.range.contains(n.get<double>()))
+        fail(here, "field \"" + f.name + "\" of " + type + " must be " + f.range.describe());
+    };
+    switch (f.kind) {
+      case FieldKind::Int:
+      case FieldKind::Float:
+        return check(v, at);
+      case FieldKind::Vec2:
+      case FieldKind::Vec3:
+      case FieldKind::Vec4:
+      case FieldKind::FloatList:
+        for (std::size_t i = 0; i < v.size(); ++i) check(v[i], at + "/" + std::to_string(i));
+        return;
+      default:
+        return;
+    }
   }
 
   bool check_kind(FieldKind k, const json& v, const std::string& at) {
@@ -85,9 +128,10 @@ struct Checker {
           return true;
         }
         const json arg = v.contains("argument") ? v["argument"] : json();
-        const bool arg_ok =
-            (op->arg == ArgKind::None && arg.is_null()) || (op->arg == ArgKind::String && arg.is_string()) ||
-            (op->arg == ArgKind::Int && arg.is_number_integer()) || (op->arg == ArgKind::Float && arg.is_number());
+        const bool arg_ok = (op->arg == ArgKind::None && arg.is_null()) ||
+                            (op->arg == ArgKind::String && arg.is_string()) ||
+                            (op->arg == ArgKind::Int && arg.is_number_integer() && fits_int(arg)) ||
+                            (op->arg == ArgKind::Float && arg.is_number() && fits_float(arg));
         if (!arg_ok) fail(at + "/argument", "wrong argument for " + t->name + "." + op->name);
         calls.push_back({at, v["target"].get<std::string>(), t->name});
         return true;
@@ -114,12 +158,16 @@ struct Checker {
         fail(at + "/" + key, "field \"" + key + "\" of " + type + " must be " + field_kind_name(f->kind));
         continue;
       }
+      check_numbers(*f, val, at + "/" + key, type);
       out.fields[key] = val;
     }
   }
 
-  void parse_object(const json& j, const std::string& at, ObjectSpec& out) {
+  // `depth` is the object's level, 1 for a root.
+  void parse_object(const json& j, const std::string& at, ObjectSpec& out, int depth) {
     if (!j.is_object()) return fail(at, "an object must be a JSON object");
+    if (depth > kMaxObjectDepth)
+      return fail(at, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     for (const auto& [key, val] : j.items()) {
       const std::string here = at + "/" + key;
       if (key == "name") {
@@ -150,6 +198,10 @@ struct Checker {
           fail(here, key + " must be an array of 3 numbers");
           continue;
         }
+        if (!std::all_of(val.begin(), val.end(), fits_float)) {
+          fail(here, key + " holds too large a number");
+          continue;
+        }
         const vec3 v(val[0].get<float>(), val[1].get<float>(), val[2].get<float>());
         (key == "position" ? out.position : key == "rotation" ? out.euler : out.scale) = v;
         out.given |= key == "position"   ? ObjectSpec::GivenPosition
@@ -171,7 +223,7 @@ struct Checker {
         }
         out.children.resize(val.size());
         for (std::size_t i = 0; i < val.size(); ++i)
-          parse_object(val[i], here + "/" + std::to_string(i), out.children[i]);
+          parse_object(val[i], here + "/" + std::to_string(i), out.children[i], depth + 1);
       } else {
         fail(here, "unknown member \"" + key + "\" of an object");
       }
@@ -225,11 +277,13 @@ ParsedFile parse_file(const std::string& text, const std::string& source, const 
   ParsedFile out;
   out.is_scene = is_scene;
   const std::size_t before = errors.size();
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    errors.push_back(source + ": not valid JSON");
+  std::string syntax;
+  std::optional<json> read = read_content_json(text, source, syntax);
+  if (!read) {
+    errors.push_back(syntax);
     return out;
   }
+  const json& j = *read;
   Checker ck{registry, source, errors, {}, {}};
   auto p = std::make_unique<Prototype>();
   p->source = source;
@@ -253,10 +307,10 @@ ParsedFile parse_file(const std::string& text, const std::string& source, const 
     }
     p->roots.resize(objs.size());
     for (std::size_t i = 0; i < objs.size(); ++i)
-      ck.parse_object(objs[i], "/objects/" + std::to_string(i), p->roots[i]);
+      ck.parse_object(objs[i], "/objects/" + std::to_string(i), p->roots[i], 1);
   } else {
     p->roots.resize(1);
-    ck.parse_object(j["object"], "/object", p->roots[0]);
+    ck.parse_object(j["object"], "/object", p->roots[0], 1);
   }
   if (errors.size() != before) return out;
   out.proto = std::move(p);
@@ -264,63 +318,6 @@ ParsedFile parse_file(const std::string& text, const std::string& source, const 
   out.calls = std::move(ck.calls);
   return out;
 }
-
-// Replaces every object that names a template by a copy of that template, recursively.
-class Expander {
- public:
-  Expander(std::function<const ObjectSpec*(const std::string&)> lookup, std::vector<std::string>& errors)
-      : lookup_(std::move(lookup)), errors_(errors) {}
-
-  void expand(ObjectSpec& o, const std::string& source, const std::string& at) {
-    if (!o.template_path.empty()) {
-      const std::string tpath = o.template_path;
-      if (std::find(stack_.begin(), stack_.end(), tpath) != stack_.end()) {
-        errors_.push_back(source + ": " + at + ": template \"" + tpath + "\" includes itself");
-        o.template_path.clear();
-        return;
-      }
-      const ObjectSpec* base = lookup_(tpath);
-      if (!base) {
-        errors_.push_back(source + ": " + at + "/template: no template \"" + tpath + "\"");
-        o.template_path.clear();
-        return;
-      }
-      stack_.push_back(tpath);
-      ObjectSpec merged = *base;
-      expand(merged, source, at);
-      stack_.pop_back();
-      if (o.given & ObjectSpec::GivenName) merged.name = o.name;
-      if (o.given & ObjectSpec::GivenTag) merged.tag = o.tag;
-      if (o.given & ObjectSpec::GivenActive) merged.active = o.active;
-      if (o.given & ObjectSpec::GivenPosition) merged.position = o.position;
-      if (o.given & ObjectSpec::GivenRotation) merged.euler = o.euler;
-      if (o.given & ObjectSpec::GivenScale) merged.scale = o.scale;
-      // A component of a type the template has overrides that one's fields; others are added.
-      std::vector<bool> overridden(merged.components.size(), false);
-      for (auto& c : o.components) {
-        bool merged_in = false;
-        for (std::size_t i = 0; i < overridden.size() && !merged_in; ++i) {
-          if (overridden[i] || merged.components[i].type != c.type) continue;
-          for (const auto& [key, val] : c.fields.items()) merged.components[i].fields[key] = val;
-          overridden[i] = merged_in = true;
-        }
-        if (!merged_in) merged.components.push_back(std::move(c));
-      }
-      for (auto& c : o.children) merged.children.push_back(std::move(c));
-      merged.template_path.clear();
-      merged.given = 0;
-      merged.template_copy = true;
-      o = std::move(merged);
-    }
-    for (std::size_t i = 0; i < o.children.size(); ++i)
-      expand(o.children[i], source, at + "/children/" + std::to_string(i));
-  }
-
- private:
-  std::function<const ObjectSpec*(const std::string&)> lookup_;
-  std::vector<std::string>& errors_;
-  std::vector<std::string> stack_;
-};
 
 void check_refs(const ParsedFile& f, std::vector<std::string>& errors) {
   const auto& roots = f.proto->roots;
@@ -364,18 +361,60 @@ void check_template_refs(const Prototype& p, bool is_scene, const std::function<
     if (!exists(tpath)) errors.push_back(p.source + ": " + at + ": no template \"" + tpath + "\"");
 }
 
-void expand_roots(Prototype& p, bool is_scene, Expander& ex) {
-  for (std::size_t i = 0; i < p.roots.size(); ++i)
-    ex.expand(p.roots[i], p.source, is_scene ? "/objects/" + std::to_string(i) : std::string("/object"));
-}
+// Content files are small; anything this large is a mistake, and reading it whole would not be.
+constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 
-bool read_file(const std::filesystem::path& p, std::string& out) {
+bool read_file(const std::filesystem::path& p, std::string& out, std::string& why) {
   std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
+  if (!in) {
+    why = "cannot be read";
+    return false;
+  }
   std::ostringstream ss;
   ss << in.rdbuf();
+  if (in.bad()) {
+    why = "cannot be read";
+    return false;
+  }
   out = ss.str();
   return true;
+}
+
+// The .json files below `dir`, walked without following folder links. Folders or files that
+// cannot be read are reported with their path instead of ending the walk.
+void collect_json_files(const std::filesystem::path& dir, std::vector<std::filesystem::path>& out,
+                        std::vector<std::string>& errors) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> folders{dir};
+  while (!folders.empty()) {
+    const fs::path folder = std::move(folders.back());
+    folders.pop_back();
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+      const fs::path& p = it->path();
+      std::error_code kind_ec;
+      const fs::file_status own = it->symlink_status(kind_ec);
+      if (!kind_ec && fs::is_directory(own)) {
+        folders.push_back(p);
+        continue;
+      }
+      if (p.extension() != ".json") continue;
+      const fs::file_status target = it->status(kind_ec);
+      if (kind_ec) {
+        errors.push_back(p.string() + ": cannot be read: " + kind_ec.message());
+      } else if (!fs::is_regular_file(target)) {
+        errors.push_back(p.string() + ": not a regular file");
+      } else {
+        std::error_code size_ec;
+        if (fs::file_size(p, size_ec) > kMaxFileBytes && !size_ec)
+          errors.push_back(p.string() + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+        else
+          out.push_back(p);
+      }
+    }
+    if (ec) errors.push_back(folder.string() + ": the folder cannot be read: " + ec.message());
+  }
 }
 
 }  // namespace
@@ -386,13 +425,9 @@ std::unique_ptr<Prototype> parse_prototype(const std::string& text, const std::s
   const std::size_t before = errors.size();
   ParsedFile f = parse_file(text, source, path, is_scene, registry, errors);
   if (!f.proto) return nullptr;
-  Expander ex(
-      [&](const std::string& t) {
-        const Prototype* p = known.find(t);
-        return p ? &p->roots[0] : nullptr;
-      },
-      errors);
-  expand_roots(*f.proto, is_scene, ex);
+  TemplateExpander ex([&](const std::string& t) { return known.find(t); }, errors);
+  ex.expand_file(*f.proto, is_scene);
+  if (errors.size() != before) return nullptr;
   check_refs(f, errors);
   check_template_refs(
       *f.proto, is_scene, [&](const std::string& t) { return known.find(t) != nullptr; }, errors);
@@ -405,48 +440,58 @@ std::vector<std::string> load_content(const std::filesystem::path& dir, const Co
   namespace fs = std::filesystem;
   std::vector<std::string> errors;
   const fs::path scenes = dir / "scenes", resources = dir / "resources";
-  if (!fs::is_directory(scenes)) {
-    errors.push_back(scenes.string() + ": no scenes folder");
+  std::error_code ec;
+  if (!fs::is_directory(scenes, ec)) {
+    errors.push_back(scenes.string() + (ec ? ": cannot be read: " + ec.message() : std::string(": no scenes folder")));
     return errors;
   }
-  std::vector<fs::path> files;
-  for (const auto& e : fs::recursive_directory_iterator(scenes))
-    if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
-  if (fs::is_directory(resources))
-    for (const auto& e : fs::recursive_directory_iterator(resources))
-      if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
+  std::vector<fs::path> scene_files, template_files;
+  collect_json_files(scenes, scene_files, errors);
+  if (fs::is_directory(resources, ec))
+    collect_json_files(resources, template_files, errors);
+  else if (ec && ec != std::errc::no_such_file_or_directory)
+    errors.push_back(resources.string() + ": cannot be read: " + ec.message());
+  std::sort(scene_files.begin(), scene_files.end());
+  std::sort(template_files.begin(), template_files.end());
 
   std::vector<ParsedFile> parsed;
-  std::map<std::string, const ParsedFile*> templates;
-  for (const fs::path& f : files) {
-    const bool is_scene = f.string().rfind(scenes.string(), 0) == 0;
-    const fs::path base = is_scene ? scenes : resources;
-    std::string path = fs::relative(f, base).replace_extension().generic_string();
-    std::string text;
-    if (!read_file(f, text)) {
-      errors.push_back(f.string() + ": cannot be read");
-      continue;
+  const auto parse_all = [&](const std::vector<fs::path>& files, const fs::path& base, bool is_scene) {
+    for (const fs::path& f : files) {
+      const std::string path = f.lexically_relative(base).replace_extension().generic_string();
+      std::string text, why;
+      if (!read_file(f, text, why)) {
+        errors.push_back(f.string() + ": " + why);
+        continue;
+      }
+      ParsedFile pf = parse_file(text, f.lexically_relative(dir).generic_string(), path, is_scene, registry, errors);
+      if (pf.proto) parsed.push_back(std::move(pf));
     }
-    ParsedFile pf = parse_file(text, fs::relative(f, dir).generic_string(), path, is_scene, registry, errors);
-    if (pf.proto) parsed.push_back(std::move(pf));
-  }
+  };
+  parse_all(scene_files, scenes, true);
+  parse_all(template_files, resources, false);
+
+  std::map<std::string, const ParsedFile*> templates;
   for (const auto& pf : parsed)
     if (!pf.is_scene) templates[pf.proto->path] = &pf;
 
   // Templates are expanded from their unexpanded sources, so the order of files does not matter.
-  Expander ex(
-      [&](const std::string& t) -> const ObjectSpec* {
+  TemplateExpander ex(
+      [&](const std::string& t) -> const Prototype* {
         auto it = templates.find(t);
-        return it == templates.end() ? nullptr : &it->second->proto->roots[0];
+        return it == templates.end() ? nullptr : it->second->proto.get();
       },
       errors);
   std::vector<std::unique_ptr<Prototype>> expanded;
   for (const auto& pf : parsed) {
     auto copy = std::make_unique<Prototype>(*pf.proto);
-    expand_roots(*copy, pf.is_scene, ex);
+    if (pf.is_scene)
+      ex.expand_file(*copy, true);
+    else
+      ex.expand_template_file(*copy);
     expanded.push_back(std::move(copy));
   }
+  // Reference checks walk the expanded trees, which are only bounded when every expansion held.
+  if (!errors.empty()) return errors;
   const auto exists = [&](const std::string& t) { return templates.count(t) != 0; };
   for (std::size_t i = 0; i < parsed.size(); ++i) {
     ParsedFile view;

@@ -1,6 +1,7 @@
 #include "platform/engine/schema.hpp"
 
 #include <algorithm>
+#include <sstream>
 
 namespace rc {
 
@@ -32,6 +33,25 @@ const char* field_kind_name(FieldKind k) {
       return "an array of numbers";
   }
   return "?";
+}
+
+namespace {
+std::string number_text(double v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
+}  // namespace
+
+std::string ValueRange::describe() const {
+  const bool has_lo = lo_open || lo > -std::numeric_limits<double>::infinity();
+  const bool has_hi = hi < std::numeric_limits<double>::infinity();
+  if (has_lo && has_hi)
+    return (lo_open ? "above " + number_text(lo) + " and at most " : "from " + number_text(lo) + " to ") +
+           number_text(hi);
+  if (has_lo) return (lo_open ? "above " : "at least ") + number_text(lo);
+  if (has_hi) return "at most " + number_text(hi);
+  return "any number";
 }
 
 const FieldInfo* TypeInfo::field(std::string_view n) const {

@@ -7,6 +7,7 @@
 //     s.operation("ToggleCockpitCam", &PlayerCamera::ToggleCockpitCam);
 //   }
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -56,10 +57,25 @@ class RefResolver {
   ~RefResolver() = default;
 };
 
+// The values a numeric field takes (each number of a vector or list field). Content outside it
+// is refused at load, for values that would break the game, such as a divisor of 0.
+struct ValueRange {
+  double lo = -std::numeric_limits<double>::infinity();
+  double hi = std::numeric_limits<double>::infinity();
+  bool lo_open = false;  // lo itself is outside
+  bool contains(double v) const { return (lo_open ? v > lo : v >= lo) && v <= hi; }
+  bool bounded() const {
+    return lo_open || lo > -std::numeric_limits<double>::infinity() || hi < std::numeric_limits<double>::infinity();
+  }
+  // "above 0", "from 0 to 1", "at most 5", for messages.
+  std::string describe() const;
+};
+
 struct FieldInfo {
   std::string name;
   FieldKind kind;
   std::function<void(Component&, const nlohmann::json&, const RefResolver&)> set;
+  ValueRange range;
 };
 
 struct OperationInfo {
@@ -152,10 +168,27 @@ class Schema {
 
   template <class F, class Base>
   Schema& field(std::string name, F Base::*member) {
-    info_.fields.push_back(
-        {std::move(name), field_kind_of<F>(), [member](Component& c, const nlohmann::json& v, const RefResolver& r) {
-           set_field_value(static_cast<T&>(c).*member, v, r);
-         }});
+    info_.fields.push_back({std::move(name), field_kind_of<F>(),
+                            [member](Component& c, const nlohmann::json& v, const RefResolver& r) {
+                              set_field_value(static_cast<T&>(c).*member, v, r);
+                            },
+                            ValueRange{}});
+    return *this;
+  }
+
+  // Bounds of the field declared last: s.field("liftDivider", &RCToy::liftDivider).above(0).
+  Schema& min(double v) {
+    info_.fields.back().range.lo = v;
+    info_.fields.back().range.lo_open = false;
+    return *this;
+  }
+  Schema& above(double v) {
+    info_.fields.back().range.lo = v;
+    info_.fields.back().range.lo_open = true;
+    return *this;
+  }
+  Schema& max(double v) {
+    info_.fields.back().range.hi = v;
     return *this;
   }
 

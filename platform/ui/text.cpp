@@ -52,7 +52,10 @@ std::optional<TextAlignment> parse_alignment(std::string_view s) {
 
 void Text::describe(Schema<Text>& s) {
   s.field("text", &Text::text)
+      // Glyphs are rasterised at this size times the screen's scale, in whole pixels.
       .field("fontSize", &Text::fontSize)
+      .above(0)
+      .max(1000)
       .field("color", &Text::color)
       .field("alignment", &Text::alignment)
       .field("raycastTarget", &Text::raycastTarget);
