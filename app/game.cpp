@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "app/autopilot.hpp"
 #include "app/component_list.hpp"
@@ -12,6 +13,7 @@
 #include "flight/rc_toy.hpp"
 #include "platform/audio/audio_device.hpp"
 #include "platform/content/content_loader.hpp"
+#include "platform/net/http_client.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/prefs/pref_store.hpp"
@@ -92,6 +94,7 @@ Game::~Game() {
   // The components leave the physics world as they go, so the world outlives them.
   engine_.reset();
   physics_.reset();
+  net_.reset();
 }
 
 bool Game::install_services(std::string* error) {
@@ -99,6 +102,9 @@ bool Game::install_services(std::string* error) {
   e.set_service<Settings>(&settings_);
   e.set_service<Input>(&input_);
   e.set_service<PrefStore>(prefs_.get());
+  net_ = std::make_unique<HttpClient>(HttpClientOptions{settings_.value("net.ca_file")});
+  e.set_service<HttpClient>(net_.get());
+  e.add_listener(net_.get());
   physics_ = PhysicsWorld::install(e);
   if (!options_.headless) {
     WindowOptions wo;
@@ -130,7 +136,7 @@ bool Game::install_services(std::string* error) {
 }
 
 void Game::step_frames(int count) {
-  for (int i = 0; i < count; ++i) engine_->frame(options_.frame_dt);
+  for (int i = 0; i < count; ++i) frame(options_.frame_dt);
 }
 
 int Game::run() {
@@ -152,7 +158,13 @@ int Game::run() {
 }
 
 void Game::frame(double dt) {
+  const auto start = std::chrono::steady_clock::now();
+  const bool waiting_for_net = options_.headless && net_->in_flight() > 0;
   engine_->frame(dt);
+  // While a web request is in flight a headless frame lasts at least its length in wall time,
+  // so replies arrive at realistic game times and scripted actions line up with them.
+  if (waiting_for_net || (options_.headless && net_->in_flight() > 0))
+    std::this_thread::sleep_until(start + std::chrono::duration<double>(dt));
   if (first_frame_ms_ < 0)
     first_frame_ms_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options_.started).count();

@@ -12,6 +12,7 @@
 namespace rc {
 
 class AudioDevice;
+class HttpClient;
 class Autopilot;
 class PhysicsWorld;
 class PrefStore;
@@ -35,7 +36,7 @@ class Game {
   // Loads the first scene and runs until the game time is over or the window closes; answers
   // the exit status.
   int run();
-  // Runs `count` headless frames (tests and benchmarks).
+  // Runs `count` headless frames (tests and benchmarks), paced like a headless run.
   void step_frames(int count);
   // Writes the run summary as JSON.
   bool write_report(const std::string& path) const;
@@ -64,6 +65,8 @@ class Game {
   ComponentRegistry registry_;
   Resources resources_;
   std::unique_ptr<PrefStore> prefs_;
+  // Outlives the engine: the components' requests cancel through it as they go.
+  std::unique_ptr<HttpClient> net_;
   // Torn down in ~Game in the order each needs: audio before the engine, physics after it.
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<Engine> engine_;

@@ -1,0 +1,259 @@
+#include "platform/net/http_client.hpp"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/net/picture_decode.hpp"
+
+namespace rc {
+
+namespace {
+
+void init_curl_once() {
+  // Once per process, before the first handle; curl keeps it until exit.
+  static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
+  (void)init;
+}
+
+}  // namespace
+
+// The worker thread and everything it touches. Only the three queues are shared, under mutex_.
+struct HttpClient::Worker {
+  struct Job {
+    std::uint64_t id;
+    Kind kind;
+    std::string url;
+    bool post;
+    std::string body;
+  };
+  struct Transfer {
+    std::uint64_t id = 0;
+    Kind kind = Kind::Text;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string data;
+    std::string status_line;
+    std::size_t cap = 0;
+    bool capped = false;
+    char errbuf[CURL_ERROR_SIZE] = {};
+  };
+
+  explicit Worker(HttpClientOptions o) : options(std::move(o)) {
+    init_curl_once();
+    multi = curl_multi_init();
+    thread = std::thread([this] { run(); });
+  }
+  ~Worker() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    curl_multi_wakeup(multi);
+    thread.join();
+    for (auto& [id, t] : transfers) release(*t);
+    curl_multi_cleanup(multi);
+  }
+
+  void submit(Job job) {
+    {
+      std::lock_guard lock(mutex);
+      jobs.push_back(std::move(job));
+    }
+    curl_multi_wakeup(multi);
+  }
+  void cancel(std::uint64_t id) {
+    {
+      std::lock_guard lock(mutex);
+      cancels.push_back(id);
+    }
+    curl_multi_wakeup(multi);
+  }
+  std::vector<std::pair<std::uint64_t, HttpResult>> take_finished() {
+    std::lock_guard lock(mutex);
+    return std::exchange(finished, {});
+  }
+
+  void run() {
+    for (;;) {
+      std::vector<Job> new_jobs;
+      std::vector<std::uint64_t> new_cancels;
+      {
+        std::lock_guard lock(mutex);
+        if (stopping) return;
+        new_jobs = std::exchange(jobs, {});
+        new_cancels = std::exchange(cancels, {});
+      }
+      for (auto& j : new_jobs) start(std::move(j));
+      for (auto id : new_cancels) {
+        auto it = transfers.find(id);
+        if (it == transfers.end()) continue;
+        release(*it->second);
+        transfers.erase(it);
+      }
+      int running = 0;
+      curl_multi_perform(multi, &running);
+      int left = 0;
+      while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        Transfer* t = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+        HttpResult r = finish(*t, msg->data.result);
+        const std::uint64_t id = t->id;
+        release(*t);
+        transfers.erase(id);
+        std::lock_guard lock(mutex);
+        finished.emplace_back(id, std::move(r));
+      }
+      curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+  }
+
+  static std::size_t on_body(char* ptr, std::size_t size, std::size_t n, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const std::size_t bytes = size * n;
+    // Counted here: without a Content-Length curl's own size limit never triggers.
+    if (t->data.size() + bytes > t->cap) {
+      t->capped = true;
+      return 0;
+    }
+    t->data.append(ptr, bytes);
+    return bytes;
+  }
+  static std::size_t on_header(char* ptr, std::size_t size, std::size_t n, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const std::string_view line(ptr, size * n);
+    // Each redirect brings its own status line; the last one describes the reply.
+    if (line.starts_with("HTTP/")) {
+      std::string s(line);
+      while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
+      t->status_line = std::move(s);
+    }
+    return size * n;
+  }
+
+  void start(Job job) {
+    auto t = std::make_unique<Transfer>();
+    t->id = job.id;
+    t->kind = job.kind;
+    t->cap = job.kind == Kind::Picture ? kMaxPictureBytes : kMaxTextBytes;
+    CURL* e = t->easy = curl_easy_init();
+    curl_easy_setopt(e, CURLOPT_URL, job.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.ca_file.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, options.ca_file.c_str());
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, options.stall_seconds);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, options.stall_seconds);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &on_body);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &on_header);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    if (job.post) {
+      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(job.body.size()));
+      curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, job.body.c_str());
+      // No "Expect: 100-continue" round trip before a larger form.
+      t->headers = curl_slist_append(nullptr, "Expect:");
+      curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    }
+    curl_multi_add_handle(multi, e);
+    transfers.emplace(job.id, std::move(t));
+  }
+
+  void release(Transfer& t) {
+    curl_multi_remove_handle(multi, t.easy);
+    curl_easy_cleanup(t.easy);
+    curl_slist_free_all(t.headers);
+  }
+
+  static HttpResult finish(Transfer& t, CURLcode code) {
+    HttpResult r;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
+    if (code == CURLE_WRITE_ERROR && t.capped) {
+      r.outcome = HttpOutcome::DataProcessingError;
+      r.error = "The reply is larger than " + std::to_string(t.cap) + " bytes";
+      return r;
+    }
+    if (code != CURLE_OK) {
+      r.outcome = HttpOutcome::ConnectionError;
+      r.error = t.errbuf[0] ? std::string(t.errbuf) : std::string(curl_easy_strerror(code));
+      return r;
+    }
+    r.body = std::move(t.data);
+    if (r.status >= 400) {
+      r.outcome = HttpOutcome::ProtocolError;
+      r.error = t.status_line.empty() ? "HTTP error " + std::to_string(r.status) : t.status_line;
+      return r;
+    }
+    if (t.kind == Kind::Picture) {
+      r.picture = decode_picture(r.body, kMaxPictureDimension, &r.error);
+      if (!r.picture) {
+        r.outcome = HttpOutcome::DataProcessingError;
+        return r;
+      }
+    }
+    r.outcome = HttpOutcome::Success;
+    return r;
+  }
+
+  HttpClientOptions options;
+  CURLM* multi = nullptr;
+  std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> transfers;  // worker thread only
+
+  std::mutex mutex;
+  bool stopping = false;
+  std::vector<Job> jobs;
+  std::vector<std::uint64_t> cancels;
+  std::vector<std::pair<std::uint64_t, HttpResult>> finished;
+
+  std::thread thread;  // last: starts once everything above exists
+};
+
+HttpClient::HttpClient(HttpClientOptions options) : worker_(std::make_unique<Worker>(std::move(options))) {}
+
+HttpClient::~HttpClient() = default;
+
+WebRequest HttpClient::get(std::string url) { return send(Kind::Text, std::move(url), false, {}); }
+
+WebRequest HttpClient::post_form(std::string url, const Form& form) {
+  return send(Kind::Text, std::move(url), true, form.encode());
+}
+
+WebRequest HttpClient::get_picture(std::string url) { return send(Kind::Picture, std::move(url), false, {}); }
+
+WebRequest HttpClient::send(Kind kind, std::string url, bool post, std::string body) {
+  const std::uint64_t id = next_id_++;
+  auto state = std::make_unique<WebRequestState>();
+  pending_.emplace(id, state.get());
+  worker_->submit({id, kind, std::move(url), post, std::move(body)});
+  return WebRequest(this, id, std::move(state));
+}
+
+void HttpClient::cancel(std::uint64_t id) {
+  if (pending_.erase(id)) worker_->cancel(id);
+}
+
+void HttpClient::deliver() {
+  for (auto& [id, result] : worker_->take_finished()) {
+    auto it = pending_.find(id);
+    // Cancelled on the main thread after the worker finished it: dropped.
+    if (it == pending_.end()) continue;
+    it->second->result = std::move(result);
+    it->second->done = true;
+    pending_.erase(it);
+  }
+}
+
+}  // namespace rc

@@ -1,0 +1,69 @@
+#pragma once
+// The game's HTTPS client: libcurl's multi interface on one worker thread. The main thread
+// sends requests and, once a frame before the routine pass, takes the finished transfers from
+// the worker's queue and marks their requests done, so waiting routines resume in that pass.
+//
+// Safe by construction: certificate and host-name checks are always on (a CA file may be added
+// for test servers, never a switch to turn checks off); only https, also after redirects, and
+// at most 5 of them; reply bodies are capped while they arrive (text 1 MiB; pictures 8 MiB and
+// 4096 x 4096 pixels). There is no time limit, but a transfer that moves no byte for
+// `stall_seconds` counts as a broken connection.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/engine/engine.hpp"
+#include "platform/net/form.hpp"
+#include "platform/net/web_request.hpp"
+
+namespace rc {
+
+struct HttpClientOptions {
+  // A PEM file of extra trusted CAs (test servers); the system's CAs when empty.
+  std::string ca_file;
+  long stall_seconds = 120;
+};
+
+class HttpClient : public FrameListener {
+ public:
+  static constexpr std::size_t kMaxTextBytes = std::size_t(1) << 20;
+  static constexpr std::size_t kMaxPictureBytes = std::size_t(8) << 20;
+  static constexpr int kMaxPictureDimension = 4096;
+  static constexpr long kMaxRedirects = 5;
+
+  explicit HttpClient(HttpClientOptions options = {});
+  ~HttpClient() override;
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // GET with the reply collected in memory as text.
+  WebRequest get(std::string url);
+  // POST of a URL-encoded form; the reply as text.
+  WebRequest post_form(std::string url, const Form& form);
+  // GET of a PNG or JPEG picture, decoded into result().picture.
+  WebRequest get_picture(std::string url);
+
+  // Main thread: marks the requests whose transfers have finished as done.
+  void deliver();
+  // Before the frame's routine pass.
+  void before_frame() override { deliver(); }
+  // Requests sent and not yet delivered or cancelled.
+  std::size_t in_flight() const { return pending_.size(); }
+
+ private:
+  friend class WebRequest;
+  enum class Kind { Text, Picture };
+  struct Worker;
+
+  WebRequest send(Kind kind, std::string url, bool post, std::string body);
+  void cancel(std::uint64_t id);
+
+  std::unique_ptr<Worker> worker_;
+  std::uint64_t next_id_ = 1;
+  std::unordered_map<std::uint64_t, WebRequestState*> pending_;
+};
+
+}  // namespace rc
