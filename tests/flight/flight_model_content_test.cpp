@@ -1,7 +1,11 @@
 // The airplanes and the landscape as the game loads them: every airplane stands on its gear at
 // every runway start point, rolls along the runway in one unbroken contact, and with full
-// throttle it lifts off well before the runway ends and climbs away without touching anything.
+// throttle it lifts off well before the runway ends and climbs away without touching anything;
+// from rest, a full throttle lifts every airplane off in under 10 s, the Racer first.
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
 
 #include "app/component_list.hpp"
 #include "flight/rc_joystick.hpp"
@@ -139,6 +143,31 @@ TEST_F(FlightContentTest, EveryAirplaneRollsOnEveryRunwayInOneContactAndTakesOff
       EXPECT_GT(plane->transform().position().y, sp.position().y + 4.0f);
     }
   }
+}
+
+TEST_F(FlightContentTest, FromRestAFullThrottleLiftsEveryAirplaneOffInUnderTenSecondsTheRacerFirst) {
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  std::map<std::string, float> roll_seconds;
+  for (const char* name : {"Trainer", "Sport", "Racer"}) {
+    SCOPED_TRACE(name);
+    auto e = flight_scene();
+    const Transform& sp = e->find_all_with_tag("RunwayStartpoint")[0]->transform();
+    GameObject* plane = e->instantiate(*resources.find(std::string("Airplanes/") + name));
+    plane->transform().set_position(sp.position());
+    plane->transform().set_rotation(sp.rotation());
+    e->run_safe_point();
+    // Pushed up before the airplane may fly, as a player does on the first frame.
+    throttle->inputVector.z = 1.0f;
+    for (int i = 0; i < 3 * kStepsPerSecond; ++i) e->frame(Engine::kFixedStep);
+    for (int i = 0; i < 20 * kStepsPerSecond && !roll_seconds.count(name); ++i) {
+      e->frame(Engine::kFixedStep);
+      if (plane->transform().position().y > sp.position().y + 0.5f) roll_seconds[name] = float(i + 1) / kStepsPerSecond;
+    }
+    ASSERT_TRUE(roll_seconds.count(name)) << "still on the runway after 20 s";
+    EXPECT_LT(roll_seconds[name], 10.0f);
+  }
+  EXPECT_LT(roll_seconds["Racer"], roll_seconds["Trainer"]);
+  EXPECT_LT(roll_seconds["Racer"], roll_seconds["Sport"]);
 }
 
 }  // namespace
