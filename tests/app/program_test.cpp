@@ -96,7 +96,7 @@ TEST_F(ProgramTest, TheReportListsTheSceneLoadsInOrder) {
 // Full throttle from the start, then the throttle control pulled to its bottom past the runway's end.
 constexpr const char* kTakeOffAndSink =
     "0.2 click FreeFlightButton\n0.6 click Trainer\n1 press ThrottleControl 0.5 1\n1.5 release ThrottleControl\n"
-    "90 press ThrottleControl 0.5 0\n90.5 release ThrottleControl\n";
+    "70 press ThrottleControl 0.5 0\n70.5 release ThrottleControl\n";
 
 TEST_F(ProgramTest, TheTrainerWaitsRollsClimbsAndCrashesWhenTheThrottleIsCut) {
   const std::string script = file("fly.txt", kTakeOffAndSink);
@@ -115,7 +115,7 @@ TEST_F(ProgramTest, TheTrainerWaitsRollsClimbsAndCrashesWhenTheThrottleIsCut) {
   EXPECT_EQ(waiting["airplane"]["currentThrottle"], 0.0);
   EXPECT_LT(std::abs(waiting["airplane"]["velocity"][2].get<double>()), 0.05);
 
-  const auto rolling = report_at(12, "rolling");
+  const auto rolling = report_at(9, "rolling");
   EXPECT_TRUE(rolling["airplane"]["onRunway"]);
   EXPECT_GT(rolling["airplane"]["position"][2].get<double>(), waiting["airplane"]["position"][2].get<double>() + 1);
 
@@ -125,7 +125,7 @@ TEST_F(ProgramTest, TheTrainerWaitsRollsClimbsAndCrashesWhenTheThrottleIsCut) {
 
   const auto crashed = report_at(200, "crashed");
   EXPECT_EQ(crashed["scene"], "Crashed");
-  EXPECT_GT(crashed["sceneLoads"].back()["time"].get<double>(), 90.0);
+  EXPECT_GT(crashed["sceneLoads"].back()["time"].get<double>(), 70.0);
 
   // The same script with the same seed flies the same flight.
   const auto again = report_at(200, "again");
