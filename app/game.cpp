@@ -104,7 +104,7 @@ bool Game::install_services(std::string* error) {
   e.set_service<PrefStore>(prefs_.get());
   net_ = std::make_unique<HttpClient>(HttpClientOptions{settings_.value("net.ca_file")});
   e.set_service<HttpClient>(net_.get());
-  e.add_listener(net_.get());
+  e.add_listener(FramePhase::Replies, net_.get());
   physics_ = PhysicsWorld::install(e);
   if (!options_.headless) {
     WindowOptions wo;

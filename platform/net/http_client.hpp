@@ -48,7 +48,7 @@ class HttpClient : public FrameListener {
 
   // Main thread: marks the requests whose transfers have finished as done.
   void deliver();
-  // Before the frame's routine pass.
+  // In the frame's replies phase, before the routine pass.
   void before_frame() override { deliver(); }
   // Requests sent and not yet delivered or cancelled.
   std::size_t in_flight() const { return pending_.size(); }
