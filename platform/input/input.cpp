@@ -13,6 +13,7 @@ void Input::pointer(int id, PointerPhase phase, vec2 position) {
   events_.push_back(std::move(e));
   if (id == 0) {
     mouse_ = position;
+    real_mouse_ = position;
     if (phase == PointerPhase::Down) mouse_down_ = true;
     if (phase == PointerPhase::Up) mouse_down_ = false;
     return;
@@ -24,14 +25,27 @@ void Input::pointer(int id, PointerPhase phase, vec2 position) {
         touches_.push_back({id, position});
       else
         it->position = position;
+      if (mouse_finger_ == 0) mouse_finger_ = id;
       break;
     case PointerPhase::Move:
-      if (it != touches_.end()) it->position = position;
+      if (it == touches_.end()) return;
+      it->position = position;
       break;
     case PointerPhase::Up:
-      if (it != touches_.end()) touches_.erase(it);
+      if (it == touches_.end()) return;
+      touches_.erase(it);
       break;
   }
+  if (id != mouse_finger_) return;
+  mouse_ = position;
+  if (phase == PointerPhase::Up) mouse_finger_ = 0;
+}
+
+void Input::lead_mouse(int finger) {
+  auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == finger; });
+  if (it == touches_.end()) return;
+  mouse_finger_ = finger;
+  mouse_ = it->position;
 }
 
 void Input::set_axis(const std::string& name, float value) { held_axes_[name] = std::clamp(value, -1.0f, 1.0f); }
@@ -68,7 +82,7 @@ void Input::wheel(float notches) {
 }
 
 void Input::release_all() {
-  if (mouse_down_) pointer(0, PointerPhase::Up, mouse_);
+  if (mouse_down_) pointer(0, PointerPhase::Up, real_mouse_);
   while (!touches_.empty()) {
     const Touch t = touches_.front();
     pointer(t.id, PointerPhase::Up, t.position);
@@ -94,7 +108,7 @@ float Input::axis(const std::string& name) const {
 }
 
 std::optional<vec2> Input::pointer_position(int id) const {
-  if (id == 0) return mouse_down_ ? std::optional<vec2>(mouse_) : std::nullopt;
+  if (id == 0) return mouse_down_ ? std::optional<vec2>(real_mouse_) : std::nullopt;
   auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
   return it == touches_.end() ? std::nullopt : std::optional<vec2>(it->position);
 }

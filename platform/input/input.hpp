@@ -6,6 +6,12 @@
 // headless runs. Every device event (pointers, typed text, edit keys, the mouse wheel) waits in
 // one queue, in the order it happened, until the UI event system takes it at the frame's start.
 // It is an engine service: engine.service<Input>().
+//
+// Fingers move the mouse position the way a phone does for code that reads a single pointer:
+// one finger at a time drives it, from its press to its release, and the other fingers leave
+// it alone. The driver is the first finger down while none drives, or the finger a touch area
+// hands it to (lead_mouse), so that a drag on the look-around pad drives it while another
+// finger holds the stick.
 #include <map>
 #include <optional>
 #include <string>
@@ -58,6 +64,9 @@ class Input {
   void wheel(float notches);
   // Lets go of every pointer still down (the window lost focus): each gets its release.
   void release_all();
+  // From now until its release this finger drives the mouse position; a finger that is not
+  // down is ignored.
+  void lead_mouse(int finger);
   void set_screen_size(vec2 px) { screen_ = px; }
 
   // --- what the game reads ---
@@ -67,6 +76,7 @@ class Input {
   // Fingers down now (the mouse is not a touch).
   int touch_count() const { return int(touches_.size()); }
   std::optional<Touch> touch(int index) const;
+  // The mouse's position, or where the finger that drives it is (or was released).
   vec2 mouse_position() const { return mouse_; }
   bool mouse_down() const { return mouse_down_; }
   // Where pointer `id` (0 the mouse) is while it is down.
@@ -94,6 +104,8 @@ class Input {
   unsigned pressed_ = 0;  // UiKey bits
   bool text_entry_ = false;
   vec2 mouse_{0.0f};
+  vec2 real_mouse_{0.0f};  // where the mouse itself is, whatever the fingers do
+  int mouse_finger_ = 0;   // the finger driving the mouse position; 0 when none
   bool mouse_down_ = false;
   vec2 screen_{800.0f, 480.0f};
 };

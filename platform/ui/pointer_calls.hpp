@@ -1,6 +1,7 @@
 #pragma once
 // Binds component operations to the press and the release of a UI rectangle (touch areas such
-// as the camera look-around pad).
+// as the camera look-around pad). A finger that presses the area drives the mouse position
+// until it is lifted.
 #include "platform/engine/component.hpp"
 #include "platform/engine/schema.hpp"
 

@@ -9,6 +9,7 @@
 #include "flight/camera_touchpad.hpp"
 #include "flight/face_towards.hpp"
 #include "flight/player_camera.hpp"
+#include "flight/rc_joystick.hpp"
 #include "platform/input/input.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/ui_events.hpp"
@@ -191,14 +192,20 @@ TEST_F(CameraTest, TouchpadReadsTheMouseUnlessExactlyOneFingerIsDown) {
   input.pointer(0, PointerPhase::Move, {140, 100});
   engine().frame(0.02);
   EXPECT_NEAR(yaw_between(start, pivot.local_rotation), 2.0f, 1e-3f);
+  pad.DeactivateTouchpad();
 
-  // Two fingers: the mouse counts, so the fingers' movement does not turn the view.
-  const quat before = pivot.local_rotation;
+  // Two fingers: the mouse position counts, not either touch. A finger that does not drive it
+  // turns nothing; the mouse, moved here by a real mouse, does.
   input.pointer(1, PointerPhase::Down, {500, 100});
   input.pointer(2, PointerPhase::Down, {600, 100});
-  input.pointer(1, PointerPhase::Move, {700, 100});
+  input.pointer(0, PointerPhase::Move, {100, 100});
+  pad.ActivateTouchpad();
+  input.pointer(2, PointerPhase::Move, {700, 100});
   engine().frame(0.02);
-  EXPECT_NEAR(yaw_between(before, pivot.local_rotation), 0.0f, 1e-5f);
+  EXPECT_EQ(pivot.local_rotation, start);
+  input.pointer(0, PointerPhase::Move, {160, 100});
+  engine().frame(0.02);
+  EXPECT_NEAR(yaw_between(start, pivot.local_rotation), 3.0f, 1e-3f);
   pad.DeactivateTouchpad();
   EXPECT_EQ(pivot.local_rotation, start);
 }
@@ -245,15 +252,25 @@ class CameraContentTest : public CameraTest {
   CameraContentTest() { ui = UiEvents::install(engine()); }
   ~CameraContentTest() override { ui->uninstall(); }
 
-  void load_rig() {
-    std::ifstream f(std::string(RC_SOURCE_DIR) + "/content/resources/Flight/Cameras.json");
+  void add_content_template(const std::string& path) {
+    std::ifstream f(std::string(RC_SOURCE_DIR) + "/content/resources/" + path + ".json");
     std::stringstream ss;
     ss << f.rdbuf();
-    add_template("Flight/Cameras", ss.str());
+    add_template(path, ss.str());
+  }
+  void load_rig() {
+    add_content_template("Flight/Cameras");
     load(std::string(R"({"objects": [)") + kAirplane + R"(, {"template": "Flight/Cameras"}]})");
   }
-  void touch(PointerPhase phase, vec2 p) {
-    input.pointer(1, phase, p);
+  // The rig under the flight controls, as the flight scene stacks them.
+  void load_rig_and_controls() {
+    add_content_template("Flight/Cameras");
+    add_content_template("Flight/HUD");
+    load(std::string(R"({"objects": [)") + kAirplane +
+         R"(, {"template": "Flight/Cameras"}, {"template": "Flight/HUD"}]})");
+  }
+  void touch(PointerPhase phase, vec2 p, int finger = 1) {
+    input.pointer(finger, phase, p);
     engine().frame(0.02);
   }
 
@@ -293,6 +310,45 @@ TEST_F(CameraContentTest, LookAroundPadAndCockpitButtonAreWired) {
   touch(PointerPhase::Up, button);
   EXPECT_TRUE(engine().find("OutsideCamera"));
   EXPECT_FALSE(engine().find("CockpitCameraRig"));
+}
+
+// Two thumbs, in either order: one holds and works the stick, the other drags the look-around
+// pad; the view turns with the pad's finger alone and never jumps when the other finger comes
+// or goes.
+TEST_F(CameraContentTest, LookAroundFollowsThePadFingerWhileAnotherHoldsTheStick) {
+  load_rig_and_controls();
+  EXPECT_TRUE(log.entries().empty()) << log.entries().front().text;
+  Transform& pivot = at("PlayerCamParent");
+  const quat start = pivot.local_rotation;
+  RCJoystick& stick = *RCJoystick::instance;
+  const vec2 stick_at = *rect_point_to_screen(*engine().find("StickControl"), {0.5f, 0.5f});
+  const vec2 pad_at = *rect_point_to_screen(*engine().find("LookAroundPad"), {0.5f, 0.5f});
+  ASSERT_EQ(ui->holder(9), nullptr);
+  constexpr int kStick = 1, kPad = 2;
+
+  for (const bool stick_first : {true, false}) {
+    SCOPED_TRACE(stick_first ? "stick first" : "pad first");
+    const int first = stick_first ? kStick : kPad;
+    const int second = stick_first ? kPad : kStick;
+    touch(PointerPhase::Down, first == kStick ? stick_at : pad_at, first);
+    touch(PointerPhase::Down, second == kStick ? stick_at : pad_at, second);
+    EXPECT_EQ(ui->holder(kStick), engine().find("StickControl"));
+    EXPECT_EQ(ui->holder(kPad), engine().find("LookAroundPad"));
+    EXPECT_EQ(pivot.local_rotation, start);  // pressing never turns the view
+    // Both thumbs move every frame; the stick's thumb sweeps far to the side and back.
+    for (int i = 1; i <= 10; ++i) {
+      input.pointer(kStick, PointerPhase::Move, stick_at + vec2(i % 2 ? 60.0f : -60.0f, 20.0f * float(i % 3)));
+      touch(PointerPhase::Move, pad_at + vec2(10.0f * float(i), 0), kPad);
+      EXPECT_NEAR(yaw_between(start, pivot.local_rotation), float(i) * 0.5f, 1e-3f) << "frame " << i;
+    }
+    EXPECT_NE(stick.inputVector, vec3(0.0f));  // the stick followed its own thumb all along
+    // Lifting the stick's thumb leaves the view where the pad's finger put it.
+    touch(PointerPhase::Up, stick_at, kStick);
+    touch(PointerPhase::Move, pad_at + vec2(120, 0), kPad);
+    EXPECT_NEAR(yaw_between(start, pivot.local_rotation), 6.0f, 1e-3f);
+    touch(PointerPhase::Up, pad_at + vec2(120, 0), kPad);
+    EXPECT_EQ(pivot.local_rotation, start);
+  }
 }
 
 }  // namespace

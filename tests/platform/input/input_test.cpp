@@ -102,5 +102,36 @@ TEST(InputPointers, ReleaseAllLetsGoOfEveryHeldPointer) {
   EXPECT_EQ(ups[2].position, vec2(3, 3));
 }
 
+TEST(InputPointers, OneFingerAtATimeDrivesTheMousePosition) {
+  Input in;
+  in.pointer(0, PointerPhase::Move, {5, 5});
+  in.pointer(1, PointerPhase::Down, {10, 10});  // the first finger down takes it
+  in.pointer(2, PointerPhase::Down, {20, 20});
+  EXPECT_EQ(in.mouse_position(), vec2(10, 10));
+  in.pointer(2, PointerPhase::Move, {25, 25});
+  EXPECT_EQ(in.mouse_position(), vec2(10, 10));  // the others leave it alone
+  in.pointer(1, PointerPhase::Move, {11, 11});
+  EXPECT_EQ(in.mouse_position(), vec2(11, 11));
+
+  in.lead_mouse(2);  // a touch area hands it to the finger that pressed it
+  EXPECT_EQ(in.mouse_position(), vec2(25, 25));
+  in.pointer(1, PointerPhase::Move, {12, 12});
+  in.pointer(2, PointerPhase::Move, {26, 26});
+  EXPECT_EQ(in.mouse_position(), vec2(26, 26));
+  in.lead_mouse(7);  // not down: nothing changes
+  in.pointer(2, PointerPhase::Up, {27, 27});
+  EXPECT_EQ(in.mouse_position(), vec2(27, 27));  // it stays where the driver let go
+
+  in.pointer(1, PointerPhase::Move, {13, 13});
+  EXPECT_EQ(in.mouse_position(), vec2(27, 27));  // a finger already down does not take over
+  in.pointer(3, PointerPhase::Down, {30, 30});
+  EXPECT_EQ(in.mouse_position(), vec2(30, 30));  // the next one down does
+  in.pointer(0, PointerPhase::Move, {40, 40});
+  EXPECT_EQ(in.mouse_position(), vec2(40, 40));  // a real mouse still moves it
+  in.release_all();
+  in.pointer(4, PointerPhase::Down, {50, 50});
+  EXPECT_EQ(in.mouse_position(), vec2(50, 50));
+}
+
 }  // namespace
 }  // namespace rc
