@@ -9,6 +9,7 @@ packages=(
   libglm-dev libbullet-dev libopenal-dev libfreetype-dev fonts-dejavu-core
   libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev sqlite3 libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
+  libpq-dev postgresql-15 libgeoip-dev geoip-database wrk
   xvfb xauth
 )
 

@@ -1,0 +1,130 @@
+#include "server/admin.hpp"
+
+#include <openssl/evp.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "server/ad_store.hpp"
+#include "server/player_store.hpp"
+#include "server/presence.hpp"
+#include "server/text_rules.hpp"
+
+namespace rcserver {
+namespace {
+
+std::int64_t now_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string read_picture(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::string data;
+  char buffer[65536];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    data.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (data.size() > Admin::kMaxPicture) throw std::runtime_error(path + " is larger than 1 MiB");
+  }
+  return data;
+}
+
+// Pictures are named by their content, so adding the same picture twice keeps one copy.
+std::string content_name(const std::string& data) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (EVP_Digest(data.data(), data.size(), digest, &size, EVP_sha256(), nullptr) != 1)
+    throw std::runtime_error("cannot hash the picture");
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string name;
+  for (unsigned int i = 0; i < 12; ++i) {
+    name += kHex[digest[i] >> 4];
+    name += kHex[digest[i] & 15];
+  }
+  return name;
+}
+
+}  // namespace
+
+void Admin::add_ad(const std::string& tag, const std::string& link, const std::string& image) {
+  if (!is_valid_name(tag))
+    throw std::invalid_argument("bad tag: 1 to 64 characters without , @ # or control characters");
+  if (!is_valid_ad_url(link))
+    throw std::invalid_argument("bad link: expected an absolute https URL without blanks or #");
+  AdStore ads(db_);
+  std::int64_t id = 0;
+  if (image.starts_with("https://") || image.starts_with("http://")) {
+    if (!is_valid_ad_url(image))
+      throw std::invalid_argument("bad image: expected an absolute https URL without blanks or #");
+    id = ads.add(tag, link, image, std::nullopt, now_ms());
+  } else {
+    AdImage picture{{}, read_picture(image)};
+    std::string extension;
+    if (picture.data.starts_with("\x89PNG\r\n\x1a\n")) {
+      picture.content_type = "image/png";
+      extension = ".png";
+    } else if (picture.data.starts_with("\xFF\xD8\xFF")) {
+      picture.content_type = "image/jpeg";
+      extension = ".jpg";
+    } else {
+      throw std::invalid_argument(image + " is neither a PNG nor a JPEG picture");
+    }
+    const std::string path = "/ads/" + content_name(picture.data) + extension;
+    const bool kept = ads.image(path.substr(5)).has_value();
+    id = ads.add(tag, link, path, kept ? std::nullopt : std::optional(picture), now_ms());
+  }
+  out_ << "added ad " << id << "\n";
+}
+
+void Admin::list_ads() {
+  out_ << "id\ttag\tclicks\tlink\timage\n";
+  for (const AdRow& ad : AdStore(db_).list())
+    out_ << ad.id << '\t' << ad.tag << '\t' << ad.clicks << '\t' << ad.link << '\t' << ad.image << '\n';
+}
+
+void Admin::remove_ad(std::int64_t id) {
+  if (!AdStore(db_).remove(id)) throw std::invalid_argument("no ad " + std::to_string(id));
+  out_ << "removed ad " << id << "\n";
+}
+
+void Admin::list_players(const std::string& game) {
+  out_ << "rank\tplayerid\tnickname\tpoints\tcountry\n";
+  int rank = 0;
+  for (const PlayerRow& p : PlayerStore(db_).top(game, std::numeric_limits<int>::max()))
+    out_ << ++rank << '\t' << p.player_id << '\t' << p.nickname << '\t' << p.points << '\t' << p.country << '\n';
+}
+
+void Admin::rename_player(const std::string& game, const std::string& player_id, const std::string& nickname) {
+  const std::string clean = clean_nickname(nickname);
+  if (clean.empty() || clean != nickname)
+    throw std::invalid_argument("bad nickname: 3 to 17 characters without , @ control characters or outer blanks");
+  PlayerStore players(db_);
+  if (players.nickname_taken(game, nickname, player_id))
+    throw std::invalid_argument("the nickname " + nickname + " is taken in " + game);
+  if (!players.rename(game, player_id, nickname)) throw std::invalid_argument("no player " + player_id + " in " + game);
+  out_ << "renamed player " << player_id << " to " << nickname << "\n";
+}
+
+void Admin::remove_player(const std::string& game, const std::string& player_id) {
+  if (!PlayerStore(db_).remove(game, player_id)) throw std::invalid_argument("no player " + player_id + " in " + game);
+  out_ << "removed player " << player_id << " from " << game << "\n";
+}
+
+void Admin::stats() {
+  const PresenceStats presence = Presence(db_, now_ms).stats();
+  out_ << "online (pinged in the last 10 minutes)\n";
+  if (presence.online.empty()) out_ << "  none\n";
+  for (const auto& o : presence.online) out_ << "  " << o.trackid << '\t' << o.players << '\n';
+  out_ << "pings per day\n";
+  if (presence.daily.empty()) out_ << "  none\n";
+  for (const auto& d : presence.daily) out_ << "  " << d.day << '\t' << d.trackid << '\t' << d.pings << '\n';
+  out_ << "clicks per ad\n";
+  const auto ads = AdStore(db_).list();
+  if (ads.empty()) out_ << "  none\n";
+  for (const AdRow& ad : ads) out_ << "  " << ad.id << '\t' << ad.tag << '\t' << ad.clicks << '\t' << ad.link << '\n';
+}
+
+}  // namespace rcserver

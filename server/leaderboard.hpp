@@ -1,0 +1,36 @@
+// The leaderboard's one address, "/anonleader/v2.php": nickname registrations (with or without
+// initial points), score updates and the player list, told apart by their fields.
+//
+// The protocol has no authentication: whoever knows or guesses a player id (five digits) can
+// register a nickname or raise the points for it. Points are only ever raised, never lowered.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "server/player_store.hpp"
+#include "server/reply.hpp"
+
+namespace rcserver {
+
+class Leaderboard {
+ public:
+  static constexpr int kListSize = 100;
+  static constexpr std::size_t kMaxGamedata = 4096;
+
+  Leaderboard(Database& db, std::function<std::int64_t()> now_ms) : players_(db), now_ms_(std::move(now_ms)) {}
+
+  Reply handle(const Fields& fields, const Client& client);
+
+ private:
+  Reply register_nickname(const Form& form, const Client& client, bool with_points);
+  Reply update_score(const Form& form, const Client& client);
+  Reply list(const Form& form);
+  // Registers the cleaned nickname, or a numbered variant of it when taken; returns the one stored.
+  std::string register_unique(const PlayerVisit& visit, const std::string& requested);
+
+  PlayerStore players_;
+  std::function<std::int64_t()> now_ms_;
+};
+
+}  // namespace rcserver

@@ -1,0 +1,153 @@
+// rcflight-server: the maker's server for the game (leaderboard, house ads, presence, probe) and
+// the commands that look after its database.
+#include <signal.h>
+
+#include <CLI/CLI.hpp>
+#include <atomic>
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "server/admin.hpp"
+#include "server/dev_cert.hpp"
+#include "server/http_server.hpp"
+
+namespace {
+
+bool split_listen(const std::string& listen, rcserver::ServerOptions& o) {
+  const auto colon = listen.rfind(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  o.host = listen.substr(0, colon);
+  if (o.host.size() > 2 && o.host.front() == '[' && o.host.back() == ']') o.host = o.host.substr(1, o.host.size() - 2);
+  try {
+    std::size_t used = 0;
+    o.port = std::stoi(listen.substr(colon + 1), &used);
+    return used == listen.size() - colon - 1 && o.port >= 0 && o.port <= 65535;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+int serve(rcserver::ServerOptions options) {
+  // SIGINT and SIGTERM stop the server cleanly; every thread started from here on blocks them.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  // A client that hangs up mid-reply must not end the server.
+  ::signal(SIGPIPE, SIG_IGN);
+  const std::string host = options.host.find(':') == std::string::npos ? options.host : "[" + options.host + "]";
+  rcserver::HttpServer server(std::move(options));
+  std::cout << "listening on " << host << ":" << server.port() << std::endl;
+  std::atomic<bool> finished = false;
+  std::thread waiter([&] {
+    int signal = 0;
+    sigwait(&stop_signals, &signal);
+    // A stop asked for before the server accepts connections would be lost.
+    while (!finished && !server.running()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    server.stop();
+  });
+  const bool ok = server.run();
+  finished = true;
+  // Wakes the waiter when serving ended by itself.
+  kill(getpid(), SIGTERM);
+  waiter.join();
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"rcflight-server: leaderboard, house ads, presence and probe for rcflight"};
+  app.require_subcommand(1);
+  std::string db = "rcflight-server.db";
+
+  rcserver::ServerOptions options;
+  std::string listen = "127.0.0.1:8443";
+  auto* serve_cmd = app.add_subcommand("serve", "serve the game's requests");
+  serve_cmd->add_option("--listen", listen, "ADDR:PORT to listen on; port 0 picks a free one")->capture_default_str();
+  serve_cmd->add_option("--cert", options.cert_file, "certificate chain (PEM) for HTTPS")->check(CLI::ExistingFile);
+  serve_cmd->add_option("--key", options.key_file, "private key (PEM) for HTTPS")->check(CLI::ExistingFile);
+  serve_cmd->add_flag("--behind-proxy", options.behind_proxy,
+                      "plain HTTP behind a TLS proxy; trusts X-Forwarded-For for the client address");
+  serve_cmd->add_option("--rate-limit", options.rate_limit, "requests a second per address (0: no limit)")
+      ->capture_default_str()
+      ->check(CLI::NonNegativeNumber);
+  serve_cmd->add_option("--burst", options.burst, "requests an address may send at once")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
+  serve_cmd->add_option("--threads", options.threads, "worker threads")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 1024));
+  serve_cmd->add_option("--client-timeout", options.client_timeout, "seconds a slow client may stall a read or write")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 600));
+  serve_cmd->add_option("--public-url", options.public_url,
+                        "https address the game reaches this server at, for the pictures' URLs");
+  serve_cmd->add_option("--geoip", options.geoip_file, "GeoIP country database (e.g. /usr/share/GeoIP/GeoIP.dat)")
+      ->check(CLI::ExistingFile);
+
+  auto* cert_cmd = app.add_subcommand("dev-cert", "make a local CA and a certificate for 127.0.0.1 and localhost");
+  std::string cert_dir;
+  cert_cmd->add_option("DIR", cert_dir, "folder for ca.pem, server.pem and server.key")->required();
+
+  auto* ads_cmd = app.add_subcommand("ads", "house ads");
+  ads_cmd->require_subcommand(1);
+  std::string tag, link, image;
+  std::int64_t ad_id = 0;
+  auto* ads_add = ads_cmd->add_subcommand("add", "add an ad");
+  ads_add->add_option("--tag", tag, "the game's ads tag")->required();
+  ads_add->add_option("--link", link, "https link opened on a tap")->required();
+  ads_add->add_option("--image", image, "PNG or JPEG file (served by this server) or https URL")->required();
+  auto* ads_list = ads_cmd->add_subcommand("list", "list the ads with their clicks");
+  auto* ads_remove = ads_cmd->add_subcommand("remove", "remove an ad");
+  ads_remove->add_option("ID", ad_id, "the ad's id")->required();
+
+  auto* players_cmd = app.add_subcommand("players", "leaderboard players");
+  players_cmd->require_subcommand(1);
+  std::string game, player_id, nickname;
+  auto* players_list = players_cmd->add_subcommand("list", "list a game's players by points");
+  players_list->add_option("--game", game, "the game's name")->required();
+  auto* players_rename = players_cmd->add_subcommand("rename", "give a player another nickname");
+  players_rename->add_option("--game", game, "the game's name")->required();
+  players_rename->add_option("--id", player_id, "the player's id")->required();
+  players_rename->add_option("--nickname", nickname, "the new nickname")->required();
+  auto* players_remove = players_cmd->add_subcommand("remove", "remove a player");
+  players_remove->add_option("--game", game, "the game's name")->required();
+  players_remove->add_option("--id", player_id, "the player's id")->required();
+
+  auto* stats_cmd = app.add_subcommand("stats", "players online, pings per day and clicks per ad");
+  for (auto* cmd : {serve_cmd, ads_add, ads_list, ads_remove, players_list, players_rename, players_remove, stats_cmd})
+    cmd->add_option("--db", db, "SQLite file or postgresql:// URL")->capture_default_str();
+
+  CLI11_PARSE(app, argc, argv);
+  try {
+    if (*cert_cmd) {
+      rcserver::make_dev_cert(cert_dir);
+      std::cout << "wrote " << cert_dir << "/ca.pem, server.pem and server.key\n";
+      return 0;
+    }
+    if (*serve_cmd) {
+      if (!split_listen(listen, options)) {
+        std::cerr << "rcflight-server: --listen expects ADDR:PORT, got " << listen << "\n";
+        return 2;
+      }
+      options.db = db;
+      return serve(std::move(options));
+    }
+    rcserver::Database database(db, 1);
+    rcserver::Admin admin(database, std::cout);
+    if (*ads_add) admin.add_ad(tag, link, image);
+    if (*ads_list) admin.list_ads();
+    if (*ads_remove) admin.remove_ad(ad_id);
+    if (*players_list) admin.list_players(game);
+    if (*players_rename) admin.rename_player(game, player_id, nickname);
+    if (*players_remove) admin.remove_player(game, player_id);
+    if (*stats_cmd) admin.stats();
+    return 0;
+  } catch (const std::exception& e) {
+    std::cerr << "rcflight-server: " << e.what() << "\n";
+    return 1;
+  }
+}

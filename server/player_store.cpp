@@ -1,0 +1,85 @@
+#include "server/player_store.hpp"
+
+namespace rcserver {
+namespace {
+
+constexpr const char* kColumns = "country, nickname, points, player_id, first_seen, last_seen";
+
+PlayerRow to_player(const Row& r) { return {r[0], r[1], std::stoll(r[2]), r[3], std::stoll(r[4]), std::stoll(r[5])}; }
+
+}  // namespace
+
+bool PlayerStore::nickname_taken(const std::string& game, const std::string& nickname, const std::string& player_id) {
+  return db_.read([&](Connection& c) {
+    const auto rows = c.query("SELECT player_id FROM players WHERE game = $1 AND nickname = $2", {game, nickname});
+    return !rows.empty() && rows.front().front() != player_id;
+  });
+}
+
+bool PlayerStore::try_register(const PlayerVisit& v, const std::string& nickname) {
+  const std::string points = std::to_string(v.points);
+  const std::string now = std::to_string(v.now_ms);
+  try {
+    db_.write([&](Connection& c) {
+      c.query(
+          "INSERT INTO players (game, player_id, nickname, points, country, gamedata, first_seen, last_seen) "
+          "VALUES ($1, $2, $3, $4, $5, $6, $7, $7) "
+          "ON CONFLICT (game, player_id) DO UPDATE SET nickname = excluded.nickname, "
+          "points = CASE WHEN excluded.points > players.points THEN excluded.points ELSE players.points END, "
+          "country = excluded.country, gamedata = excluded.gamedata, last_seen = excluded.last_seen",
+          {v.game, v.player_id, nickname, points, v.country, v.gamedata, now});
+    });
+  } catch (const DbError& e) {
+    if (e.unique_violation()) return false;
+    throw;
+  }
+  return true;
+}
+
+bool PlayerStore::update_score(const PlayerVisit& v) {
+  const std::string points = std::to_string(v.points);
+  const std::string now = std::to_string(v.now_ms);
+  return db_.write([&](Connection& c) {
+    return !c.query(
+                 "UPDATE players SET points = CASE WHEN $3 > points THEN $3 ELSE points END, "
+                 "gamedata = $4, country = $5, last_seen = $6 WHERE game = $1 AND player_id = $2 RETURNING points",
+                 {v.game, v.player_id, points, v.gamedata, v.country, now})
+                .empty();
+  });
+}
+
+std::vector<PlayerRow> PlayerStore::top(const std::string& game, int limit) {
+  const std::string sql = std::string("SELECT ") + kColumns +
+                          " FROM players WHERE game = $1 ORDER BY points DESC, first_seen, player_id LIMIT $2";
+  return db_.read([&](Connection& c) {
+    std::vector<PlayerRow> out;
+    for (const Row& r : c.query(sql, {game, std::to_string(limit)})) out.push_back(to_player(r));
+    return out;
+  });
+}
+
+std::optional<PlayerRow> PlayerStore::find(const std::string& game, const std::string& player_id) {
+  const std::string sql = std::string("SELECT ") + kColumns + " FROM players WHERE game = $1 AND player_id = $2";
+  return db_.read([&](Connection& c) -> std::optional<PlayerRow> {
+    const auto rows = c.query(sql, {game, player_id});
+    if (rows.empty()) return std::nullopt;
+    return to_player(rows.front());
+  });
+}
+
+bool PlayerStore::rename(const std::string& game, const std::string& player_id, const std::string& nickname) {
+  return db_.write([&](Connection& c) {
+    return !c.query("UPDATE players SET nickname = $3 WHERE game = $1 AND player_id = $2 RETURNING player_id",
+                    {game, player_id, nickname})
+                .empty();
+  });
+}
+
+bool PlayerStore::remove(const std::string& game, const std::string& player_id) {
+  return db_.write([&](Connection& c) {
+    return !c.query("DELETE FROM players WHERE game = $1 AND player_id = $2 RETURNING player_id", {game, player_id})
+                .empty();
+  });
+}
+
+}  // namespace rcserver

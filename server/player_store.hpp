@@ -1,0 +1,53 @@
+// Players of each game on the leaderboard: id, nickname, points, last record, country, first and
+// last seen.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/database.hpp"
+
+namespace rcserver {
+
+struct PlayerRow {
+  std::string country;
+  std::string nickname;
+  std::int64_t points = 0;
+  std::string player_id;
+  std::int64_t first_seen = 0;
+  std::int64_t last_seen = 0;
+};
+
+struct PlayerVisit {
+  std::string game;
+  std::string player_id;
+  std::int64_t points = 0;  // kept only when higher than the stored points
+  std::string gamedata;
+  std::string country;
+  std::int64_t now_ms = 0;
+};
+
+class PlayerStore {
+ public:
+  explicit PlayerStore(Database& db) : db_(db) {}
+
+  // Registers `nickname` for the player (creating the player when new). False when another
+  // player of the game holds that nickname; nothing is changed then.
+  bool try_register(const PlayerVisit& visit, const std::string& nickname);
+  // Raises the stored points to `visit.points` when higher; false when the player is unknown.
+  bool update_score(const PlayerVisit& visit);
+  // Whether the nickname is held by a player of the game other than `player_id`.
+  bool nickname_taken(const std::string& game, const std::string& nickname, const std::string& player_id);
+
+  std::vector<PlayerRow> top(const std::string& game, int limit);
+  std::optional<PlayerRow> find(const std::string& game, const std::string& player_id);
+  bool rename(const std::string& game, const std::string& player_id, const std::string& nickname);
+  bool remove(const std::string& game, const std::string& player_id);
+
+ private:
+  Database& db_;
+};
+
+}  // namespace rcserver

@@ -1,0 +1,165 @@
+#include "server/text_rules.hpp"
+
+#include <charconv>
+#include <limits>
+
+namespace rcserver {
+namespace {
+
+constexpr std::size_t kMaxNicknameUnits = 17;
+constexpr std::size_t kMinNicknameUnits = 3;
+
+// Decodes one code point at `pos`; returns its length, or 0 when the bytes are not UTF-8.
+std::size_t decode(std::string_view text, std::size_t pos, char32_t& out) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(pos);
+  std::size_t len = 0;
+  char32_t cp = 0;
+  if (lead < 0x80) {
+    out = lead;
+    return 1;
+  } else if ((lead & 0xE0) == 0xC0) {
+    len = 2;
+    cp = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    len = 3;
+    cp = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    len = 4;
+    cp = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (pos + len > text.size()) return 0;
+  for (std::size_t i = 1; i < len; ++i) {
+    if ((byte(pos + i) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (byte(pos + i) & 0x3F);
+  }
+  constexpr char32_t kMinForLength[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kMinForLength[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  out = cp;
+  return len;
+}
+
+bool is_control(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
+
+bool is_blank(char32_t cp) { return cp == ' ' || cp == 0xA0 || cp == 0x3000 || (cp >= 0x2000 && cp <= 0x200B); }
+
+std::size_t units(char32_t cp) { return cp > 0xFFFF ? 2 : 1; }
+
+}  // namespace
+
+bool is_valid_utf8(std::string_view text) {
+  char32_t cp = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t len = decode(text, pos, cp);
+    if (len == 0) return false;
+    pos += len;
+  }
+  return true;
+}
+
+bool has_control_chars(std::string_view text) {
+  char32_t cp = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t len = decode(text, pos, cp);
+    if (len == 0) return false;
+    if (is_control(cp)) return true;
+    pos += len;
+  }
+  return false;
+}
+
+std::size_t utf16_length(std::string_view text) {
+  std::size_t total = 0;
+  char32_t cp = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t len = decode(text, pos, cp);
+    if (len == 0) return total;
+    total += units(cp);
+    pos += len;
+  }
+  return total;
+}
+
+std::string clean_nickname(std::string_view requested) {
+  // Keep the allowed code points, undecodable bytes dropped, then trim blanks at both ends.
+  std::string kept;
+  char32_t cp = 0;
+  for (std::size_t pos = 0; pos < requested.size();) {
+    const std::size_t len = decode(requested, pos, cp);
+    if (len == 0) {
+      ++pos;
+      continue;
+    }
+    if (!is_control(cp) && cp != ',' && cp != '@') kept.append(requested.substr(pos, len));
+    pos += len;
+  }
+  std::string out;
+  std::size_t total = 0;
+  std::size_t last_non_blank = 0;
+  bool started = false;
+  for (std::size_t pos = 0; pos < kept.size();) {
+    const std::size_t len = decode(kept, pos, cp);
+    if (!started && is_blank(cp)) {
+      pos += len;
+      continue;
+    }
+    started = true;
+    if (total + units(cp) > kMaxNicknameUnits) break;
+    total += units(cp);
+    out.append(kept.substr(pos, len));
+    if (!is_blank(cp)) last_non_blank = out.size();
+    pos += len;
+  }
+  out.resize(last_non_blank);
+  return utf16_length(out) >= kMinNicknameUnits ? out : std::string();
+}
+
+std::string nickname_with_suffix(std::string_view base, int suffix) {
+  const std::string tail = std::to_string(suffix);
+  const std::size_t room = kMaxNicknameUnits - tail.size();
+  std::string out;
+  std::size_t total = 0;
+  char32_t cp = 0;
+  for (std::size_t pos = 0; pos < base.size();) {
+    const std::size_t len = decode(base, pos, cp);
+    if (len == 0 || total + units(cp) > room) break;
+    total += units(cp);
+    out.append(base.substr(pos, len));
+    pos += len;
+  }
+  return out + tail;
+}
+
+std::optional<std::int64_t> parse_whole_number(std::string_view text) {
+  if (text.empty() || text.size() > 10) return std::nullopt;
+  std::int64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.front() == '-' || text.front() == '+')
+    return std::nullopt;
+  if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+  return value;
+}
+
+bool is_valid_player_id(std::string_view text) {
+  if (text.empty() || text.size() > 16) return false;
+  for (const char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+bool is_valid_name(std::string_view text) {
+  if (text.empty() || text.size() > 64 || !is_valid_utf8(text) || has_control_chars(text)) return false;
+  return text.find_first_of(",@#") == std::string_view::npos;
+}
+
+bool is_valid_ad_url(std::string_view url) {
+  constexpr std::string_view kScheme = "https://";
+  if (url.size() > 2048 || !url.starts_with(kScheme) || url.size() == kScheme.size()) return false;
+  if (!is_valid_utf8(url) || has_control_chars(url)) return false;
+  if (url[kScheme.size()] == '/') return false;
+  return url.find_first_of(" #") == std::string_view::npos;
+}
+
+}  // namespace rcserver

@@ -1,0 +1,39 @@
+// Checks and clean-ups for the texts that clients and the maker send to the server.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rcserver {
+
+// True when `text` is well-formed UTF-8.
+bool is_valid_utf8(std::string_view text);
+
+// True when `text` holds a C0 or C1 control character or DEL (decoded as UTF-8).
+bool has_control_chars(std::string_view text);
+
+// Length in UTF-16 code units, as the game counts a nickname's length; `text` must be valid UTF-8.
+std::size_t utf16_length(std::string_view text);
+
+// The nickname a registration asks for, made fit for the list format: trimmed, control
+// characters, "," and "@" removed, cut to 17 UTF-16 units. Empty when fewer than 3 units remain.
+std::string clean_nickname(std::string_view requested);
+
+// `base` with a numeric suffix, the base cut so the whole stays within 17 UTF-16 units.
+std::string nickname_with_suffix(std::string_view base, int suffix);
+
+// A whole number from 0 to 2147483647 written in plain decimal digits; nothing otherwise.
+std::optional<std::int64_t> parse_whole_number(std::string_view text);
+
+// A player id: 1 to 16 decimal digits.
+bool is_valid_player_id(std::string_view text);
+
+// A game name or tracking id: 1 to 64 bytes of valid UTF-8 without control characters, ",", "@" or "#".
+bool is_valid_name(std::string_view text);
+
+// An absolute https URL without control characters, blanks or "#" (which separates an ad's fields).
+bool is_valid_ad_url(std::string_view url);
+
+}  // namespace rcserver

@@ -1,0 +1,161 @@
+// The leaderboard over HTTPS on loopback, on SQLite and on PostgreSQL.
+#include <gtest/gtest.h>
+
+#include "server/database.hpp"
+#include "server/player_store.hpp"
+#include "tests/server/server_fixture.hpp"
+
+namespace rctest {
+namespace {
+
+httplib::Params registration(const std::string& id, const std::string& nickname, const std::string& game = "g1") {
+  return {{"playerid", id}, {"newnickname", nickname}, {"gamename", game}, {"gamedata", "{}"}};
+}
+httplib::Params registration_with_points(const std::string& id, const std::string& nickname,
+                                         const std::string& points) {
+  auto form = registration(id, nickname);
+  form.emplace("initialscore", points);
+  return form;
+}
+httplib::Params score(const std::string& id, const std::string& points, const std::string& gamedata = "{}") {
+  return {{"playerupdate", id}, {"score", points}, {"gamename", "g1"}, {"gamedata", gamedata}};
+}
+httplib::Params list(const std::string& id, const std::string& game = "g1") {
+  return {{"playerid", id}, {"loadplayers", game}};
+}
+
+std::vector<std::string> rows_of(const std::string& body) {
+  std::vector<std::string> rows;
+  std::size_t start = 0;
+  for (std::size_t at; (at = body.find('@', start)) != std::string::npos; start = at + 1)
+    rows.push_back(body.substr(start, at - start));
+  EXPECT_EQ(start, body.size()) << "the list ends in @";
+  return rows;
+}
+
+using LeaderboardTest = ServerTest;
+
+TEST_P(LeaderboardTest, RegistrationAnswersTheCleanedNicknameUniqueWithinTheGame) {
+  start();
+  struct Case {
+    std::string id, requested, game, answer;
+  };
+  const Case cases[] = {
+      {"11111", "Ace", "g1", "Ace"},
+      {"22222", "Ace", "g1", "Ace2"},
+      {"33333", " Ace ", "g1", "Ace3"},
+      {"11111", "Ace", "g1", "Ace"},  // a player asking for its own name keeps it
+      {"44444", "Ace", "g2", "Ace"},  // other game, other names
+      {"55555", "a,b@c", "g1", "abc"},
+      {"66666", "@@", "g1", "Pilot66666"},
+      {"77777", "x\ty", "g1", "Pilot77777"},
+      {"12121", "ABCDEFGHIJKLMNOPQRST", "g1", "ABCDEFGHIJKLMNOPQ"},
+      {"13131", "ABCDEFGHIJKLMNOPQ", "g1", "ABCDEFGHIJKLMNOP2"},
+      {"22222", "Bee", "g1", "Bee"},  // renaming frees the old name
+      {"14141", "Ace", "g1", "Ace2"},
+  };
+  for (const Case& c : cases) {
+    const Answer a = leaderboard(registration(c.id, c.requested, c.game));
+    EXPECT_EQ(a.status, 200) << c.requested;
+    EXPECT_EQ(a.body, c.answer) << c.id << " asked for " << c.requested;
+  }
+  const Answer listed = leaderboard(list("11111"));
+  EXPECT_EQ(listed.body.find('\n'), std::string::npos);
+  EXPECT_EQ(rows_of(listed.body).size(), 9u);
+}
+
+TEST_P(LeaderboardTest, PointsOnlyEverRise) {
+  start();
+  EXPECT_EQ(leaderboard(registration_with_points("11111", "Ace", "50")).body, "Ace");
+  struct Step {
+    httplib::Params form;
+    std::string row;
+  };
+  const Step steps[] = {
+      {score("11111", "40"), ",Ace,50,11111"},
+      {score("11111", "70"), ",Ace,70,11111"},
+      {score("11111", "0"), ",Ace,70,11111"},
+      {registration_with_points("11111", "Ace", "60"), ",Ace,70,11111"},
+      {registration("11111", "Ace"), ",Ace,70,11111"},
+      {registration_with_points("11111", "Ace", "2147483647"), ",Ace,2147483647,11111"},
+  };
+  for (const Step& s : steps) {
+    EXPECT_EQ(leaderboard(s.form).status, 200);
+    EXPECT_EQ(rows_of(leaderboard(list("11111")).body), std::vector<std::string>{s.row});
+  }
+}
+
+TEST_P(LeaderboardTest, ScoreFromAnUnknownPlayerRegistersTheRecordsNickname) {
+  start();
+  EXPECT_EQ(leaderboard(registration("11111", "Zed")).body, "Zed");
+  EXPECT_EQ(leaderboard(score("22222", "5", R"({"poin":5,"nickname":"Zed","playerid":"22222"})")).status, 200);
+  EXPECT_EQ(leaderboard(score("33333", "7", "not json")).status, 200);
+  EXPECT_EQ(rows_of(leaderboard(list("1")).body),
+            (std::vector<std::string>{",Pilot33333,7,33333", ",Zed2,5,22222", ",Zed,0,11111"}));
+}
+
+TEST_P(LeaderboardTest, ListsTheTop100ByPointsThenTheAskingPlayersOwnRow) {
+  start();
+  // Players 10001..10105 with points 1..105, and 10106 tied with 10105 but later.
+  for (int i = 1; i <= 106; ++i) {
+    const std::string id = std::to_string(10000 + i);
+    ASSERT_EQ(leaderboard(registration_with_points(id, "P" + id, std::to_string(std::min(i, 105)))).status, 200);
+  }
+  const auto top = rows_of(leaderboard(list("10050")).body);
+  ASSERT_EQ(top.size(), 100u);
+  EXPECT_EQ(top[0], ",P10105,105,10105");
+  EXPECT_EQ(top[1], ",P10106,105,10106");
+  EXPECT_EQ(top[2], ",P10104,104,10104");
+  EXPECT_EQ(top[99], ",P10007,7,10007");
+
+  const auto outside = rows_of(leaderboard(list("10001")).body);
+  ASSERT_EQ(outside.size(), 101u);
+  EXPECT_EQ(outside[100], ",P10001,1,10001");
+
+  EXPECT_EQ(rows_of(leaderboard(list("99999")).body).size(), 100u);  // unknown asker: no own row
+  EXPECT_EQ(leaderboard(list("10001", "empty-game")).body, "");
+}
+
+TEST_P(LeaderboardTest, BadRequestsGet400WithAReasonAndStoreNothing) {
+  start();
+  const std::string big(5000, 'x');
+  const httplib::Params bad[] = {
+      {},
+      {{"gamename", "g1"}},
+      {{"playerid", "11111"}, {"initialscore", "5"}, {"gamename", "g1"}, {"gamedata", "{}"}},
+      {{"playerid", "11111"}, {"newnickname", "Ace"}, {"gamename", "g1"}},
+      {{"playerid", "11111"}, {"newnickname", "Ace"}, {"gamedata", "{}"}},
+      {{"newnickname", "Ace"}, {"gamename", "g1"}, {"gamedata", "{}"}},
+      {{"playerid", "abc"}, {"newnickname", "Ace"}, {"gamename", "g1"}, {"gamedata", "{}"}},
+      {{"playerid", "11111"}, {"newnickname", "Ace"}, {"gamename", "g@1"}, {"gamedata", "{}"}},
+      {{"playerid", "11111"}, {"newnickname", "Ace"}, {"gamename", "g1"}, {"gamedata", big}},
+      {{"playerid", "11111"}, {"newnickname", std::string(300, 'A')}, {"gamename", "g1"}, {"gamedata", "{}"}},
+      {{"playerid", "11111"}, {"newnickname", "Ace"}, {"gamename", "g1"}, {"gamedata", "\xFF"}},
+      {{"playerid", "11111"}, {"newnickname", "Ace"}, {"initialscore", "many"}, {"gamename", "g1"}, {"gamedata", "{}"}},
+      {{"playerid", "11111"}, {"newnickname", "Ace"}, {"newnickname", "Bee"}, {"gamename", "g1"}, {"gamedata", "{}"}},
+      {{"playerid", "11111"}, {"newnickname", "Ace"}, {"loadplayers", "g1"}},
+      {{"playerupdate", "11111"}, {"gamename", "g1"}, {"gamedata", "{}"}},
+      {{"playerupdate", "11111"}, {"score", "12a"}, {"gamename", "g1"}, {"gamedata", "{}"}},
+      {{"playerupdate", "11111"}, {"score", "-5"}, {"gamename", "g1"}, {"gamedata", "{}"}},
+      {{"playerupdate", "11111"}, {"score", "2147483648"}, {"gamename", "g1"}, {"gamedata", "{}"}},
+      {{"playerupdate", "11111"}, {"score", ""}, {"gamename", "g1"}, {"gamedata", "{}"}},
+      {{"loadplayers", "g1"}},
+  };
+  for (const auto& form : bad) {
+    const Answer a = leaderboard(form);
+    EXPECT_EQ(a.status, 400);
+    ASSERT_FALSE(a.body.empty());
+    EXPECT_EQ(a.body.find('\n'), a.body.size() - 1) << "one line: " << a.body;
+  }
+  // A body over 64 KiB is refused before it is read.
+  EXPECT_EQ(leaderboard({{"playerid", "11111"}, {"loadplayers", std::string(70000, 'g')}}).status, 413);
+
+  rcserver::Database db(db_);
+  EXPECT_TRUE(rcserver::PlayerStore(db).top("g1", 10).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, LeaderboardTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace rctest
