@@ -74,6 +74,8 @@ HttpServer::HttpServer(ServerOptions options) : options_(std::move(options)) {
   const auto threads = static_cast<std::size_t>(options_.threads);
   // httplib takes ownership of the queue it is handed and deletes it when it stops.
   http_->new_task_queue = [threads] { return std::make_unique<httplib::ThreadPool>(threads).release(); };
+  // Replies are small and written in pieces; without this each waits for the delayed ACK.
+  http_->set_tcp_nodelay(true);
   http_->set_payload_max_length(kMaxBody);
   http_->set_read_timeout(options_.client_timeout, 0);
   http_->set_write_timeout(options_.client_timeout, 0);
