@@ -10,6 +10,7 @@
 #include "app/autopilot.hpp"
 #include "app/component_list.hpp"
 #include "app/script_player.hpp"
+#include "economy/quorel_coins.hpp"
 #include "flight/rc_toy.hpp"
 #include "platform/audio/audio_device.hpp"
 #include "platform/content/content_loader.hpp"
@@ -18,6 +19,8 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/render/window.hpp"
+#include "platform/system/link_service.hpp"
+#include "platform/system/number_format.hpp"
 #include "platform/ui/ui_events.hpp"
 
 namespace rc {
@@ -105,6 +108,16 @@ bool Game::install_services(std::string* error) {
   net_ = std::make_unique<HttpClient>(HttpClientOptions{settings_.value("net.ca_file")});
   e.set_service<HttpClient>(net_.get());
   e.add_listener(FramePhase::Replies, net_.get());
+  // Numbers are grouped as the player's locale does: the setting, else the environment's.
+  const std::string locale = settings_.value("locale");
+  numbers_ = std::make_unique<NumberFormat>(locale.empty() ? NumberFormat::environment_locale() : locale);
+  e.set_service<NumberFormat>(numbers_.get());
+  // A headless run never starts a browser: it records the links it would open.
+  if (options_.headless)
+    links_ = std::make_unique<RecordingLinkService>(log_);
+  else
+    links_ = std::make_unique<SystemLinkService>(log_);
+  e.set_service<LinkService>(links_.get());
   physics_ = PhysicsWorld::install(e);
   if (!options_.headless) {
     WindowOptions wo;
@@ -231,6 +244,12 @@ std::string Game::report_json() const {
     a["onRunway"] = toy.onCollision;
     a["canFly"] = toy.canFly;
     j["airplane"] = a;
+  }
+  if (QuorelCoins::cc) {
+    nlohmann::ordered_json w;
+    w["currentcoin"] = QuorelCoins::cc->currentcoin;
+    w["loaded"] = QuorelCoins::cc->loaded();
+    j["wallet"] = w;
   }
   return j.dump(2);
 }

@@ -14,6 +14,8 @@ namespace rc {
 class AudioDevice;
 class HttpClient;
 class Autopilot;
+class LinkService;
+class NumberFormat;
 class PhysicsWorld;
 class PrefStore;
 class ScriptPlayer;
@@ -67,6 +69,8 @@ class Game {
   std::unique_ptr<PrefStore> prefs_;
   // Outlives the engine: the components' requests cancel through it as they go.
   std::unique_ptr<HttpClient> net_;
+  std::unique_ptr<NumberFormat> numbers_;
+  std::unique_ptr<LinkService> links_;
   // Torn down in ~Game in the order each needs: audio before the engine, physics after it.
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<Engine> engine_;

@@ -1,8 +1,10 @@
 // rcflight: the game. `rcflight [options]` plays; `rcflight prefs list|get KEY|delete KEY`
-// looks at a save; `rcflight settings` lists the settings --set takes.
+// looks at a save; `rcflight coins` prints its coin balance; `rcflight settings` lists the
+// settings --set takes.
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "app/coins_command.hpp"
 #include "app/game.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/prefs/prefs_command.hpp"
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
   CLI::App* prefs = app.add_subcommand("prefs", "Show or change the stored preferences: list | get KEY | delete KEY");
   prefs->add_option("args", prefs_args, "list, get KEY or delete KEY");
   prefs->fallthrough();  // `rcflight prefs list --prefs FILE` reads the game's --prefs
+  CLI::App* coins = app.add_subcommand("coins", "Print the coin balance kept in the preference file");
+  coins->fallthrough();
 
   try {
     app.parse(argc, argv);
@@ -69,6 +73,10 @@ int main(int argc, char** argv) {
   if (*prefs) {
     const std::string path = o.prefs_path.empty() ? rc::PrefStore::default_path() : o.prefs_path;
     return rc::run_prefs_command(prefs_args, path, std::cout, std::cerr);
+  }
+  if (*coins) {
+    const std::string path = o.prefs_path.empty() ? rc::PrefStore::default_path() : o.prefs_path;
+    return rc::run_coins_command(path, std::cout, std::cerr);
   }
 
   std::string error;

@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev sqlite3 libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
   libpq-dev postgresql-15 libgeoip-dev geoip-database wrk
-  xvfb xauth
+  libicu-dev xvfb xauth
 )
 
 missing=()

@@ -1,0 +1,13 @@
+#pragma once
+// Coin amounts as the player reads them: a whole number with the digit grouping of the
+// player's locale ("5,000" in English, "5.000" in Indonesian).
+#include <string>
+
+namespace rc {
+
+class Engine;
+
+// Through the engine's number format; English grouping when none is installed.
+std::string coin_text(const Engine& engine, int amount);
+
+}  // namespace rc

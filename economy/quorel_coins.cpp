@@ -1,0 +1,127 @@
+#include "economy/quorel_coins.hpp"
+
+#include <charconv>
+#include <limits>
+
+#include "economy/quorel_player_prefs.hpp"
+#include "platform/prefs/pref_store.hpp"
+
+namespace rc {
+
+namespace {
+
+constexpr const char* kKeyPrefix = "QuorelCoins-";
+
+// A balance that would leave 32 bits stops at the end of the range instead of wrapping round.
+int clamp_to_int(std::int64_t v) {
+  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
+
+std::optional<int> parse_int32(const std::string& s) {
+  int v = 0;
+  const char* end = s.data() + s.size();
+  const auto [ptr, ec] = std::from_chars(s.data(), end, v);
+  if (ec != std::errc() || ptr != end || s.empty()) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+void QuorelCoins::describe(Schema<QuorelCoins>& s) {
+  s.field("initcoin", &QuorelCoins::initcoin)
+      .field("gotcoindisplay", &QuorelCoins::gotcoindisplay)
+      .field("appuniqueid", &QuorelCoins::appuniqueid);
+}
+
+void QuorelCoins::on_activate() {
+  engine().keep_alive(object());
+  cc.set(this);
+  start_routine(InitQuorelCoin());
+}
+
+std::string QuorelCoins::CoinKey() const {
+  if (!QuorelPlayerPrefs::me) return "";
+  return QuorelPlayerPrefs::me->Encrypt(kKeyPrefix) + appuniqueid;
+}
+
+void QuorelCoins::AddCoin(int newcoin) {
+  currentearnedcoin = newcoin;
+  if (gotcoindisplay)
+    engine().instantiate(*gotcoindisplay.prototype);
+  else
+    engine().log().error("QuorelCoins has no gotcoindisplay template: the credit of " + std::to_string(newcoin) +
+                         " shows no pop-up");
+  change_balance(newcoin);
+}
+
+void QuorelCoins::SpendCoin(int amount) { change_balance(-std::int64_t{amount}); }
+
+void QuorelCoins::change_balance(std::int64_t delta) {
+  currentcoin = clamp_to_int(currentcoin + delta);
+  if (loaded_)
+    SaveCoin();
+  else
+    early_change_ += delta;
+}
+
+void QuorelCoins::SaveCoin() {
+  // Before the stored balance is read, saving would replace it with one counted from 0.
+  if (!loaded_) return;
+  write_balance(currentcoin);
+}
+
+void QuorelCoins::write_balance(int value) {
+  const std::string key = CoinKey();
+  PrefStore* prefs = engine().service<PrefStore>();
+  if (key.empty() || !prefs) {
+    engine().log().error("QuorelCoins: no " + std::string(key.empty() ? "QuorelPlayerPrefs" : "preference store") +
+                         ", the balance " + std::to_string(value) + " is not kept");
+    return;
+  }
+  prefs->set_string(key, QuorelPlayerPrefs::me->Encrypt(std::to_string(value)));
+}
+
+void QuorelCoins::ResetQuorelCoins() {
+  write_balance(initcoin);
+  currentcoin = initcoin;
+}
+
+Routine QuorelCoins::InitQuorelCoin() {
+  co_await wait_seconds(1.0f);
+  const std::string key = CoinKey();
+  PrefStore* prefs = engine().service<PrefStore>();
+  if (key.empty() || !prefs) {
+    engine().log().error(std::string("InitQuorelCoin: no ") + (key.empty() ? "QuorelPlayerPrefs" : "preference store") +
+                         " to read the balance from");
+    co_return;
+  }
+  const std::int64_t early = early_change_;
+  early_change_ = 0;
+  if (prefs->has_key(key)) {
+    const std::optional<std::string> plain = QuorelPlayerPrefs::me->Decrypt(prefs->get_string(key, ""));
+    if (!plain) {
+      loaded_ = true;
+      co_return;
+    }
+    const std::optional<int> stored = parse_int32(*plain);
+    if (!stored) {
+      // The stored text stays as it is; the balance counts from 0 until the next change saves.
+      engine().log().error("InitQuorelCoin: format error: the stored balance \"" + *plain +
+                           "\" is not a 32-bit whole number");
+      loaded_ = true;
+      co_return;
+    }
+    currentcoin = *stored;
+  } else {
+    ResetQuorelCoins();
+  }
+  loaded_ = true;
+  if (early != 0) {
+    currentcoin = clamp_to_int(currentcoin + early);
+    SaveCoin();
+  }
+}
+
+}  // namespace rc

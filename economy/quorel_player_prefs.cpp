@@ -1,0 +1,54 @@
+#include "economy/quorel_player_prefs.hpp"
+
+#include "economy/scramble_codec.hpp"
+#include "platform/prefs/pref_store.hpp"
+
+namespace rc {
+
+void QuorelPlayerPrefs::describe(Schema<QuorelPlayerPrefs>& s) { s.field("separator", &QuorelPlayerPrefs::separator); }
+
+void QuorelPlayerPrefs::on_activate() {
+  engine().keep_alive(object());
+  me.set(this);
+  definitions = ScrambleCodec::shipped_definitions();
+  // A separator set in the scene that clashes with the codes would lose the stored coins.
+  if (const std::string fault = ScrambleCodec(definitions, separator).fault(); !fault.empty())
+    engine().log().error("QuorelPlayerPrefs: scrambled texts will not decode: " + fault);
+}
+
+std::string QuorelPlayerPrefs::CharEncrypt(char c) const {
+  return ScrambleCodec(definitions, separator).char_encrypt(c);
+}
+
+std::string QuorelPlayerPrefs::Encrypt(const std::string& text) const {
+  return ScrambleCodec(definitions, separator).encrypt(text);
+}
+
+std::string QuorelPlayerPrefs::CharDecrypt(const std::string& part) const {
+  return ScrambleCodec(definitions, separator).char_decrypt(part);
+}
+
+std::optional<std::string> QuorelPlayerPrefs::Decrypt(const std::string& text) const {
+  std::vector<std::string> parts;
+  auto plain = ScrambleCodec(definitions, separator).decrypt(text, &parts);
+  if (!plain) {
+    engine().log().error("Decrypt: format error: the separator \"" + separator + "\" is not exactly one character");
+    return std::nullopt;
+  }
+  for (const std::string& part : parts) engine().log().info(part);
+  return plain;
+}
+
+void QuorelPlayerPrefs::SetString(const std::string& key, const std::string& value) {
+  if (PrefStore* prefs = engine().service<PrefStore>())
+    prefs->set_string(Encrypt(key), Encrypt(value));
+  else
+    engine().log().error("QuorelPlayerPrefs: no preference store, \"" + key + "\" is not kept");
+}
+
+std::optional<std::string> QuorelPlayerPrefs::GetString(const std::string& key) const {
+  PrefStore* prefs = engine().service<PrefStore>();
+  return Decrypt(prefs ? prefs->get_string(Encrypt(key), "") : "");
+}
+
+}  // namespace rc

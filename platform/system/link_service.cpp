@@ -1,0 +1,94 @@
+#include "platform/system/link_service.hpp"
+
+#include <SDL.h>
+
+#include "platform/system/log.hpp"
+
+namespace rc {
+
+namespace {
+
+bool starts_with_ignoring_case(std::string_view s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char c = s[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+// The address shown in a refusal: cut short and with its unprintable bytes as \xNN, so the
+// log line stays one readable line whatever came in.
+std::string printable(std::string_view url) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  constexpr std::size_t kShown = 120;
+  std::string out;
+  for (std::size_t i = 0; i < url.size() && i < kShown; ++i) {
+    const auto c = static_cast<unsigned char>(url[i]);
+    if (c < 0x20 || c >= 0x7f) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xf];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (url.size() > kShown) out += "...";
+  return out;
+}
+
+}  // namespace
+
+std::string LinkService::refusal(std::string_view url) {
+  if (url.empty()) return "it is empty";
+  if (url.size() > kMaxLength) return "it is longer than " + std::to_string(kMaxLength) + " bytes";
+  if (url.front() == '-') return "it starts with \"-\"";
+  for (const char ch : url) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7f) return "it contains a control character";
+    if (c == ' ') return "it contains a blank";
+    // Addresses travel as ASCII (anything else percent-encoded); a raw byte above it could be
+    // a blank or a direction mark that a reader of the address would not see.
+    if (c >= 0x80) return "it contains a character outside ASCII";
+  }
+  std::size_t rest = 0;
+  if (starts_with_ignoring_case(url, "https://"))
+    rest = 8;
+  else if (starts_with_ignoring_case(url, "http://"))
+    rest = 7;
+  else
+    return "it is not an http or https address";
+  const std::size_t host_end = url.find_first_of("/?#", rest);
+  const std::string_view authority = url.substr(rest, host_end == std::string_view::npos ? url.npos : host_end - rest);
+  const std::size_t at = authority.rfind('@');
+  const std::string_view host = at == std::string_view::npos ? authority : authority.substr(at + 1);
+  if (host.empty() || host.front() == ':') return "it names no host";
+  return "";
+}
+
+bool LinkService::open(const std::string& url) {
+  const std::string why = refusal(url);
+  if (!why.empty()) {
+    log_.error("Link refused, " + why + ": " + printable(url));
+    return false;
+  }
+  return launch(url);
+}
+
+bool SystemLinkService::launch(const std::string& url) {
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    log().error("The link cannot be opened: " + url + ": " + SDL_GetError());
+    return false;
+  }
+  log().info("Link opened: " + url);
+  return true;
+}
+
+bool RecordingLinkService::launch(const std::string& url) {
+  opened_.push_back(url);
+  log().info("Link recorded: " + url);
+  return true;
+}
+
+}  // namespace rc

@@ -1,0 +1,61 @@
+#pragma once
+// Opens web addresses outside the game, in the system browser. Links come from scene content
+// and from the maker's servers, so only a plain absolute http or https address is ever handed
+// on: anything else is refused with one error line in the log and nothing is started.
+// An engine service: engine.service<LinkService>().
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rc {
+
+class Log;
+
+class LinkService {
+ public:
+  static constexpr std::size_t kMaxLength = 2048;
+
+  explicit LinkService(Log& log) : log_(log) {}
+  virtual ~LinkService() = default;
+  LinkService(const LinkService&) = delete;
+  LinkService& operator=(const LinkService&) = delete;
+
+  // True when the address was handed to the system (or recorded).
+  bool open(const std::string& url);
+
+  // Why the address must not be opened; empty when it may.
+  static std::string refusal(std::string_view url);
+
+ protected:
+  virtual bool launch(const std::string& url) = 0;
+  Log& log() const { return log_; }
+
+ private:
+  Log& log_;
+};
+
+// The system browser through SDL_OpenURL, which starts the desktop's opener with the address as
+// one argument, without a shell.
+class SystemLinkService final : public LinkService {
+ public:
+  using LinkService::LinkService;
+
+ protected:
+  bool launch(const std::string& url) override;
+};
+
+// Headless runs and tests: the addresses are kept and logged instead of opening a browser.
+class RecordingLinkService final : public LinkService {
+ public:
+  using LinkService::LinkService;
+  const std::vector<std::string>& opened() const { return opened_; }
+
+ protected:
+  bool launch(const std::string& url) override;
+
+ private:
+  std::vector<std::string> opened_;
+};
+
+}  // namespace rc
