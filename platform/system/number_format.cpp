@@ -3,6 +3,7 @@
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -25,8 +26,10 @@ icu::Locale usable_locale(const std::string& name) {
   UErrorCode status = U_ZERO_ERROR;
   icu::Locale loc = icu::Locale::forLanguageTag(base, status);
   if (U_FAILURE(status) || loc.isBogus()) loc = icu::Locale(base.c_str());
-  // A language the library has no data for would fall back to its neutral root form.
-  if (loc.isBogus() || std::string(loc.getLanguage()).empty()) return icu::Locale::getEnglish();
+  // A name that is no language code would fall back to the library's neutral root form.
+  const std::string_view language = loc.isBogus() ? "" : loc.getLanguage();
+  const bool letters = std::all_of(language.begin(), language.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  if (language.size() < 2 || language.size() > 3 || !letters) return icu::Locale::getEnglish();
   return loc;
 }
 

@@ -24,7 +24,10 @@ class AudioTest : public EngineTest {
   AudioDevice& open_device() {
     device = AudioDevice::open(engine(), true);
     EXPECT_TRUE(device);
-    EXPECT_EQ(device->load_clips(kSounds), 3);
+    // Every clip the game ships loads.
+    int shipped = 0;
+    for (const auto& f : std::filesystem::directory_iterator(kSounds)) shipped += f.path().extension() == ".wav";
+    EXPECT_EQ(device->load_clips(kSounds), shipped);
     return *device;
   }
   AudioSource* source(const char* name) {
