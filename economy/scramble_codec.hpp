@@ -5,6 +5,7 @@
 // save at a glance, not encryption: the table is fixed in the program.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rc {
@@ -15,9 +16,10 @@ class ScrambleCodec {
   static const std::vector<std::string>& shipped_definitions();
   static constexpr const char* kDefaultSeparator = "y";
 
-  // Both must outlive the codec.
-  ScrambleCodec(const std::vector<std::string>& definitions, const std::string& separator)
-      : definitions_(definitions), separator_(separator) {}
+  // The table must outlive the codec.
+  ScrambleCodec(const std::vector<std::string>& definitions, std::string separator)
+      : definitions_(definitions), separator_(std::move(separator)) {}
+  ScrambleCodec(std::vector<std::string>&&, std::string) = delete;
 
   std::string char_encrypt(char c) const;
   std::string encrypt(const std::string& text) const;
@@ -31,7 +33,7 @@ class ScrambleCodec {
 
  private:
   const std::vector<std::string>& definitions_;
-  const std::string& separator_;
+  std::string separator_;
 };
 
 }  // namespace rc

@@ -10,6 +10,9 @@
 #include <fstream>
 #include <set>
 
+#include "economy/scramble_codec.hpp"
+#include "platform/prefs/pref_store.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -66,6 +69,51 @@ TEST(ScreenshotTest, FreeFlightShowsTheLandscapeAndBothControls) {
   const SDL_Color sky = pic.at(200, 465);
   EXPECT_GT(sky.b, sky.r + 30) << "a blue sky above the landscape";
   EXPECT_FALSE(bright(40, 440)) << "away from the controls the picture shows the world";
+  fs::remove_all(dir);
+}
+
+TEST(ScreenshotTest, TheMenuShowsTheGroupedBalanceBesideTheCoinIconTopLeft) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; the test script runs this under Xvfb";
+  const fs::path dir = fs::temp_directory_path() / ("rc_shot_menu_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  {
+    auto opened = rc::PrefStore::open((dir / "p.sqlite").string());
+    ASSERT_TRUE(opened.store) << opened.error;
+    const rc::ScrambleCodec codec(rc::ScrambleCodec::shipped_definitions(), rc::ScrambleCodec::kDefaultSeparator);
+    opened.store->set_string(codec.encrypt("QuorelCoins-") + "rcflight", codec.encrypt("1234567"));
+  }
+  const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(RC_BINARY_DIR) +
+                          "/app/rcflight --seconds 1.6 --seed 3 --set locale=en_US.UTF-8 --prefs " +
+                          (dir / "p.sqlite").string() + " --screenshot " + (dir / "menu.png").string() + " > " +
+                          (dir / "log.txt").string() + " 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  Picture pic;
+  SDL_Surface* raw = IMG_Load((dir / "menu.png").c_str());
+  ASSERT_NE(raw, nullptr) << IMG_GetError();
+  pic.s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(raw);
+
+  // The coin icon: a gold disc 12 + 8 px from the left, 36 px below the top.
+  const SDL_Color gold = pic.at(12 + 8 + 17, 480 - 36);
+  EXPECT_TRUE(gold.r > 200 && gold.g > 130 && gold.b < 80) << int(gold.r) << "," << int(gold.g) << "," << int(gold.b);
+  // "1,234,567" in light yellow on the dark panel, in the display's rectangle right of the icon.
+  int text_columns = 0, first = 800, last = -1;
+  for (int x = 62; x < 226; ++x) {
+    bool lit = false;
+    for (int y = 424; y < 464; ++y) {
+      const SDL_Color c = pic.at(x, y);
+      lit = lit || (c.r > 200 && c.g > 180 && c.b > 60 && c.b < 170);
+    }
+    if (lit) {
+      ++text_columns;
+      first = std::min(first, x);
+      last = x;
+    }
+  }
+  EXPECT_GT(text_columns, 40) << "the balance is drawn";
+  EXPECT_LT(first, 70) << "it starts at the display's left edge";
+  // Seven digits and two separators reach further than the first digits would alone.
+  EXPECT_GT(last, 150);
   fs::remove_all(dir);
 }
 
