@@ -58,8 +58,8 @@ class CameraTest : public EngineTest {
   Input input;
 };
 
-// An airplane stand-in with the camera points, turned and away from the origin.
-const char* kAirplane = R"({"name": "Airplane", "position": [10, 2, 30], "rotation": [0, 40, 0], "children": [
+// An airplane stand-in with the camera points, turned, banked and away from the origin.
+const char* kAirplane = R"({"name": "Airplane", "position": [10, 2, 30], "rotation": [0, 40, 35], "children": [
     {"name": "PlayerCamParent", "rotation": [10, 25, 0], "children": [
       {"name": "PlayerCamPoint", "position": [0, 2, -8]}]},
     {"name": "PlayerCamLookTarget", "position": [0, 0, 3]},
@@ -92,6 +92,26 @@ TEST_F(CameraTest, ChaseCameraGlidesBySpeedTimesStepAndLooksWithoutRolling) {
       EXPECT_NEAR(t.right().y, 0.0f, kEps);  // no roll
       EXPECT_GT(t.up().y, 0.0f);
     }
+  }
+}
+
+TEST_F(CameraTest, ChaseCameraGlidesTheSameWhateverTheFrameLength) {
+  // 0.2 s of frames of each kind: ten physics steps, a fifth of the way each.
+  const std::vector<std::vector<double>> frames = {
+      {0.02}, {0.005}, {0.05}, {0.013, 0.031, 0.007, 0.049, 0.002, 0.018, 0.03, 0.05}};
+  for (const auto& lengths : frames) {
+    SCOPED_TRACE("first frame " + std::to_string(lengths.front()) + " s of " + std::to_string(lengths.size()));
+    load(std::string(R"({"objects": [{"name": "OutsideCamera", "components": [{"type": "PlayerCamera"}]}, )") +
+         kAirplane + "]}");
+    until_started(camera());
+    Transform& cam = at("OutsideCamera");
+    const vec3 goal = at("PlayerCamPoint").position();
+    const vec3 from = goal + vec3(30, -10, 20);
+    cam.set_position(from);
+    const double end = engine().time() + 0.2 - 1e-9;
+    for (std::size_t i = 0; engine().time() < end; ++i) engine().frame(lengths[i % lengths.size()]);
+    expect_near(cam.position(), goal + (from - goal) * std::pow(0.8f, 10.0f), 1e-3f);
+    expect_near(cam.forward(), glm::normalize(at("PlayerCamLookTarget").position() - cam.position()));
   }
 }
 
@@ -234,8 +254,9 @@ TEST_F(CameraTest, CockpitButtonTwiceReturnsToTheOutsideView) {
 }
 
 TEST_F(CameraTest, FaceTowardsTurnsUprightToItsTargetAfterEveryFrame) {
+  // The target is banked and pitched: its own up must not tilt the sign.
   load(R"({"objects": [{"name": "Sign", "position": [0, 1, 0], "components": [{"type": "FaceTowards"}]},
-                       {"name": "PlayerFoot", "position": [5, 1, 5]}]})");
+                       {"name": "PlayerFoot", "position": [5, 1, 5], "rotation": [20, 0, 35]}]})");
   Transform& sign = at("Sign");
   engine().frame(0.02);
   expect_near(sign.forward(), glm::normalize(vec3(1, 0, 1)));

@@ -37,9 +37,10 @@ class RCToyTest : public ::testing::Test {
   }
 
   // An airplane in the air, away from everything; gravity off where a test needs exact numbers.
-  RCToy& airplane(bool gravity = false, vec3 position = vec3(0, 50, 0)) {
+  RCToy& airplane(bool gravity = false, vec3 position = vec3(0, 50, 0), vec3 euler = vec3(0.0f)) {
     GameObject& o = engine->create_object("Airplane");
     o.transform().local_position = position;
+    o.transform().local_rotation = euler_to_quat(euler);
     body = &o.add_component<Rigidbody>();
     body->useGravity = gravity;
     o.add_component<BoxCollider>().size = vec3(1, 0.4f, 2);
@@ -56,6 +57,11 @@ class RCToyTest : public ::testing::Test {
   }
   void steps(int n) {
     for (int i = 0; i < n; ++i) engine->frame(Engine::kFixedStep);
+  }
+  // Frames of the given lengths, over and over, for `seconds` of game time.
+  void fly_frames(double seconds, const std::vector<double>& lengths) {
+    const double end = engine->time() + seconds - 1e-9;
+    for (std::size_t i = 0; engine->time() < end; ++i) engine->frame(lengths[i % lengths.size()]);
   }
   // Past the wait: canFly is true from the next step on.
   void wait_until_flying() {
@@ -211,23 +217,68 @@ TEST_F(RCToyTest, SignsTurnTheNoseAndWingsTheWayTheControlsSay) {
   EXPECT_LT(tr.right().y, 0.0f);    // right wing down: rolled right
 }
 
-TEST_F(RCToyTest, PushesGoForwardAndStraightUpAndTheCapActsBeforeThem) {
-  RCToy& t = airplane();
-  wait_until_flying();
-  t.currentThrottle = 1.0f;
-  t.increment = 0.0f;
-  set_target(1.0f);
-  // Nose turned right and up: the forward push follows it, the lift stays vertical.
-  body->move_rotation(euler_to_quat(vec3(-30, 90, 0)));
-  steps(1);
-  const vec3 forward = t.object().transform().forward();
-  body->set_velocity(forward * 8.0f);
-  steps(1);
-  // 8 becomes exactly 5 before the step, which then adds the pushes.
-  const vec3 expected = forward * 5.0f + forward * 1.0f + vec3(0, 0.25f, 0);
-  EXPECT_NEAR(body->velocity().x, expected.x, 1e-4f);
-  EXPECT_NEAR(body->velocity().y, expected.y, 1e-4f);
-  EXPECT_NEAR(body->velocity().z, expected.z, 1e-4f);
+TEST_F(RCToyTest, TurnsPerSecondAreTheSameWhateverTheFrameLength) {
+  // Windowed play runs frames far shorter than the physics step, and slow devices longer ones.
+  const std::vector<std::vector<double>> frames = {
+      {0.02}, {0.005}, {0.05}, {0.013, 0.031, 0.007, 0.049, 0.002, 0.018, 0.03, 0.05}};
+  for (const auto& lengths : frames) {
+    SCOPED_TRACE("first frame " + std::to_string(lengths.front()) + " s of " + std::to_string(lengths.size()));
+    RCToy& t = airplane();
+    wait_until_flying();
+    t.currentThrottle = 0.8f;
+    t.increment = 0.0f;
+    set_target(0.8f);
+    t.onCollision = false;
+    stick->inputVector = vec3(0.5f, 0, 0.5f);
+    throttle->inputVector.x = 1.0f;
+    const quat before = body->rotation();
+    const long long steps_before = engine->fixed_step_count();
+    fly_frames(2.0, lengths);
+    EXPECT_EQ(engine->fixed_step_count() - steps_before, 100);
+    // Pitch 0.5 × 15 × 0.8², yaw 10 and roll 0.5 × 15 × 0.8 degrees per second, for 2 s.
+    const vec3 rates(4.8f, 10.0f, -6.0f);
+    EXPECT_NEAR(t.m_EulerAngleVelocity.x, rates.x, 1e-4f);
+    EXPECT_NEAR(t.m_EulerAngleVelocity.y, rates.y, 1e-4f);
+    EXPECT_NEAR(t.m_EulerAngleVelocity.z, rates.z, 1e-4f);
+    quat expected = before;
+    for (int i = 0; i < 100; ++i) expected = glm::normalize(expected * euler_to_quat(rates * 0.02f));
+    EXPECT_NEAR(std::abs(glm::dot(body->rotation(), expected)), 1.0f, 1e-6f);
+    engine->destroy(t.object());
+    steps(1);
+  }
+}
+
+TEST_F(RCToyTest, PushesGoForwardAndStraightUpWhateverTheAttitudeAndTheCapActsBeforeThem) {
+  struct Case {
+    const char* name;
+    vec3 attitude;  // Euler degrees: pitch, yaw, roll
+  };
+  const Case cases[] = {
+      {"nose up and right", vec3(-30, 90, 0)},
+      {"banked right", vec3(0, 20, -40)},
+      {"nose down, banked left", vec3(25, -60, 50)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Created in this attitude: nothing turns it while the controls are idle.
+    RCToy& t = airplane(false, vec3(0, 50, 0), c.attitude);
+    wait_until_flying();
+    t.currentThrottle = 1.0f;
+    t.increment = 0.0f;
+    set_target(1.0f);
+    const vec3 forward = t.object().transform().forward();
+    ASSERT_NEAR(std::abs(glm::dot(body->rotation(), euler_to_quat(c.attitude))), 1.0f, 1e-5f);
+    body->set_velocity(forward * 8.0f);
+    steps(1);
+    // 8 becomes exactly 5 before the step, which then adds the pushes: forward along the nose,
+    // the lift along the world's up.
+    const vec3 expected = forward * 5.0f + forward * 1.0f + vec3(0, 0.25f, 0);
+    EXPECT_NEAR(body->velocity().x, expected.x, 1e-4f);
+    EXPECT_NEAR(body->velocity().y, expected.y, 1e-4f);
+    EXPECT_NEAR(body->velocity().z, expected.z, 1e-4f);
+    engine->destroy(t.object());
+    steps(1);
+  }
 }
 
 TEST_F(RCToyTest, TheSpeedLimitFollowsTheThrottle) {
