@@ -151,5 +151,55 @@ TEST_F(WindowTest, ABrokenPictureIsLoggedAndDrawnPlain) {
   EXPECT_TRUE(near(p.at(400, 240), vec3(0, 1, 0), 0.02f));
 }
 
+// Two thumbs on a touch screen, as SDL reports them: one holds a control in the corner and
+// works it, the other drags the touch area that fills the screen. The area's finger drives the
+// mouse position all along, whichever finger came first.
+TEST_F(WindowTest, TheTouchAreaFingerDrivesTheMouseWhileAnotherHoldsAControl) {
+  build(R"({"object": {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Pad", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+      {"type": "Image", "color": [1, 1, 1, 0]},
+      {"type": "PointerCalls", "onPointerDown": {"target": "Stick", "component": "Probe", "operation": "Hit"}}]},
+    {"name": "Stick", "components": [
+      {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
+       "sizeDelta": [200, 200], "anchoredPosition": [0, 0]},
+      {"type": "Image", "color": [1, 1, 1, 0.5]},
+      {"type": "Probe"}]}]}})");
+  auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event ev{};
+    ev.type = type;
+    ev.tfinger.touchId = 1;
+    ev.tfinger.fingerId = id;
+    ev.tfinger.x = x / 800.0f;
+    ev.tfinger.y = 1.0f - y / 480.0f;  // SDL counts from the top
+    window->handle_event(ev);
+  };
+  constexpr SDL_FingerID kStick = 10, kPad = 20;
+  for (const bool stick_first : {true, false}) {
+    SCOPED_TRACE(stick_first ? "stick first" : "pad first");
+    probe("Stick").events.clear();
+    if (stick_first) finger(SDL_FINGERDOWN, kStick, 700, 100);
+    finger(SDL_FINGERDOWN, kPad, 300, 240);
+    if (!stick_first) finger(SDL_FINGERDOWN, kStick, 700, 100);
+    frame();
+    EXPECT_EQ(input.touch_count(), 2);
+    EXPECT_EQ(input.mouse_position(), vec2(300, 240));
+    for (int i = 1; i <= 5; ++i) {
+      finger(SDL_FINGERMOTION, kStick, 700.0f + float(i % 2 ? 40 : -40), 100.0f + float(i));
+      finger(SDL_FINGERMOTION, kPad, 300.0f + 20.0f * float(i), 240);
+      frame();
+      EXPECT_NEAR(input.mouse_position().x, 300.0f + 20.0f * float(i), 0.01f) << i;
+      EXPECT_NEAR(input.mouse_position().y, 240.0f, 0.01f) << i;
+    }
+    finger(SDL_FINGERUP, kStick, 700, 100);
+    finger(SDL_FINGERUP, kPad, 400, 240);
+    frame();
+    const auto& got = probe("Stick").events;
+    EXPECT_EQ(std::count(got.begin(), got.end(), "call Hit"), 1);  // the pad was pressed once
+    EXPECT_EQ(std::count_if(got.begin(), got.end(), [](const std::string& e) { return e.rfind("drag", 0) == 0; }),
+              5);  // and the control followed its own finger
+  }
+}
+
 }  // namespace
 }  // namespace rc::test
