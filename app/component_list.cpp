@@ -1,6 +1,7 @@
 #include "app/component_list.hpp"
 
 #include "core/core_components.hpp"
+#include "ads/ads_components.hpp"
 #include "economy/economy_components.hpp"
 #include "flight/flight_components.hpp"
 #include "localization/localization_components.hpp"
@@ -20,6 +21,7 @@ void register_all_components(ComponentRegistry& registry) {
   register_flight_components(registry);
   register_localization_components(registry);
   register_economy_components(registry);
+  register_ads_components(registry);
 }
 
 }  // namespace rc

@@ -28,11 +28,47 @@ std::string resolve(const std::string& dir, const std::string& sprite) {
   return {};
 }
 
+void upload(Texture& t, const void* pixels, int row_length) {
+  glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  // Rows run top to bottom; the UI's texture coordinates take v = 0 at the top.
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, row_length);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 }  // namespace
 
 TextureCache::~TextureCache() {
   for (auto& [path, t] : textures_)
     if (t.id) glDeleteTextures(1, &t.id);
+  for (auto& [key, u] : pictures_)
+    if (u.texture.id) glDeleteTextures(1, &u.texture.id);
+}
+
+const Texture* TextureCache::find(const std::shared_ptr<const Picture>& picture) {
+  if (!picture || picture->width <= 0 || picture->height <= 0 ||
+      picture->rgba.size() != std::size_t(picture->width) * std::size_t(picture->height) * 4)
+    return nullptr;
+  auto it = pictures_.find(picture.get());
+  // An address can come back for a new picture once the old one is gone.
+  if (it != pictures_.end() && it->second.picture.lock() == picture) return &it->second.texture;
+  for (auto i = pictures_.begin(); i != pictures_.end();) {
+    if (i->second.picture.expired()) {
+      glDeleteTextures(1, &i->second.texture.id);
+      i = pictures_.erase(i);
+    } else {
+      ++i;
+    }
+  }
+  Uploaded u{picture, Texture{0, picture->width, picture->height}};
+  upload(u.texture, picture->rgba.data(), picture->width);
+  return &(pictures_[picture.get()] = std::move(u)).texture;
 }
 
 const Texture* TextureCache::find(const std::string& sprite) {
@@ -67,19 +103,9 @@ Texture TextureCache::load(const std::string& sprite) {
     return {};
   }
   Texture t{0, rgba->w, rgba->h};
-  glGenTextures(1, &t.id);
-  glBindTexture(GL_TEXTURE_2D, t.id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  // SDL rows run top to bottom; the UI's texture coordinates take v = 0 at the top.
   SDL_LockSurface(rgba.get());
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  upload(t, rgba->pixels, rgba->pitch / 4);
   SDL_UnlockSurface(rgba.get());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   return t;
 }
 

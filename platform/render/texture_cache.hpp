@@ -4,11 +4,13 @@
 // is reported once in the log and drawn as a plain rectangle.
 #include <epoxy/gl.h>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "platform/engine/math.hpp"
 #include "platform/system/log.hpp"
+#include "platform/system/picture.hpp"
 
 namespace rc {
 
@@ -29,6 +31,9 @@ class TextureCache {
 
   // The picture for a sprite path ("UI/knob" or "UI/knob.png"), or null.
   const Texture* find(const std::string& sprite);
+  // The texture of a picture made at run time, uploaded the first time it is drawn; textures of
+  // pictures nobody holds any more are freed then.
+  const Texture* find(const std::shared_ptr<const Picture>& picture);
 
  private:
   Texture load(const std::string& sprite);
@@ -36,6 +41,11 @@ class TextureCache {
   std::string content_dir_;
   Log& log_;
   std::unordered_map<std::string, Texture> textures_;  // a failed path keeps id 0
+  struct Uploaded {
+    std::weak_ptr<const Picture> picture;
+    Texture texture;
+  };
+  std::unordered_map<const Picture*, Uploaded> pictures_;
 };
 
 }  // namespace rc

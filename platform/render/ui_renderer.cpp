@@ -145,8 +145,8 @@ void UiRenderer::quad(UiRect r, vec2 uv0, vec2 uv1, vec4 color, Mode mode, GLuin
 
 void UiRenderer::image(const Image& img, UiRect r) {
   if (img.color.a <= 0.0f) return;
-  if (!img.sprite.empty()) {
-    if (const Texture* t = textures_.find(img.sprite)) {
+  if (img.picture || !img.sprite.empty()) {
+    if (const Texture* t = img.picture ? textures_.find(img.picture) : textures_.find(img.sprite)) {
       if (img.preserveAspect && t->width > 0 && t->height > 0) {
         const float s = std::min(r.size.x / float(t->width), r.size.y / float(t->height));
         const vec2 size(float(t->width) * s, float(t->height) * s);

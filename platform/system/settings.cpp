@@ -9,6 +9,8 @@ namespace {
 
 // One line per setting, sorted by name.
 constexpr std::array kSettings = {
+    SettingDeclaration{"houseads.url", "https://quorel.example/morbelquin/morbeladfeed.php",
+                       "the house-ads server's feed, where the list is fetched and clicks are reported"},
     SettingDeclaration{"locale", "", "how numbers are grouped (en, id_ID.UTF-8…); empty: LC_ALL, LC_NUMERIC or LANG"},
     SettingDeclaration{"maker.domain", "quorel.example", "the maker's website, named in the invitation text"},
 };
