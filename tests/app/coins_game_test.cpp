@@ -176,23 +176,39 @@ TEST_F(CoinsGameTest, ACreditIsOnDiskTheMomentItIsMadeEvenIfTheProgramIsKilled) 
 }
 
 TEST_F(CoinsGameTest, AFreshSaveShowsNeitherTheKeyNorTheBalanceInPlainText) {
+  const auto program = [&](const std::string& args, int* status) {
+    const std::string cmd = std::string(RC_BINARY_DIR) + "/app/rcflight " + args + " --prefs " + prefs_path() + " 2>&1";
+    std::string out;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    EXPECT_NE(p, nullptr);
+    char buf[4096];
+    std::size_t n;
+    while (p && (n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int st = p ? ::pclose(p) : -1;
+    *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return out;
+  };
+  int status = -1;
+  EXPECT_EQ(program("coins", &status), "coins: no coin balance in " + prefs_path() + " (no such file)\n");
+  EXPECT_EQ(status, 1);
+
   start();
   EXPECT_EQ(balance(), 100);
   game.reset();
-  const std::string cmd = std::string(RC_BINARY_DIR) + "/app/rcflight prefs list --prefs " + prefs_path();
-  std::string listing;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) listing.append(buf, n);
-  ASSERT_EQ(::pclose(p), 0);
+  const std::string listing = program("prefs list", &status);
+  ASSERT_EQ(status, 0) << listing;
   const ScrambleCodec codec(ScrambleCodec::shipped_definitions(), ScrambleCodec::kDefaultSeparator);
   const std::string key = codec.encrypt("QuorelCoins-") + "rcflight";
   EXPECT_NE(listing.find(key + "\ttext\t" + codec.encrypt("100") + "\n"), std::string::npos) << listing;
   EXPECT_EQ(listing.find("QuorelCoins-"), std::string::npos) << listing;
   EXPECT_EQ(listing.find("\t100\n"), std::string::npos) << listing;
-  EXPECT_EQ(stored_balance(), "100\n");
+  EXPECT_EQ(program("coins", &status), "100\n");
+  EXPECT_EQ(status, 0);
+
+  // A hand edit that no longer decodes to a number is reported, not shown as a balance.
+  PrefStore::open(prefs_path()).store->set_string(key, codec.encrypt("1e3"));
+  EXPECT_NE(program("coins", &status).find("is not a whole number: \"1e3\""), std::string::npos);
+  EXPECT_EQ(status, 1);
 }
 
 }  // namespace
