@@ -1,10 +1,11 @@
 #include "app/component_list.hpp"
 
-#include "core/core_components.hpp"
 #include "ads/ads_components.hpp"
+#include "core/core_components.hpp"
 #include "economy/economy_components.hpp"
 #include "flight/flight_components.hpp"
 #include "localization/localization_components.hpp"
+#include "online/online_components.hpp"
 #include "platform/audio/audio_components.hpp"
 #include "platform/physics/physics_components.hpp"
 #include "platform/render/render_components.hpp"
@@ -22,6 +23,7 @@ void register_all_components(ComponentRegistry& registry) {
   register_localization_components(registry);
   register_economy_components(registry);
   register_ads_components(registry);
+  register_online_components(registry);
 }
 
 }  // namespace rc

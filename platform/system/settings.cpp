@@ -11,8 +11,14 @@ namespace {
 constexpr std::array kSettings = {
     SettingDeclaration{"houseads.url", "https://quorel.example/morbelquin/morbeladfeed.php",
                        "the house-ads server's feed, where the list is fetched and clicks are reported"},
+    SettingDeclaration{"leaderboard.url", "https://quorel.example/anonleader/v2.php",
+                       "the leaderboard service's address"},
     SettingDeclaration{"locale", "", "how numbers are grouped (en, id_ID.UTF-8…); empty: LC_ALL, LC_NUMERIC or LANG"},
     SettingDeclaration{"maker.domain", "quorel.example", "the maker's website, named in the invitation text"},
+    SettingDeclaration{"net.ca_file", "",
+                       "a PEM file of extra CAs the web client trusts (test servers); never turns checks off"},
+    SettingDeclaration{"presence.url", "https://quorel.example/",
+                       "the presence server's root; pings go to its index.php?property=<trackid>"},
 };
 
 }  // namespace

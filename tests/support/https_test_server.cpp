@@ -63,12 +63,17 @@ HttpsTestServer::HttpsTestServer(const TestCert& cert)
       requests_.push_back(std::move(r));
       changed_.notify_all();
       auto it = replies_.find(req.path);
-      if (it == replies_.end()) {
+      auto queued = queued_.find(req.path);
+      if (queued != queued_.end() && !queued->second.empty()) {
+        reply = std::move(queued->second.front());
+        queued->second.pop_front();
+      } else if (it == replies_.end()) {
         res.status = 404;
         res.set_content("not here", "text/plain");
         return;
+      } else {
+        reply = it->second;
       }
-      reply = it->second;
       if (reply.mode == TestReply::Mode::Held) {
         ++held_;
         changed_.notify_all();
@@ -134,6 +139,11 @@ std::string HttpsTestServer::url(const std::string& path) const {
 void HttpsTestServer::on(const std::string& path, TestReply reply) {
   std::lock_guard lock(mutex_);
   replies_[path] = std::move(reply);
+}
+
+void HttpsTestServer::once(const std::string& path, TestReply reply) {
+  std::lock_guard lock(mutex_);
+  queued_[path].push_back(std::move(reply));
 }
 
 void HttpsTestServer::release_held() {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -78,6 +79,8 @@ class HttpsTestServer {
 
   // How to answer a path from now on; unknown paths get 404.
   void on(const std::string& path, TestReply reply);
+  // A reply for the next request of a path only; queued replies go first, in order.
+  void once(const std::string& path, TestReply reply);
   // Lets every held reply go (and those held later, until hold_again).
   void release_held();
   void hold_again();
@@ -97,6 +100,7 @@ class HttpsTestServer {
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   std::map<std::string, TestReply> replies_;
+  std::map<std::string, std::deque<TestReply>> queued_;
   std::vector<RecordedRequest> requests_;
   bool released_ = false;
   std::size_t held_ = 0;

@@ -1,0 +1,101 @@
+#include "online/leaderboard_service.hpp"
+
+#include "platform/system/settings.hpp"
+
+namespace rc {
+
+std::string leaderboard_address(const Engine& engine) {
+  const Settings* s = engine.service<Settings>();
+  return s ? s->value("leaderboard.url") : std::string();
+}
+
+Form registration_with_points_form(const QuorelGameData& gdt, const std::string& newnickname,
+                                   const std::string& gamename) {
+  Form f;
+  f.add("playerid", gdt.playerid)
+      .add("initialscore", std::to_string(gdt.poin))
+      .add("newnickname", newnickname)
+      .add("gamename", gamename)
+      .add("gamedata", gdt.to_json());
+  return f;
+}
+
+Form registration_form(const QuorelGameData& gdt, const std::string& gamename) {
+  Form f;
+  f.add("playerid", gdt.playerid)
+      .add("newnickname", gdt.nickname)
+      .add("gamename", gamename)
+      .add("gamedata", gdt.to_json());
+  return f;
+}
+
+Form score_update_form(const QuorelGameData& gdt, const std::string& gamename) {
+  Form f;
+  f.add("playerupdate", gdt.playerid)
+      .add("score", std::to_string(gdt.poin))
+      .add("gamename", gamename)
+      .add("gamedata", gdt.to_json());
+  return f;
+}
+
+Form player_list_form(const QuorelGameData& gdt, const std::string& gamename) {
+  Form f;
+  f.add("playerid", gdt.playerid).add("loadplayers", gamename);
+  return f;
+}
+
+WebRequest post_to_leaderboard(Engine& engine, const Form& form) {
+  HttpClient* net = engine.service<HttpClient>();
+  if (!net) {
+    engine.log().error("No web client: the leaderboard request is not sent");
+    return {};
+  }
+  return net->post_form(leaderboard_address(engine), form);
+}
+
+std::optional<std::string> leaderboard_reply(const WebRequest& req, std::string_view prefix, Log& log) {
+  if (!req.done()) return std::nullopt;
+  const HttpResult& r = req.result();
+  if (!r.ok()) {
+    log.info(r.error);
+    return std::nullopt;
+  }
+  log.info(std::string(prefix) + r.body);
+  return r.body;
+}
+
+namespace {
+
+std::vector<std::string_view> split(std::string_view s, char sep) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t at = s.find(sep, start);
+    parts.push_back(s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) return parts;
+    start = at + 1;
+  }
+}
+
+}  // namespace
+
+std::vector<LdbRow> read_player_list(std::string_view body, std::string_view own_id) {
+  std::vector<LdbRow> rows;
+  for (std::string_view piece : split(body, '@')) {
+    if (piece.empty()) continue;
+    const auto f = split(piece, ',');
+    LdbRow row;
+    row.fields = f.size();
+    row.flag = f[0].empty() ? "id" : std::string(f[0]);
+    if (f.size() > 1) row.nickname = f[1];
+    if (f.size() > 2) row.points = f[2];
+    if (f.size() > 3) {
+      row.playerid = f[3];
+      row.own = f[3] == own_id;
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+}  // namespace rc

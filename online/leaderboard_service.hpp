@@ -1,0 +1,49 @@
+#pragma once
+// The leaderboard service as every leaderboard request sees it: the address, the four kinds of
+// form in their field order, the handling every reply shares, and the reading of a player list.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/quorel_game_data.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/net/http_client.hpp"
+
+namespace rc {
+
+// The service's address, the setting "leaderboard.url" (the server and its path
+// "/anonleader/v2.php").
+std::string leaderboard_address(const Engine& engine);
+
+// 1: nickname registration with points (the typed nickname; the record still has the old one).
+Form registration_with_points_form(const QuorelGameData& gdt, const std::string& newnickname,
+                                   const std::string& gamename);
+// 2: nickname registration of the nickname in the record.
+Form registration_form(const QuorelGameData& gdt, const std::string& gamename);
+// 3: score update.
+Form score_update_form(const QuorelGameData& gdt, const std::string& gamename);
+// 4: player list.
+Form player_list_form(const QuorelGameData& gdt, const std::string& gamename);
+
+// Posts a form to the service; an invalid request when the engine has no web client.
+WebRequest post_to_leaderboard(Engine& engine, const Form& form);
+
+// A finished request's body, logged after `prefix`; or, for a failure, null with the client's
+// error description logged alone as an ordinary entry.
+std::optional<std::string> leaderboard_reply(const WebRequest& req, std::string_view prefix, Log& log);
+
+struct LdbRow {
+  std::string flag;  // "id" when the service sent an empty code
+  std::string nickname;
+  std::string points;  // as sent, never parsed
+  std::string playerid;
+  std::size_t fields = 0;
+  bool own = false;
+};
+
+// Rows separated by "@" (empty ones skipped), fields by ","; a row is the player's own when its
+// fourth field equals `own_id` exactly.
+std::vector<LdbRow> read_player_list(std::string_view body, std::string_view own_id);
+
+}  // namespace rc

@@ -1,0 +1,35 @@
+#pragma once
+// The nickname entry inside the leaderboard panel: a text input, a random-name button and a
+// button that registers the typed name with the leaderboard service.
+#include <string>
+#include <string_view>
+
+#include "platform/engine/engine.hpp"
+
+namespace rc {
+
+class NicknameInput : public Component {
+ public:
+  GameObject* nicknameInput = nullptr;  // carries the InputField
+  GameObject* ldbNickname = nullptr;    // the panel's Text with the player's nickname
+  GameObject* nicknameInputPanel = nullptr;
+  GameObject* mainUi = nullptr;
+  GameObject* loadingText = nullptr;
+  GameObject* clp = nullptr;  // carries the QuorelLeaderboardPanel to reload
+  // The random names, separated by ","; built in.
+  static const std::string namabocil;
+
+  static void describe(Schema<NicknameInput>& s);
+
+  // Before the first frame: the input shows the record's nickname.
+  void on_activate() override;
+
+  void AcakNama();
+  void SetNickname();
+  Routine SubmitInitialData(std::string newnickname);
+
+  // The length rule counts UTF-16 code units.
+  static std::size_t utf16_length(std::string_view utf8);
+};
+
+}  // namespace rc

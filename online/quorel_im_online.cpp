@@ -1,0 +1,56 @@
+#include "online/quorel_im_online.hpp"
+
+#include "platform/net/http_client.hpp"
+#include "platform/system/settings.hpp"
+
+namespace rc {
+
+void QuorelImOnline::describe(Schema<QuorelImOnline>& s) {
+  s.field("tInterval", &QuorelImOnline::tInterval);
+  s.field("trackid", &QuorelImOnline::trackid);
+}
+
+void QuorelImOnline::on_activate() {
+  if (trackid.empty()) return;
+  start_routine(GetRequest(address()));
+  start_routine(StartTheLoop());
+}
+
+std::string QuorelImOnline::address() const {
+  const Settings* s = engine().service<Settings>();
+  std::string root = s ? s->value("presence.url") : std::string();
+  if (!root.empty() && root.back() != '/') root += '/';
+  return root + "index.php?property=" + trackid;
+}
+
+Routine QuorelImOnline::StartTheLoop() {
+  co_await wait_seconds(tInterval);
+  start_routine(GetRequest(address()));
+  start_routine(StartTheLoop());
+}
+
+Routine QuorelImOnline::GetRequest(std::string uri) {
+  HttpClient* net = engine().service<HttpClient>();
+  if (!net) {
+    engine().log().error("No web client: the presence ping is not sent");
+    co_return;
+  }
+  WebRequest req = net->get(uri);
+  co_await req;
+  const std::string label = uri.substr(uri.rfind('/') == std::string::npos ? 0 : uri.rfind('/') + 1);
+  const HttpResult& r = req.result();
+  switch (r.outcome) {
+    case HttpOutcome::Success:
+      engine().log().info(label + ":\nReceived: " + r.body);
+      break;
+    case HttpOutcome::ProtocolError:
+      engine().log().error(label + ": HTTP Error: " + r.error);
+      break;
+    case HttpOutcome::ConnectionError:
+    case HttpOutcome::DataProcessingError:
+      engine().log().error(label + ": Error: " + r.error);
+      break;
+  }
+}
+
+}  // namespace rc

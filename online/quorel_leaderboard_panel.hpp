@@ -1,0 +1,43 @@
+#pragma once
+// The leaderboard panel: the player's nickname and points on top, then, after the points are
+// brought up to date on the service, one row per listed player. Without a nickname it shows
+// the nickname entry first.
+#include <string>
+
+#include "platform/engine/engine.hpp"
+
+namespace rc {
+
+class QuorelLeaderboardPanel : public Component {
+ public:
+  TemplateRef plc;                    // one list row, carrying an LdbPlayerInfo
+  GameObject* sv = nullptr;           // the rows' container
+  GameObject* svparent = nullptr;     // the scrolling list, hidden while loading
+  GameObject* loadingtext = nullptr;  // the loading indicator
+  GameObject* nicknameInputPanel = nullptr;
+  GameObject* username = nullptr;  // its Text shows the player's nickname
+  GameObject* score = nullptr;     // its Text shows the player's points
+
+  static void describe(Schema<QuorelLeaderboardPanel>& s);
+
+  // Before the first frame: raises and shows the points, then asks for a nickname or sends them.
+  void on_activate() override;
+
+  void ReloadClp();
+  void DestroyLeaderboard();
+  // Hides `go` when it is shown, else makes it active.
+  void ToggleGo(GameObject* go);
+  // For buttons: the object of that name inside the panel.
+  void ToggleGoNamed(const std::string& name);
+
+  Routine SubmitNewScore();
+  Routine InitCldb();
+  Routine InitCldb5s();
+  Routine FetchLeaderboard();
+  Routine SubmitInitialData();
+
+ private:
+  void build_list(const std::string& body);
+};
+
+}  // namespace rc

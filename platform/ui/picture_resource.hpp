@@ -1,0 +1,12 @@
+#pragma once
+// Picture resources by path under the content folder ("flags/id" finds flags/id.png), with a
+// distinct answer when there is none. Paths that leave the content folder find nothing.
+#include <string_view>
+
+namespace rc {
+
+class Engine;
+
+bool picture_resource_exists(const Engine& engine, std::string_view path);
+
+}  // namespace rc
