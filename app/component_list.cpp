@@ -4,6 +4,7 @@
 #include "core/core_components.hpp"
 #include "economy/economy_components.hpp"
 #include "flight/flight_components.hpp"
+#include "guide/guide_components.hpp"
 #include "localization/localization_components.hpp"
 #include "online/online_components.hpp"
 #include "platform/audio/audio_components.hpp"
@@ -24,6 +25,7 @@ void register_all_components(ComponentRegistry& registry) {
   register_economy_components(registry);
   register_ads_components(registry);
   register_online_components(registry);
+  register_guide_components(registry);
 }
 
 }  // namespace rc

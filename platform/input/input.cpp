@@ -89,6 +89,11 @@ void Input::release_all() {
   }
 }
 
+void Input::lose_focus() {
+  release_all();
+  ++focus_losses_;
+}
+
 float Input::key_axis(const std::string& name) const {
   auto held = [this](Key a, Key b) { return key_down(a) || key_down(b) ? 1.0f : 0.0f; };
   if (name == "Horizontal") return held(Key::Right, Key::D) - held(Key::Left, Key::A);

@@ -67,6 +67,9 @@ class Input {
   // From now until its release this finger drives the mouse position; a finger that is not
   // down is ignored.
   void lead_mouse(int finger);
+  // The window lost the focus: every pointer is let go, and the loss is counted so the game
+  // can pause.
+  void lose_focus();
   void set_screen_size(vec2 px) { screen_ = px; }
 
   // --- what the game reads ---
@@ -90,6 +93,9 @@ class Input {
   void set_text_entry(bool on) { text_entry_ = on; }
   bool text_entry() const { return text_entry_; }
 
+  // How often the window lost the focus so far; the game pauses when it grows.
+  unsigned focus_losses() const { return focus_losses_; }
+
   // The UI event system takes the queued events once per frame.
   std::vector<InputEvent> take_events();
 
@@ -103,6 +109,7 @@ class Input {
   unsigned keys_ = 0;
   unsigned pressed_ = 0;  // UiKey bits
   bool text_entry_ = false;
+  unsigned focus_losses_ = 0;
   vec2 mouse_{0.0f};
   vec2 real_mouse_{0.0f};  // where the mouse itself is, whatever the fingers do
   int mouse_finger_ = 0;   // the finger driving the mouse position; 0 when none

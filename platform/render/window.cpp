@@ -132,7 +132,7 @@ void Window::handle_event(const SDL_Event& ev) {
     case SDL_WINDOWEVENT:
       if (ev.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
       if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update_viewport();
-      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.release_all();
+      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.lose_focus();
       break;
     case SDL_KEYDOWN: {
       const SDL_Keycode k = ev.key.keysym.sym;

@@ -1,0 +1,80 @@
+#include "guide/checkpoint_pointer.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "flight/rc_toy.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/view_math.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text.hpp"
+
+namespace rc {
+
+namespace {
+constexpr float kAspect = 800.0f / 480.0f;
+constexpr vec2 kHalfScreen{400.0f, 240.0f};
+}  // namespace
+
+void CheckpointPointer::describe(Schema<CheckpointPointer>& s) {
+  s.field("arrow", &CheckpointPointer::arrow)
+      .field("distance", &CheckpointPointer::distance)
+      .field("edge", &CheckpointPointer::edge);
+}
+
+CheckpointPointer::Seen CheckpointPointer::project(const Camera& camera, vec3 world) {
+  const Transform& t = camera.object().transform();
+  const mat4 clip_from_world = projection_matrix(camera.fieldOfView, kAspect, camera.nearClip, camera.farClip) *
+                               view_matrix(t.position(), t.rotation());
+  const glm::vec4 c = clip_from_world * glm::vec4(world, 1.0f);
+  const float w = std::abs(c.w) > 1e-6f ? c.w : 1e-6f;
+  // Behind the camera the projection mirrors; dividing by |w| keeps the side the ring is on.
+  return {vec2(c.x, c.y) / std::abs(w), c.w > 0.0f};
+}
+
+const char* CheckpointPointer::glyph_for(vec2 d) {
+  static const char* const arrows[8] = {"→", "↗", "↑", "↖", "←", "↙", "↓", "↘"};
+  const float turns = std::atan2(d.y, d.x) / 6.2831853f;  // -0.5 to 0.5
+  const int sector = int(std::lround(turns * 8.0f + 8.0f)) % 8;
+  return arrows[sector];
+}
+
+const Camera* CheckpointPointer::view_camera() const {
+  const Camera* best = nullptr;
+  engine().for_each_object([&](GameObject& o) {
+    const Camera* c = o.get_component<Camera>();
+    if (c && o.active_in_hierarchy() && (!best || c->depth >= best->depth)) best = c;
+  });
+  return best;
+}
+
+void CheckpointPointer::late_update() {
+  const GameObject* ring = engine().find_with_tag("Checkpoint");
+  const Camera* camera = ring ? view_camera() : nullptr;
+  const bool shown = camera && RCToy::instance;
+  if (distance) {
+    distance->set_active(shown);
+    if (Text* t = shown ? distance->get_component<Text>() : nullptr) {
+      const vec3 to = ring->transform().position() - RCToy::instance->object().transform().position();
+      t->set_text(std::to_string(int(std::lround(glm::length(to)))) + " m");
+    }
+  }
+  if (!arrow) return;
+  bool off_screen = false;
+  vec2 at(0.0f);
+  if (shown) {
+    const Seen seen = project(*camera, ring->transform().position());
+    off_screen = !seen.in_front || std::abs(seen.ndc.x) > edge || std::abs(seen.ndc.y) > edge;
+    vec2 dir = seen.ndc;
+    if (!seen.in_front && glm::length(dir) < 1e-3f) dir = vec2(0.0f, -1.0f);
+    // Onto the border of the box the arrow keeps to.
+    const float reach = std::max(std::abs(dir.x), std::abs(dir.y));
+    at = reach > 1e-6f ? dir / reach * edge : vec2(0.0f);
+    if (off_screen)
+      if (Text* t = arrow->get_component<Text>()) t->set_text(glyph_for(dir * kHalfScreen));
+  }
+  arrow->set_active(off_screen);
+  if (RectTransform* rt = arrow->get_component<RectTransform>()) rt->anchoredPosition = at * kHalfScreen;
+}
+
+}  // namespace rc

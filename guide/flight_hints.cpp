@@ -1,0 +1,79 @@
+#include "guide/flight_hints.hpp"
+
+#include <cmath>
+
+#include "flight/rc_joystick.hpp"
+#include "flight/rc_throttle.hpp"
+#include "localization/extra_words.hpp"
+#include "platform/prefs/pref_store.hpp"
+#include "platform/ui/text.hpp"
+
+namespace rc {
+
+namespace {
+constexpr int kTips = 3;
+}  // namespace
+
+void FlightHints::describe(Schema<FlightHints>& s) {
+  s.field("panel", &FlightHints::panel)
+      .field("minSeconds", &FlightHints::minSeconds)
+      .field("maxSeconds", &FlightHints::maxSeconds)
+      .operation("ShowTipsAgain", &FlightHints::ShowTipsAgain);
+}
+
+const char* FlightHints::tip_text(int step) {
+  switch (step) {
+    case 0:
+      return "Push the throttle up and let go: it stays where you leave it.";
+    case 1:
+      return "Slide the throttle sideways to turn.";
+    default:
+      return "Pull the stick down to climb, push it up to dive.";
+  }
+}
+
+void FlightHints::on_activate() {
+  PrefStore* prefs = engine().service<PrefStore>();
+  show(prefs && prefs->get_int(kSeenKey, 0) == 1 ? -1 : 0);
+}
+
+void FlightHints::ShowTipsAgain() {
+  if (PrefStore* prefs = engine().service<PrefStore>()) prefs->set_int(kSeenKey, 0);
+  show(0);
+}
+
+bool FlightHints::done(int s) const {
+  switch (s) {
+    case 0:
+      return RCThrottle::instance && RCThrottle::instance->Vertical() >= 0.6f;
+    case 1:
+      return RCThrottle::instance && std::abs(RCThrottle::instance->inputVector.x) > 0.3f;
+    default:
+      return RCJoystick::instance && RCJoystick::instance->inputVector.z < -0.3f;
+  }
+}
+
+void FlightHints::update() {
+  if (step < 0) return;
+  // Follows a language change made in the pause panel's settings.
+  if (Text* t = panel ? panel->get_component_in_children<Text>() : nullptr)
+    t->set_text(ExtraWords::say(tip_text(step)));
+  const double age = engine().time() - shown_at_;
+  if (age < minSeconds || (!done(step) && age < maxSeconds)) return;
+  if (step + 1 < kTips) {
+    show(step + 1);
+    return;
+  }
+  if (PrefStore* prefs = engine().service<PrefStore>()) prefs->set_int(kSeenKey, 1);
+  show(-1);
+}
+
+void FlightHints::show(int s) {
+  step = s;
+  shown_at_ = engine().time();
+  if (!panel) return;
+  panel->set_active(s >= 0);
+  if (Text* t = s >= 0 ? panel->get_component_in_children<Text>() : nullptr) t->set_text(ExtraWords::say(tip_text(s)));
+}
+
+}  // namespace rc

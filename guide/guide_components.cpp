@@ -1,0 +1,31 @@
+#include "guide/guide_components.hpp"
+
+#include "guide/checkpoint_pointer.hpp"
+#include "guide/flight_hints.hpp"
+#include "guide/flight_readouts.hpp"
+#include "guide/flight_record.hpp"
+#include "guide/mission_list_entry.hpp"
+#include "guide/mission_progress.hpp"
+#include "guide/mission_result.hpp"
+#include "guide/panel_toggle.hpp"
+#include "guide/pause_menu.hpp"
+#include "guide/screen_flash.hpp"
+#include "guide/throttle_gauge.hpp"
+
+namespace rc {
+
+void register_guide_components(ComponentRegistry& registry) {
+  registry.add<PauseMenu>("PauseMenu");
+  registry.add<FlightRecord>("FlightRecord");
+  registry.add<MissionProgress>("MissionProgress");
+  registry.add<CheckpointPointer>("CheckpointPointer");
+  registry.add<FlightReadouts>("FlightReadouts");
+  registry.add<ThrottleGauge>("ThrottleGauge");
+  registry.add<FlightHints>("FlightHints");
+  registry.add<MissionResult>("MissionResult");
+  registry.add<MissionListEntry>("MissionListEntry");
+  registry.add<ScreenFlash>("ScreenFlash");
+  registry.add<PanelToggle>("PanelToggle");
+}
+
+}  // namespace rc

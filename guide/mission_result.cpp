@@ -1,0 +1,66 @@
+#include "guide/mission_result.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "guide/flight_record.hpp"
+#include "localization/extra_words.hpp"
+#include "platform/prefs/pref_store.hpp"
+#include "platform/ui/text.hpp"
+
+namespace rc {
+
+namespace {
+std::string seconds_text(float s) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f s", double(s));
+  return buf;
+}
+}  // namespace
+
+void MissionResult::describe(Schema<MissionResult>& s) {
+  s.field("outcome", &MissionResult::outcome)
+      .field("details", &MissionResult::details)
+      .field("record", &MissionResult::record)
+      .field("nextButton", &MissionResult::nextButton)
+      .field("finalPanel", &MissionResult::finalPanel);
+}
+
+void MissionResult::on_activate() {
+  FlightRecord& r = FlightRecord::get(engine());
+  PrefStore* prefs = engine().service<PrefStore>();
+  if (outcome == "Completed" && r.mission >= 1 && prefs) {
+    const auto best = FlightRecord::best_time(*prefs, r.mission);
+    newRecord = !best || r.timeUsed < *best;
+    if (newRecord) FlightRecord::store_best_time(*prefs, r.mission, r.timeUsed);
+    // A replayed earlier mission advanced the stored number from its own: the player's
+    // progress stays where it was.
+    if (prefs->get_int("currentMission", 1) < r.storedMission) prefs->set_int("currentMission", r.storedMission);
+    last_mission_ = !engine().resources().find("Mission" + std::to_string(r.mission + 1));
+  }
+  if (record) record->set_active(newRecord);
+  if (nextButton) nextButton->set_active(!last_mission_);
+  if (finalPanel) finalPanel->set_active(last_mission_);
+  update();
+}
+
+void MissionResult::update() {
+  if (Text* t = details ? details->get_component<Text>() : nullptr) t->set_text(figures(FlightRecord::get(engine())));
+}
+
+std::string MissionResult::figures(const FlightRecord& r) const {
+  const auto say = ExtraWords::say;
+  if (r.mission < 1) return say("Free Flight") + "\n" + say("Flight time: ") + seconds_text(r.timeUsed);
+  std::string out = say("Mission ") + std::to_string(r.mission) + "\n";
+  if (outcome == "Completed")
+    out += say("Time used: ") + seconds_text(r.timeUsed);
+  else
+    out += say("Time left: ") + std::to_string(int(std::lround(std::max(r.secondsLeft, 0.0f)))) + " s";
+  out += "\n" + say("Rings reached: ") + std::to_string(r.reached) + " / " + std::to_string(r.total) + "\n";
+  PrefStore* prefs = engine().service<PrefStore>();
+  const auto best = prefs ? FlightRecord::best_time(*prefs, r.mission) : std::nullopt;
+  out += best ? say("Best time: ") + seconds_text(*best) : say("No best time yet");
+  return out;
+}
+
+}  // namespace rc

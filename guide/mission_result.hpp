@@ -1,0 +1,37 @@
+#pragma once
+// The figures of a result screen ("Completed", "Timesup", "Crashed"): the mission, the time
+// used or left, the rings reached of the course's total and the mission's best time, with
+// "New record!" when a completed flight beat it (the best time is stored then). After the last
+// mission the final panel replaces the way on to a next mission.
+#include <string>
+
+#include "platform/engine/engine.hpp"
+
+namespace rc {
+
+class FlightRecord;
+
+class MissionResult : public Component {
+ public:
+  std::string outcome = "Completed";  // "Completed", "Timesup" or "Crashed"
+  GameObject* details = nullptr;      // a Text for the figures
+  GameObject* record = nullptr;       // a Text for "New record!" (hidden otherwise)
+  GameObject* nextButton = nullptr;   // hidden when no mission follows
+  GameObject* finalPanel = nullptr;   // shown after the last mission
+  bool newRecord = false;
+
+  static void describe(Schema<MissionResult>& s);
+
+  // Before the first frame: stores a new best time and shows the figures.
+  void on_activate() override;
+  // Every frame: the figures in the current language.
+  void update() override;
+
+  // The figures' lines for a record, in the current language.
+  std::string figures(const FlightRecord& r) const;
+
+ private:
+  bool last_mission_ = false;
+};
+
+}  // namespace rc

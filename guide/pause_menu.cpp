@@ -1,0 +1,72 @@
+#include "guide/pause_menu.hpp"
+
+#include "platform/input/input.hpp"
+
+namespace rc {
+
+void PauseMenu::describe(Schema<PauseMenu>& s) {
+  s.field("panel", &PauseMenu::panel)
+      .field("settingsPanel", &PauseMenu::settingsPanel)
+      .operation("Pause", &PauseMenu::Pause)
+      .operation("Resume", &PauseMenu::Resume)
+      .operation("Restart", &PauseMenu::Restart)
+      .operation("Menu", &PauseMenu::Menu)
+      .operation("Settings", &PauseMenu::Settings);
+}
+
+void PauseMenu::on_activate() {
+  show(false);
+  if (const Input* input = engine().service<Input>()) focus_losses_ = input->focus_losses();
+}
+
+void PauseMenu::update() {
+  const Input* input = engine().service<Input>();
+  if (!input) return;
+  if (input->key_pressed(UiKey::Escape)) {
+    if (paused)
+      Resume();
+    else
+      Pause();
+  }
+  if (input->focus_losses() != focus_losses_) {
+    focus_losses_ = input->focus_losses();
+    Pause();
+  }
+}
+
+void PauseMenu::on_destroy() {
+  if (paused) engine().set_time_scale(1.0f);
+}
+
+void PauseMenu::Pause() {
+  paused = true;
+  engine().set_time_scale(0.0f);
+  show(true);
+}
+
+void PauseMenu::Resume() {
+  paused = false;
+  engine().set_time_scale(1.0f);
+  show(false);
+}
+
+void PauseMenu::Restart() {
+  Resume();
+  engine().load_scene("Flight");
+}
+
+void PauseMenu::Menu() {
+  Resume();
+  engine().load_scene("Menu");
+}
+
+void PauseMenu::Settings() {
+  if (settingsPanel) settingsPanel->set_active(!settingsPanel->active_self());
+}
+
+void PauseMenu::show(bool on) {
+  if (panel) panel->set_active(on);
+  if (settingsPanel && !on) settingsPanel->set_active(false);
+}
+
+}  // namespace rc

@@ -1,0 +1,38 @@
+#pragma once
+// The flight's pause: the HUD's pause button, escape (also the phone's back key) and a window
+// that loses the focus open the pause panel and stop the game through the time scale, so
+// physics, the countdown and every scaled wait stand still. The panel resumes, restarts the
+// same flight or mission, goes to the menu, or shows the settings.
+#include "platform/engine/engine.hpp"
+
+namespace rc {
+
+class PauseMenu : public Component {
+ public:
+  GameObject* panel = nullptr;          // shown while paused
+  GameObject* settingsPanel = nullptr;  // inside the panel, shown by Settings
+  bool paused = false;
+
+  static void describe(Schema<PauseMenu>& s);
+
+  // Before the first frame: hides the panel and notes the focus losses so far.
+  void on_activate() override;
+  // Every frame (also while paused): escape toggles the pause; a lost focus pauses.
+  void update() override;
+  // When the flight scene goes: a pause never outlives its flight.
+  void on_destroy() override;
+
+  void Pause();
+  void Resume();
+  // The same flight again: the flight scene loads anew with the same mission or airplane.
+  void Restart();
+  void Menu();
+  // Shows or hides the settings inside the panel.
+  void Settings();
+
+ private:
+  void show(bool on);
+  unsigned focus_losses_ = 0;
+};
+
+}  // namespace rc

@@ -1,0 +1,54 @@
+#include "localization/extra_words.hpp"
+
+#include <unordered_map>
+
+#include "localization/game_language.hpp"
+
+namespace rc {
+
+const std::vector<std::pair<std::string, std::string>>& ExtraWords::table() {
+  static const std::vector<std::pair<std::string, std::string>> words = {
+      {"Throttle / Rudder", "Gas / Kemudi"},
+      {"Pitch / Roll", "Angguk / Guling"},
+      {"Paused", "Jeda"},
+      {"Resume", "Lanjut"},
+      {"Restart", "Ulangi"},
+      {"Menu", "Menu"},
+      {"Settings", "Pengaturan"},
+      {"Language", "Bahasa"},
+      {"Show the tips again", "Tampilkan tips lagi"},
+      {"Push the throttle up and let go: it stays where you leave it.",
+       "Dorong gas ke atas lalu lepaskan: gas tetap di tempatnya."},
+      {"Slide the throttle sideways to turn.", "Geser gas ke samping untuk berbelok."},
+      {"Pull the stick down to climb, push it up to dive.",
+       "Tarik tuas ke bawah untuk naik, dorong ke atas untuk turun."},
+      {"Rings ", "Cincin "},
+      {"Speed ", "Kecepatan "},
+      {"Height ", "Tinggi "},
+      {"Mission ", "Misi "},
+      {"Time used: ", "Waktu terpakai: "},
+      {"Time left: ", "Sisa waktu: "},
+      {"Rings reached: ", "Cincin dicapai: "},
+      {"Best time: ", "Waktu terbaik: "},
+      {"No best time yet", "Belum ada waktu terbaik"},
+      {"New record!", "Rekor baru!"},
+      {"Flight time: ", "Lama terbang: "},
+      {"Next Mission", "Misi Berikutnya"},
+      {"Fly Again", "Terbang Lagi"},
+      {"All missions done!", "Semua misi selesai!"},
+      {"Fly any mission again from the list.", "Terbangkan lagi misi mana pun dari daftar."},
+      {"Missions", "Daftar Misi"},
+      {"Locked", "Terkunci"},
+      {"Back", "Kembali"},
+  };
+  return words;
+}
+
+std::string ExtraWords::say(const std::string& text) {
+  if (!GameLanguage::gl || GameLanguage::gl->currentLanguage != "id") return text;
+  static const std::unordered_map<std::string, std::string> indonesian(table().begin(), table().end());
+  if (auto it = indonesian.find(text); it != indonesian.end()) return it->second;
+  return GameLanguage::gl->Say(text);
+}
+
+}  // namespace rc

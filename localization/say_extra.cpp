@@ -1,0 +1,19 @@
+#include "localization/say_extra.hpp"
+
+#include "localization/extra_words.hpp"
+#include "platform/ui/text.hpp"
+
+namespace rc {
+
+void SayExtra::describe(Schema<SayExtra>& s) { s.field("defaultText", &SayExtra::defaultText); }
+
+void SayExtra::on_activate() {
+  text_ = get_component<Text>();
+  if (!text_) engine().log().error("SayExtra on " + object().name() + " has no Text on its object");
+}
+
+void SayExtra::update() {
+  if (text_) text_->set_text(ExtraWords::say(defaultText));
+}
+
+}  // namespace rc

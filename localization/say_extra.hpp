@@ -1,0 +1,27 @@
+#pragma once
+// Keeps a UI text in the current language like Say, for the game's texts beyond the fixed
+// dictionary (ExtraWords): every frame the text on its object shows `defaultText` translated.
+#include <string>
+
+#include "platform/engine/engine.hpp"
+
+namespace rc {
+
+class Text;
+
+class SayExtra : public Component {
+ public:
+  std::string defaultText;
+
+  static void describe(Schema<SayExtra>& s);
+
+  // Before the first frame: finds the text element on its own object.
+  void on_activate() override;
+  // Every frame: shows the translated text.
+  void update() override;
+
+ private:
+  Text* text_ = nullptr;
+};
+
+}  // namespace rc
