@@ -1,6 +1,7 @@
 #include "guide/pause_menu.hpp"
 
 #include "platform/input/input.hpp"
+#include "platform/system/settings.hpp"
 
 namespace rc {
 
@@ -30,7 +31,9 @@ void PauseMenu::update() {
   }
   if (input->focus_losses() != focus_losses_) {
     focus_losses_ = input->focus_losses();
-    Pause();
+    // The class is named here in full: PauseMenu::Settings is the button operation.
+    const rc::Settings* settings = engine().service<rc::Settings>();
+    if (!settings || settings->value("pause.on_focus_loss") != "0") Pause();
   }
 }
 

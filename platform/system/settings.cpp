@@ -17,6 +17,9 @@ constexpr std::array kSettings = {
     SettingDeclaration{"maker.domain", "quorel.example", "the maker's website, named in the invitation text"},
     SettingDeclaration{"net.ca_file", "",
                        "a PEM file of extra CAs the web client trusts (test servers); never turns checks off"},
+    SettingDeclaration{"pause.on_focus_loss", "1",
+                       "1: a window that loses the focus pauses the flight; 0: it flies on (windows sharing a test "
+                       "display)"},
     SettingDeclaration{"presence.url", "https://quorel.example/",
                        "the presence server's root; pings go to its index.php?property=<trackid>"},
 };

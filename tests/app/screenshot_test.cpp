@@ -34,11 +34,12 @@ TEST(ScreenshotTest, FreeFlightShowsTheLandscapeAndBothControls) {
   fs::create_directories(dir);
   std::ofstream(dir / "s.txt") << "0.2 click FreeFlightButton\n0.6 click Trainer\n1.5 press ThrottleControl 0.5 1\n";
   // The GL driver under the window keeps blocks it never frees; leaks are checked in the
-  // headless program tests instead.
+  // headless program tests instead. Other windows on the test display take the focus, which
+  // would pause the flight.
   const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(RC_BINARY_DIR) +
-                          "/app/rcflight --seconds 4 --seed 3 --prefs " + (dir / "p.sqlite").string() + " --script " +
-                          (dir / "s.txt").string() + " --screenshot " + (dir / "shot.png").string() + " > " +
-                          (dir / "log.txt").string() + " 2>&1";
+                          "/app/rcflight --seconds 4 --seed 3 --set pause.on_focus_loss=0 --prefs " +
+                          (dir / "p.sqlite").string() + " --script " + (dir / "s.txt").string() + " --screenshot " +
+                          (dir / "shot.png").string() + " > " + (dir / "log.txt").string() + " 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
 
   Picture pic;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/component_list.hpp"
 #include "flight/flight_components.hpp"
 #include "flight/rc_joystick.hpp"
 #include "flight/rc_throttle.hpp"
@@ -28,8 +29,8 @@ class ControlsTest : public ::testing::Test {
  protected:
   ControlsTest() {
     log.set_console(false);
-    register_ui_components(registry);
-    register_flight_components(registry);
+    // The HUD carries the whole game's components beside the controls.
+    register_all_components(registry);
     input.set_screen_size({1200, 600});  // scale 1.25 with 100 px bars: the formulas work in reference units
     engine.set_service<Input>(&input);
     ui = UiEvents::install(engine);
