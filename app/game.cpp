@@ -162,12 +162,18 @@ int Game::run() {
     run_windowed();
     if (options_.fps) log_.info(describe(window_->stats()));
   }
-  if (!options_.screenshot_file.empty()) save_screenshot();
+  // Every output asked for that failed is one line on standard error and a failed run.
+  int status = 0;
+  if (!options_.screenshot_file.empty() && !save_screenshot()) status = 1;
   if (!options_.report_file.empty() && !write_report(options_.report_file)) {
     log_.error("The report cannot be written: " + options_.report_file);
-    return 1;
+    status = 1;
   }
-  return 0;
+  if (log_.file_failed()) {
+    log_.error("The log file could not be written: " + options_.log_file);
+    status = 1;
+  }
+  return status;
 }
 
 void Game::frame(double dt) {
@@ -196,11 +202,11 @@ void Game::run_windowed() {
   }
 }
 
-void Game::save_screenshot() {
+bool Game::save_screenshot() {
   if (window_) {
-    if (!window_->save_screenshot(options_.screenshot_file))
-      log_.error("The screenshot cannot be written: " + options_.screenshot_file);
-    return;
+    if (window_->save_screenshot(options_.screenshot_file)) return true;
+    log_.error("The screenshot cannot be written: " + options_.screenshot_file);
+    return false;
   }
   // Headless: draw the last frame once into an offscreen surface, where the machine allows it.
   WindowOptions wo;
@@ -210,10 +216,11 @@ void Game::save_screenshot() {
   auto offscreen = Window::open(*engine_, input_, wo, &why);
   if (!offscreen) {
     log_.error("No screenshot in a headless run here: " + why);
-    return;
+    return false;
   }
-  if (!offscreen->save_screenshot(options_.screenshot_file))
-    log_.error("The screenshot cannot be written: " + options_.screenshot_file);
+  if (offscreen->save_screenshot(options_.screenshot_file)) return true;
+  log_.error("The screenshot cannot be written: " + options_.screenshot_file);
+  return false;
 }
 
 std::string Game::report_json() const {
@@ -258,7 +265,9 @@ bool Game::write_report(const std::string& path) const {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
   out << report_json() << '\n';
-  return bool(out);
+  // A full disk shows only when the buffer is written out.
+  out.close();
+  return !out.fail();
 }
 
 }  // namespace rc

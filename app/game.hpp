@@ -57,7 +57,8 @@ class Game {
   bool install_services(std::string* error);
   void run_windowed();
   void frame(double dt);
-  void save_screenshot();
+  // False, with the reason logged, when no picture was written.
+  bool save_screenshot();
 
   GameOptions options_;
   Log log_;

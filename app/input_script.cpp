@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -54,6 +55,8 @@ ParsedScript parse_input_script(const std::string& text, const std::string& sour
   };
   while (std::getline(in, line)) {
     ++n;
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (n == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::istringstream ls(line);
     std::vector<std::string> w;
@@ -129,15 +132,37 @@ ParsedScript parse_input_script(const std::string& text, const std::string& sour
 }
 
 ParsedScript load_input_script(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    ParsedScript p;
+  ParsedScript p;
+  // A FIFO would wait for a writer forever and /dev/zero never ends: only a plain file of a
+  // sensible size is read.
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) {
     p.error = path + ": the script file cannot be read";
     return p;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return parse_input_script(ss.str(), path);
+  if (!std::filesystem::is_regular_file(status)) {
+    p.error = path + ": the script is not a regular file";
+    return p;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    p.error = path + ": the script file cannot be read";
+    return p;
+  }
+  std::string text;
+  char chunk[65536];
+  while (text.size() <= kMaxScriptBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+    text.append(chunk, std::size_t(in.gcount()));
+  if (text.size() > kMaxScriptBytes) {
+    p.error = path + ": the script is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
+    return p;
+  }
+  if (in.bad()) {
+    p.error = path + ": the script file cannot be read";
+    return p;
+  }
+  return parse_input_script(text, path);
 }
 
 }  // namespace rc

@@ -13,6 +13,7 @@
 //                                the mouse moved over the named UI rectangle's centre first
 // Blank lines and lines starting with # are skipped. Times are seconds of game time since the
 // start and must not decrease.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,7 +36,11 @@ struct ParsedScript {
 };
 
 ParsedScript parse_input_script(const std::string& text, const std::string& source);
-// Reads and parses a file; a missing file is an error too.
+// A script is read whole; one this large is a mistake.
+inline constexpr std::size_t kMaxScriptBytes = std::size_t(64) << 20;
+
+// Reads and parses a regular file of at most kMaxScriptBytes (a leading UTF-8 byte-order mark is
+// skipped); a missing file, a folder or a device is an error too.
 ParsedScript load_input_script(const std::string& path);
 
 }  // namespace rc

@@ -2,6 +2,8 @@
 // looks at a save; `rcflight coins` prints its coin balance; `rcflight settings` lists the
 // settings --set takes.
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <iostream>
 
 #include "app/coins_command.hpp"
@@ -9,13 +11,36 @@
 #include "platform/prefs/pref_store.hpp"
 #include "platform/prefs/prefs_command.hpp"
 
+namespace {
+
+// A number option between lo and hi. CLI11's own range checks let NaN through (every comparison
+// with it is false) and print an open bound as a 309-digit number.
+CLI::Validator finite_number(double lo, double hi = INFINITY) {
+  const auto text = [](double v) {
+    char buf[32];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+  };
+  const std::string range = std::isinf(hi) ? "at least " + text(lo) : "from " + text(lo) + " to " + text(hi);
+  return CLI::Validator(
+      [=](std::string& s) {
+        double v = 0;
+        const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v))
+          return "must be a finite number " + range + ", not " + s;
+        if (v < lo || v > hi) return "must be " + range + ", not " + s;
+        return std::string();
+      },
+      "NUMBER " + range);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   rc::GameOptions o;  // notes the start time first thing
   CLI::App app{"rcflight: fly a radio-controlled model airplane"};
   app.set_version_flag("--version", "rcflight 0.1");
   app.add_flag("--headless", o.headless, "Run without a window or sound; simulated time as fast as possible");
-  app.add_option("--seconds", o.seconds, "Run this many seconds of game time, then exit")
-      ->check(CLI::NonNegativeNumber);
+  app.add_option("--seconds", o.seconds, "Run this many seconds of game time, then exit")->check(finite_number(0));
   app.add_option("--scene", o.scene, "The first scene")->capture_default_str();
   app.add_option("--seed", o.seed, "Seed of the random draws, for reproducible runs")->envname("RCFLIGHT_SEED");
   app.add_option("--prefs", o.prefs_path, "The preference file")->envname("RCFLIGHT_PREFS");
@@ -37,7 +62,7 @@ int main(int argc, char** argv) {
         return eq == std::string::npos || eq == 0 ? std::string("a setting is KEY=VALUE") : std::string();
       });
   app.add_option("--frame-dt", o.frame_dt, "Length of a headless frame in seconds")
-      ->check(CLI::Range(0.001, 0.1))
+      ->check(finite_number(0.001, 0.1))
       ->capture_default_str();
 
   app.footer("Settings for --set KEY=VALUE:\n" + rc::describe_settings());

@@ -178,7 +178,9 @@ void AudioDevice::after_frame() {
   if (!render_) return;
   // Loopback: mix the real time this frame took, so sounds last as long as they would be heard.
   const double now = engine_.unscaled_time();
-  pending_frames_ += std::min(now - last_time_, kMaxMixSeconds) * kLoopbackRate;
+  // A step that is not a positive number (a clock gone wrong) mixes nothing rather than a size.
+  const double step = now - last_time_;
+  pending_frames_ += (step > 0.0 ? std::min(step, kMaxMixSeconds) : 0.0) * kLoopbackRate;
   last_time_ = now;
   const int frames = int(std::floor(pending_frames_));
   pending_frames_ -= frames;

@@ -29,9 +29,9 @@ void Log::write(LogLevel level, std::string_view line) {
     if (level == LogLevel::Error) std::fflush(out);
   }
   if (file_) {
-    std::fwrite(line.data(), 1, line.size(), file_.get());
-    std::fputc('\n', file_.get());
-    std::fflush(file_.get());
+    const bool written = std::fwrite(line.data(), 1, line.size(), file_.get()) == line.size() &&
+                         std::fputc('\n', file_.get()) != EOF && std::fflush(file_.get()) == 0;
+    file_failed_ = file_failed_ || !written;
   }
   if (recording_) entries_.push_back({level, std::string(line)});
 }

@@ -28,6 +28,8 @@ class Log {
 
   // Also appends every entry to this file; false when it cannot be opened.
   bool open_file(const std::string& path);
+  // True once a line could not be written to that file (a full disk, /dev/full).
+  bool file_failed() const { return file_failed_; }
   // Console output off keeps tests and benchmarks quiet; the entries are still kept.
   void set_console(bool on) { console_ = on; }
   // Keeps the entries in memory so tests can read what was logged.
@@ -43,6 +45,7 @@ class Log {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
   std::unique_ptr<std::FILE, FileCloser> file_;
+  bool file_failed_ = false;
   bool console_ = true;
   bool recording_ = true;
   std::vector<LogEntry> entries_;

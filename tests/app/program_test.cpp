@@ -1,5 +1,6 @@
 // The rcflight program as a player or a script runs it: options, scripts, reports, the save.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +48,12 @@ class ProgramTest : public ::testing::Test {
     return r;
   }
   std::string prefs() const { return (dir / "p.sqlite").string(); }
+  // A sparse file just over a script's limit.
+  std::string big_file(const std::string& name) {
+    const std::string p = file(name, "");
+    fs::resize_file(p, (std::uintmax_t(64) << 20) + 1);
+    return p;
+  }
 
   fs::path dir;
 };
@@ -157,6 +164,15 @@ TEST_F(ProgramTest, BadUsageIsRefusedWithStatusTwo) {
       {"--headless --set maker.domain", "a setting is KEY=VALUE"},
       {"--headless --seconds 1 --set no.such.key=1", "Unknown setting \"no.such.key\""},
       {"--headless --seconds 1 --set maker.domain=a.example,maker.domian=b.example", "\"maker.domian\""},
+      // NaN passed every range check: --frame-dt nan aborted in the mixer, --seconds nan ran no frame.
+      {"--headless --frame-dt nan", "--frame-dt: must be a finite number from 0.001 to 0.1, not nan"},
+      {"--headless --frame-dt 1", "--frame-dt: must be from 0.001 to 0.1, not 1"},
+      {"--headless --seconds nan", "--seconds: must be a finite number at least 0, not nan"},
+      {"--headless --seconds inf", "--seconds: must be a finite number at least 0, not inf"},
+      {"--headless --seconds -1", "--seconds: must be at least 0, not -1"},
+      {"--headless --script " + dir.string(), "the script is not a regular file"},
+      {"--headless --script /dev/zero", "the script is not a regular file"},
+      {"--headless --script " + big_file("big.txt"), "the script is larger than 64 MiB"},
   };
   for (const auto& c : cases) {
     const ProgramRun r = run(c.args + " --prefs " + prefs());
@@ -171,6 +187,52 @@ TEST_F(ProgramTest, TheSettingsAreListedWithTheirDefaults) {
     EXPECT_EQ(r.status, 0) << args << "\n" << r.out;
     EXPECT_NE(r.out.find("maker.domain"), std::string::npos) << args << "\n" << r.out;
     EXPECT_NE(r.out.find("(default \"quorel.example\")"), std::string::npos) << args << "\n" << r.out;
+  }
+}
+
+TEST_F(ProgramTest, AScriptMayStartWithAByteOrderMark) {
+  const ProgramRun r = run("--headless --seconds 1 --prefs " + prefs() + " --script " +
+                           file("bom.txt",
+                                "\xEF\xBB\xBF"
+                                "0.2 click FreeFlightButton\n"));
+  EXPECT_EQ(r.status, 0) << r.out;
+}
+
+TEST_F(ProgramTest, AFifoAsPrefsOrScriptIsRefusedInsteadOfWaitedOn) {
+  const std::string fifo = (dir / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string args;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"--headless --seconds 1 --prefs " + fifo, 1, "not a regular file"},
+      {"prefs list --prefs " + fifo, 1, "not a regular file"},
+      {"--headless --seconds 1 --prefs " + prefs() + " --script " + fifo, 2, "the script is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun r = run(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+  }
+}
+
+TEST_F(ProgramTest, AnOutputThatCannotBeWrittenFailsTheRunWithOneLine) {
+  struct Case {
+    std::string option;
+    std::string message;
+  };
+  const Case cases[] = {
+      // The report was checked before its buffer reached the full disk.
+      {"--report /dev/full", "The report cannot be written: /dev/full"},
+      {"--log /dev/full", "The log file could not be written: /dev/full"},
+      {"--screenshot " + dir.string(), "screenshot"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun r = run("--headless --seconds 0.1 --prefs " + prefs() + " " + c.option);
+    EXPECT_EQ(r.status, 1) << c.option << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.option << "\n" << r.out;
   }
 }
 
