@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -146,6 +147,31 @@ Inspection inspect(sqlite3* db) {
   return {FileState::Ours, {}};
 }
 
+// Reads the file as it lies, without its journal or WAL and without taking locks or making a
+// -shm file: SQLite's immutable mode.
+Inspection inspect_read_only(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::file_size(path, ec) == 0 || ec) return {FileState::Fresh, {}};
+  std::string uri = "file:";
+  for (const char c : path) {
+    // The characters a URI path would read otherwise.
+    if (c == '?' || c == '#' || c == '%') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      uri += hex;
+    } else {
+      uri += c;
+    }
+  }
+  uri += "?immutable=1";
+  sqlite3* raw = nullptr;
+  const int rc =
+      sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  DbHandle conn(raw);
+  if (rc != SQLITE_OK) return {FileState::Refused, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)};
+  return inspect(conn.get());
+}
+
 std::string home_dir() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;
   std::array<char, 4096> buf{};
@@ -195,8 +221,14 @@ PrefStoreOpen PrefStore::open(const std::string& path, Log* log) {
     if (ec) return refuse("cannot make folder " + file.parent_path().string() + ": " + ec.message());
   }
   std::error_code ec;
-  if (fs::is_directory(file, ec)) return refuse("it is a folder");
+  const fs::file_status status = fs::status(file, ec);
+  if (fs::is_directory(status)) return refuse("it is a folder");
+  // Opening a FIFO would wait for a writer forever, and a device is no save either.
+  if (fs::exists(status) && !fs::is_regular_file(status)) return refuse("not a regular file");
   if (!looks_like_sqlite_or_empty(path)) return refuse("not an SQLite database, so not a preference file");
+  // Opening for writing would roll back a hot journal or fold in a WAL of the other program
+  // before any check of ours: a file of someone else is looked at read-only first.
+  if (const Inspection before = inspect_read_only(path); before.state == FileState::Refused) return refuse(before.why);
 
   const bool had_wal = fs::exists(path + "-wal", ec);
 

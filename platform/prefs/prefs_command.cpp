@@ -32,10 +32,25 @@ std::string escaped(const std::string& text) {
         out += "\\t";
         break;
       default:
-        out += c;
+        // Other control bytes would move the cursor or recolour the terminal: shown as \xHH.
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+          static constexpr char kHex[] = "0123456789abcdef";
+          out += "\\x";
+          out += kHex[static_cast<unsigned char>(c) >> 4];
+          out += kHex[static_cast<unsigned char>(c) & 15];
+        } else {
+          out += c;
+        }
     }
   }
   return out;
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
 }
 
 std::optional<std::string> unescaped(const std::string& text) {
@@ -59,6 +74,14 @@ std::optional<std::string> unescaped(const std::string& text) {
       case 't':
         out += '\t';
         break;
+      case 'x': {
+        if (text.size() - i < 3) return std::nullopt;
+        const int hi = hex_digit(text[i + 1]), lo = hex_digit(text[i + 2]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        out += static_cast<char>(hi * 16 + lo);
+        i += 2;
+        break;
+      }
       default:
         return std::nullopt;
     }
@@ -81,7 +104,7 @@ int run_prefs_command(const std::vector<std::string>& args, const std::string& p
   if (!list) {
     auto k = unescaped(args[1]);
     if (!k) {
-      err << "prefs: bad escape in key " << args[1] << " (use \\\\ \\n \\r \\t)\n";
+      err << "prefs: bad escape in key " << args[1] << " (use \\\\ \\n \\r \\t \\xHH)\n";
       return 2;
     }
     key = std::move(*k);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -38,6 +41,22 @@ const ForeignFile kForeignFiles[] = {
        raw.exec("PRAGMA journal_mode=WAL; CREATE TABLE scores(name, points);");
        raw.keep_wal_on_close();
        raw.exec("INSERT INTO scores VALUES ('ace', 9);");
+     },
+     "another program"},
+    // Opening it for writing would roll the other program's half-done change back.
+    {"other program's database with a hot rollback journal",
+     [](auto& p) {
+       sqlite_file(p,
+                   "CREATE TABLE big(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+                   " INSERT INTO big SELECT randomblob(2000) FROM n;");
+       if (const pid_t child = fork(); child == 0) {
+         // A change too large for the page cache spills into the file; the process dies mid-way.
+         RawDb raw(p);
+         raw.exec("PRAGMA cache_size = 2; BEGIN; UPDATE big SET x = randomblob(2000);");
+         _exit(0);
+       } else {
+         waitpid(child, nullptr, 0);
+       }
      },
      "another program"},
     {"other program's empty database with its own id", [](auto& p) { sqlite_file(p, "PRAGMA application_id = 1234;"); },
@@ -89,6 +108,14 @@ TEST(PrefStoreFile, RefusesFilesThatAreNotOursAndLeavesThemUntouched) {
   }
 }
 
+TEST(PrefStoreFile, TheHotJournalFixtureLeavesAJournal) {
+  TempDir dir;
+  const std::string path = dir.file("prefs.sqlite");
+  for (const ForeignFile& c : kForeignFiles)
+    if (std::string(c.name).find("hot rollback journal") != std::string::npos) c.make(path);
+  EXPECT_TRUE(std::filesystem::exists(path + "-journal"));
+}
+
 TEST(PrefStoreFile, NewAndEmptyFilesBecomeMarkedWalPreferenceFiles) {
   TempDir dir;
   const std::string fresh = dir.file("a/b/prefs.sqlite");
@@ -112,7 +139,10 @@ TEST(PrefStoreFile, PathsThatCannotBeOpenedGiveAnError) {
   TempDir dir;
   test::write_bytes(dir.file("plain"), "x");
   std::filesystem::create_directory(dir.file("folder"));
-  for (const std::string& path : {dir.file("folder"), dir.file("plain/prefs.sqlite")}) {
+  // A FIFO would block the open until someone wrote to it.
+  ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  for (const std::string& path :
+       {dir.file("folder"), dir.file("plain/prefs.sqlite"), dir.file("fifo"), std::string("/dev/zero")}) {
     PrefStoreOpen opened = PrefStore::open(path);
     EXPECT_FALSE(opened.store) << path;
     EXPECT_NE(opened.error.find(path), std::string::npos) << opened.error;

@@ -1,6 +1,7 @@
 #include "platform/prefs/prefs_command.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <sstream>
@@ -25,6 +26,8 @@ class PrefsCommandTest : public ::testing::Test {
     opened.store->set_int("coins", -5);
     opened.store->set_string("callsign", "Ace\tPilot\nTwo\\");
     opened.store->set_string("tab\tkey", "v");
+    // Escape sequences would recolour the terminal or move its cursor.
+    opened.store->set_string("z\x1b", "\x1b[31mred\x07\x7f");
   }
 
   Outcome run(const std::vector<std::string>& args, const std::string& prefs_path) {
@@ -45,7 +48,8 @@ TEST_F(PrefsCommandTest, ListPrintsOneEscapedLinePerEntry) {
             "callsign\ttext\tAce\\tPilot\\nTwo\\\\\n"
             "coins\tint\t-5\n"
             "mission\tint\t3\n"
-            "tab\\tkey\ttext\tv\n");
+            "tab\\tkey\ttext\tv\n"
+            "z\\x1b\ttext\t\\x1b[31mred\\x07\\x7f\n");
   EXPECT_EQ(r.err, "");
 }
 
@@ -54,7 +58,8 @@ TEST_F(PrefsCommandTest, GetPrintsTheValueAndTakesKeysInTheEscapedForm) {
     const char* key;
     const char* out;
   };
-  for (const Case& c : {Case{"coins", "-5\n"}, Case{"callsign", "Ace\\tPilot\\nTwo\\\\\n"}, Case{"tab\\tkey", "v\n"}}) {
+  for (const Case& c : {Case{"coins", "-5\n"}, Case{"callsign", "Ace\\tPilot\\nTwo\\\\\n"}, Case{"tab\\tkey", "v\n"},
+                        Case{"z\\x1B", "\\x1b[31mred\\x07\\x7f\n"}}) {
     const Outcome r = run({"get", c.key});
     EXPECT_EQ(r.code, 0) << c.key;
     EXPECT_EQ(r.out, c.out) << c.key;
@@ -80,8 +85,16 @@ TEST_F(PrefsCommandTest, DeleteRemovesOnlyThatKey) {
 }
 
 TEST_F(PrefsCommandTest, BadUsageExitsWithTwo) {
-  const std::vector<std::vector<std::string>> bad = {
-      {}, {"lst"}, {"get"}, {"delete"}, {"list", "extra"}, {"get", "a", "b"}, {"get", "bad\\escape"}, {"get", "end\\"}};
+  const std::vector<std::vector<std::string>> bad = {{},
+                                                     {"lst"},
+                                                     {"get"},
+                                                     {"delete"},
+                                                     {"list", "extra"},
+                                                     {"get", "a", "b"},
+                                                     {"get", "bad\\escape"},
+                                                     {"get", "end\\"},
+                                                     {"get", "short\\x4"},
+                                                     {"get", "\\xzz"}};
   for (const auto& args : bad) {
     const Outcome r = run(args);
     EXPECT_EQ(r.code, 2) << testing::PrintToString(args);
@@ -98,6 +111,14 @@ TEST_F(PrefsCommandTest, AFileThatIsNotOursGivesItsMessageAndExitsWithOne) {
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, PrefStore::open(other).error + "\n");
+}
+
+TEST_F(PrefsCommandTest, AFifoIsRefusedInsteadOfWaitedOn) {
+  const std::string fifo = dir.file("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const Outcome r = run({"list"}, fifo);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
 }
 
 TEST_F(PrefsCommandTest, AMissingFileIsEmptyAndNotCreated) {
