@@ -1,5 +1,7 @@
 #include "core/check_point_detection.hpp"
 
+#include <cstdint>
+
 #include "core/game_manager.hpp"
 #include "localization/game_language.hpp"
 
@@ -27,8 +29,10 @@ void CheckPointDetection::reached(GameObject& checkpoint) {
   --cptogo;
   if (cptogo <= 0) {
     if (GameManager* gm = GameManager::instance.get()) {
-      const int next = gm->currentMission + 1;
-      if (engine().resources().find("Mission" + std::to_string(next))) {
+      // Free flight and numbers below it never advance: Mission0 is the free-flight layout.
+      const int m = gm->currentMission;
+      const int next = m >= 1 && m < INT32_MAX ? m + 1 : 0;
+      if (next >= 2 && engine().resources().find("Mission" + std::to_string(next))) {
         gm->currentMission = next;
         gm->SaveGameData();
       }

@@ -1,5 +1,7 @@
 #include "core/game_manager.hpp"
 
+#include <algorithm>
+
 #include "platform/prefs/pref_store.hpp"
 
 namespace rc {
@@ -26,12 +28,26 @@ void GameManager::on_activate() {
   LoadData();
 }
 
+bool GameManager::has_layout(int mission) const {
+  return engine().resources().find("Mission" + std::to_string(mission)) != nullptr;
+}
+
 void GameManager::LoadGameData() {
   PrefStore* p = prefs();
-  currentMission = p ? p->get_int(kMissionKey, 1) : 1;
+  const int stored = p ? p->get_int(kMissionKey, 1) : 1;
+  int last = 1;
+  while (last < stored && has_layout(last + 1)) ++last;
+  currentMission = std::clamp(stored, 1, last);
+  if (currentMission != stored)
+    engine().log().error("The stored mission number " + std::to_string(stored) + " has no mission; playing mission " +
+                         std::to_string(currentMission));
 }
 
 void GameManager::SaveGameData() {
+  if (currentMission < 1 || !has_layout(currentMission)) {
+    engine().log().error("Mission number " + std::to_string(currentMission) + " has no mission layout: not stored");
+    return;
+  }
   if (PrefStore* p = prefs()) p->set_int(kMissionKey, currentMission);
 }
 

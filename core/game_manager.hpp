@@ -27,7 +27,10 @@ class GameManager : public Component {
   // Runs when the manager becomes active: takes the slot, survives loads, reads the store.
   void on_activate() override;
 
+  // Reads the stored mission number; one below 1 plays mission 1 and one past the last layout
+  // plays the last, with a line in the log, so a damaged save cannot leave missions unplayable.
   void LoadGameData();
+  // Stores currentMission when it names a mission layout; any other number is not written.
   void SaveGameData();
   void LoadData();
   void SaveData();
@@ -37,6 +40,7 @@ class GameManager : public Component {
 
  private:
   PrefStore* prefs() const;
+  bool has_layout(int mission) const;
 };
 
 }  // namespace rc

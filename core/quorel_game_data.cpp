@@ -13,12 +13,20 @@ std::string QuorelGameData::to_json() const {
 }
 
 std::optional<QuorelGameData> QuorelGameData::from_json(const std::string& text) {
-  const auto j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return std::nullopt;
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception&) {
+    // Syntax errors, and a number too large for a double (which throws even when told not to).
+    return std::nullopt;
+  }
+  if (!j.is_object()) return std::nullopt;
   QuorelGameData d;
   if (j.contains("poin")) {
     const auto& v = j["poin"];
     if (!v.is_number_integer()) return std::nullopt;
+    // Read as a signed number, 2^64 - 1 would pass as -1.
+    if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(INT32_MAX)) return std::nullopt;
     const auto n = v.get<long long>();
     if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
     d.poin = int(n);

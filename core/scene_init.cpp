@@ -16,7 +16,7 @@ void SceneInit::on_activate() {
   const int m = gm.currentMission;
 
   int layout = m;
-  if (!e.resources().find("Mission" + std::to_string(m))) layout = e.random().range(1, m - 1);
+  if (!e.resources().find("Mission" + std::to_string(m))) layout = m > 1 ? e.random().range(1, m - 1) : 1;
   const Prototype* proto = e.resources().find("Mission" + std::to_string(layout));
   if (!proto) {
     e.log().error("No mission layout for mission " + std::to_string(m));

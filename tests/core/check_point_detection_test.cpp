@@ -57,6 +57,21 @@ TEST_F(MissionTest, TheMissionNumberAdvancesOnlyWhenTheNextLayoutExists) {
   EXPECT_EQ(GameManager::instance->currentMission, 4);
 }
 
+TEST_F(MissionTest, ANumberBelowOneFliesMissionOneAndNeverStoresTheFreeFlightLayout) {
+  // -1 + 1 is 0, whose layout is free flight: storing it left "Play The Mission" with no airplane.
+  for (int m = 0; m <= 2; ++m) add("Mission" + std::to_string(m), course(1));
+  for (const int m : {-1, INT32_MIN}) {
+    SCOPED_TRACE(m);
+    fly(m);
+    frames(10);
+    ASSERT_NE(find("CP1"), nullptr);
+    enter("CP1");
+    frames(2);
+    EXPECT_EQ(scene(), "Completed");
+    EXPECT_FALSE(prefs->has_key("currentMission"));
+  }
+}
+
 TEST_F(MissionTest, AWrongCheckpointAlertsBeepsAndPausesDetectionForThreeSeconds) {
   add("Mission1", course(5));
   fly(1);

@@ -14,6 +14,7 @@ class GameManagerTest : public CoreTest {
                                 {"name": "Chooser", "components": [{"type": "AirplaneChooser"}]}]})",
         true);
     add("Flight", R"({"objects": []})", true);
+    for (int i = 0; i <= 3; ++i) add("Mission" + std::to_string(i), R"({"object": {"name": "L"}})");
   }
   GameManager& start() {
     restart().load_scene_now("Menu");
@@ -76,7 +77,13 @@ TEST_F(GameManagerTest, ChoosingAnAirplaneKeepsTheStoredMissionAndANewManagerRes
 }
 
 TEST_F(GameManagerTest, ADamagedStoredRecordIsReportedAndLeftAsItIs) {
-  for (const char* bad : {"not json", "[1,2]", R"({"poin":"many","nickname":"x","playerid":"12345"})"}) {
+  for (const char* bad : {"not json", "[1,2]", R"({"poin":"many","nickname":"x","playerid":"12345"})",
+                          // Read as a signed number this passed as -1.
+                          R"({"poin":18446744073709551615,"nickname":"x","playerid":"12345"})",
+                          R"({"poin":2147483648,"nickname":"x","playerid":"12345"})",
+                          // Too large for a double: the JSON reader throws even when told not to.
+                          R"({"poin":1e400,"nickname":"x","playerid":"12345"})"}) {
+    SCOPED_TRACE(bad);
     prefs->set_string("gamedata", bad);
     log.clear();
     start();
@@ -86,6 +93,38 @@ TEST_F(GameManagerTest, ADamagedStoredRecordIsReportedAndLeftAsItIs) {
     ASSERT_TRUE(GameManager::gdt);
     EXPECT_EQ(GameManager::gdt->playerid.size(), 5u);
   }
+}
+
+TEST_F(GameManagerTest, AStoredMissionNumberWithoutALayoutPlaysTheNearestMission) {
+  struct Case {
+    int stored;
+    int played;
+  };
+  const Case cases[] = {{INT32_MIN, 1}, {-1, 1}, {0, 1}, {1, 1}, {3, 3}, {4, 3}, {100, 3}, {INT32_MAX, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    prefs->set_int("currentMission", c.stored);
+    log.clear();
+    GameManager& gm = start();
+    EXPECT_EQ(gm.currentMission, c.played);
+    EXPECT_EQ(log.contains("The stored mission number " + std::to_string(c.stored) +
+                           " has no mission; playing mission " + std::to_string(c.played)),
+              c.stored != c.played);
+    // The save is left as it is until a mission advances.
+    EXPECT_EQ(prefs->get_int("currentMission", 0), c.stored);
+  }
+}
+
+TEST_F(GameManagerTest, ANumberWithoutAMissionLayoutIsNeverStored) {
+  GameManager& gm = start();
+  for (const int m : {0, -1, 4, INT32_MIN}) {
+    gm.currentMission = m;
+    gm.SaveGameData();
+    EXPECT_FALSE(prefs->has_key("currentMission")) << m;
+  }
+  gm.currentMission = 3;
+  gm.SaveGameData();
+  EXPECT_EQ(prefs->get_int("currentMission", 0), 3);
 }
 
 }  // namespace
