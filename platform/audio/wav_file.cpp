@@ -23,6 +23,13 @@ std::optional<PcmClip> read_wav(const std::filesystem::path& file, std::string& 
     return std::nullopt;
   }
   std::unique_ptr<Uint8, WavFree> data(raw);
+  // A truncated chunk can end inside a sample frame; the converter takes whole frames only.
+  const Uint32 frame = Uint32(SDL_AUDIO_BITSIZE(format.format) / 8) * Uint32(std::max<int>(format.channels, 1));
+  length = frame > 0 ? length - length % frame : 0;
+  if (!data || length == 0) {
+    error = "no samples";
+    return std::nullopt;
+  }
 
   // Whatever the file holds (8-bit, float, surround), OpenAL gets 16-bit mono or stereo.
   const int channels = std::min<int>(format.channels, 2);

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/system/contained_path.hpp"
+
 namespace rc {
 
 namespace {
@@ -78,6 +80,10 @@ const Texture* TextureCache::find(const std::string& sprite) {
 }
 
 Texture TextureCache::load(const std::string& sprite) {
+  if (!contained_path(content_dir_, sprite)) {
+    log_.error("Picture path outside the content folder: " + sprite);
+    return {};
+  }
   const std::string path = resolve(content_dir_, sprite);
   if (path.empty()) {
     log_.error("Picture not found: " + sprite);

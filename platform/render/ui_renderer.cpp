@@ -82,6 +82,7 @@ std::unique_ptr<UiRenderer> UiRenderer::create(const std::string& font_path, con
   if (!r->program_) return nullptr;
   r->font_ = FontAtlas::open(font_path, error);
   if (!r->font_) return nullptr;
+  r->layouts_ = std::make_unique<TextLayoutCache>(*r->font_);
   r->u_screen_ = r->program_.uniform("u_screen");
   r->u_texture_ = r->program_.uniform("u_texture");
   glGenVertexArrays(1, &r->vao_);
@@ -162,66 +163,8 @@ void UiRenderer::image(const Image& img, UiRect r) {
 void UiRenderer::text(const Text& txt, UiRect r, float scale) {
   if (txt.text.empty() || txt.color.a <= 0.0f) return;
   const int px = std::max(1, int(std::lround(txt.fontSize * scale)));
-  FontAtlas& font = *font_;
-  const FontMetrics fm = font.metrics(px);
-  const std::vector<char32_t> cps = decode_utf8(txt.text);
-
-  // Breaks into lines at newlines and, where a line would leave the rectangle, at the last space.
-  struct Line {
-    std::size_t begin, end;
-    float width;
-  };
-  std::vector<Line> lines;
-  const auto advance = [&](std::size_t i) {
-    float a = font.glyph(cps[i], px).advance;
-    if (i + 1 < cps.size()) a += font.kerning(cps[i], cps[i + 1], px);
-    return a;
-  };
-  std::size_t start = 0;
-  float width = 0.0f, width_at_space = 0.0f;
-  std::size_t last_space = std::string::npos;
-  for (std::size_t i = 0; i <= cps.size(); ++i) {
-    if (i == cps.size() || cps[i] == U'\n') {
-      lines.push_back({start, i, width});
-      start = i + 1;
-      width = 0.0f;
-      last_space = std::string::npos;
-      continue;
-    }
-    const float a = advance(i);
-    if (cps[i] == U' ') {
-      last_space = i;
-      width_at_space = width;
-    } else if (width + a > r.size.x && last_space != std::string::npos && last_space > start) {
-      lines.push_back({start, last_space, width_at_space});
-      start = last_space + 1;
-      width -= width_at_space + advance(last_space);
-      last_space = std::string::npos;
-    }
-    width += a;
-  }
-
-  const TextAlignment al = txt.align();
-  const float block = fm.line_height * float(lines.size() - 1) + fm.ascender - fm.descender;
-  float top = r.max().y;
-  if (al.v == VAlign::Middle) top = r.center().y + block * 0.5f;
-  if (al.v == VAlign::Lower) top = r.min.y + block;
-  float baseline = std::round(top - fm.ascender);
-  for (const Line& line : lines) {
-    float pen = r.min.x;
-    if (al.h == HAlign::Center) pen = r.center().x - line.width * 0.5f;
-    if (al.h == HAlign::Right) pen = r.max().x - line.width;
-    pen = std::round(pen);
-    for (std::size_t i = line.begin; i < line.end; ++i) {
-      const Glyph& g = font.glyph(cps[i], px);
-      if (g.size.x > 0.0f) {
-        const vec2 tl(pen + g.bearing.x, baseline + g.bearing.y);
-        quad(UiRect{vec2(tl.x, tl.y - g.size.y), g.size}, g.uv0, g.uv1, txt.color, Glyphs, font.texture());
-      }
-      pen += advance(i);
-    }
-    baseline -= fm.line_height;
-  }
+  for (const GlyphQuad& g : layouts_->layout(txt, r, px))
+    quad(g.rect, g.uv0, g.uv1, txt.color, Glyphs, font_->texture());
 }
 
 void UiRenderer::draw(const Engine& engine, const Viewport& vp) {
@@ -255,6 +198,7 @@ void UiRenderer::draw(const Engine& engine, const Viewport& vp) {
     }
   }
   flush();
+  layouts_->end_frame();
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);

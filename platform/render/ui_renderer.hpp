@@ -11,6 +11,7 @@
 #include "platform/render/font_atlas.hpp"
 #include "platform/render/gl_program.hpp"
 #include "platform/render/letterbox.hpp"
+#include "platform/render/text_layout.hpp"
 #include "platform/render/texture_cache.hpp"
 #include "platform/ui/ui_rect.hpp"
 
@@ -37,6 +38,7 @@ class UiRenderer {
   void draw(const Engine& engine, const Viewport& vp);
   int draw_calls() const { return draw_calls_; }
   FontAtlas& font() { return *font_; }
+  const TextLayoutCache& layouts() const { return *layouts_; }
 
  private:
   enum Mode { Flat = 0, Round = 1, Picture = 2, Glyphs = 3 };
@@ -56,6 +58,7 @@ class UiRenderer {
   GLint u_screen_ = -1, u_texture_ = -1;
   GLuint vao_ = 0, vbo_ = 0;
   std::unique_ptr<FontAtlas> font_;
+  std::unique_ptr<TextLayoutCache> layouts_;
   TextureCache textures_;
   std::vector<UiVertex> batch_;
   GLuint batch_texture_ = 0;

@@ -10,6 +10,7 @@
 #include "platform/audio/audio_components.hpp"
 #include "platform/audio/audio_device.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/audio/wav_file.hpp"
 #include "tests/platform/engine/engine_fixture.hpp"
 
 namespace rc::test {
@@ -158,6 +159,45 @@ TEST_F(AudioTest, BrokenOrMissingFilesAreLoggedNotLoaded) {
   int errors = 0;
   for (const auto& e : log.entries()) errors += e.level == LogLevel::Error;
   EXPECT_EQ(errors, 3);
+}
+
+// A 16-bit mono WAV at 8 kHz whose data chunk claims `declared` bytes and holds `data`.
+std::string wav_bytes(std::uint32_t declared, const std::string& data) {
+  const auto u32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  const auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  const std::string fmt = "fmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(16000) + u16(2) + u16(16);
+  return "RIFF" + u32(std::uint32_t(4 + fmt.size() + 8 + data.size())) + "WAVE" + fmt + "data" + u32(declared) + data;
+}
+
+TEST(WavFileTest, EmptyAndTruncatedDataChunksAreHandled) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t samples;  // 0: refused
+  };
+  const std::string two_samples("\x01\x00\x02\x00", 4);
+  const Case cases[] = {
+      // An empty chunk handed a null pointer to memcpy.
+      {"empty data chunk", wav_bytes(0, ""), 0},
+      {"chunk longer than the file", wav_bytes(1000, two_samples), 2},
+      {"chunk ending inside a sample", wav_bytes(5, two_samples + "\x03"), 2},
+      {"a single byte", wav_bytes(1, "\x03"), 0},
+      {"whole", wav_bytes(4, two_samples), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = std::filesystem::path(RC_BINARY_DIR) / "case.wav";
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    std::string error;
+    const auto clip = read_wav(path, error);
+    if (c.samples == 0) {
+      EXPECT_FALSE(clip);
+      EXPECT_FALSE(error.empty());
+    } else {
+      ASSERT_TRUE(clip) << error;
+      EXPECT_EQ(clip->samples.size(), c.samples);
+    }
+  }
 }
 
 // Without a device (no audio installed) sources keep their settings and one-shots go at once.

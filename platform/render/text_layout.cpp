@@ -1,0 +1,98 @@
+#include "platform/render/text_layout.hpp"
+
+#include <cmath>
+
+#include "platform/render/font_atlas.hpp"
+#include "platform/render/utf8.hpp"
+#include "platform/ui/text.hpp"
+
+namespace rc {
+
+const std::vector<GlyphQuad>& TextLayoutCache::layout(const Text& txt, UiRect r, int px) {
+  Entry& e = entries_[&txt];
+  e.used = true;
+  // Another text may have come to the same address: the key is what the layout is made from.
+  if (e.px != px || e.rect.min != r.min || e.rect.size != r.size || e.generation != font_.generation() ||
+      e.text != txt.text || e.alignment != txt.alignment)
+    make(txt, r, px, e);
+  return e.quads;
+}
+
+void TextLayoutCache::end_frame() {
+  std::erase_if(entries_, [](const auto& kv) { return !kv.second.used; });
+  for (auto& [text, e] : entries_) e.used = false;
+}
+
+void TextLayoutCache::make(const Text& txt, UiRect r, int px, Entry& e) {
+  ++made_;
+  const std::uint32_t generation = font_.generation();
+  e.text = txt.text;
+  e.alignment = txt.alignment;
+  e.px = px;
+  e.rect = r;
+  e.quads.clear();
+
+  FontAtlas& font = font_;
+  const FontMetrics fm = font.metrics(px);
+  const std::vector<char32_t> cps = decode_utf8(txt.text);
+  struct Line {
+    std::size_t begin, end;
+    float width;
+  };
+  std::vector<Line> lines;
+  const auto advance = [&](std::size_t i) {
+    float a = font.glyph(cps[i], px).advance;
+    if (i + 1 < cps.size()) a += font.kerning(cps[i], cps[i + 1], px);
+    return a;
+  };
+  std::size_t start = 0;
+  float width = 0.0f, width_at_space = 0.0f;
+  std::size_t last_space = std::string::npos;
+  for (std::size_t i = 0; i <= cps.size(); ++i) {
+    if (i == cps.size() || cps[i] == U'\n') {
+      lines.push_back({start, i, width});
+      start = i + 1;
+      width = 0.0f;
+      last_space = std::string::npos;
+      continue;
+    }
+    const float a = advance(i);
+    if (cps[i] == U' ') {
+      last_space = i;
+      width_at_space = width;
+    } else if (width + a > r.size.x && last_space != std::string::npos && last_space > start) {
+      lines.push_back({start, last_space, width_at_space});
+      start = last_space + 1;
+      width -= width_at_space + advance(last_space);
+      last_space = std::string::npos;
+    }
+    width += a;
+  }
+
+  const TextAlignment al = txt.align();
+  const float block = fm.line_height * float(lines.size() - 1) + fm.ascender - fm.descender;
+  float top = r.max().y;
+  if (al.v == VAlign::Middle) top = r.center().y + block * 0.5f;
+  if (al.v == VAlign::Lower) top = r.min.y + block;
+  float baseline = std::round(top - fm.ascender);
+  for (const Line& line : lines) {
+    float pen = r.min.x;
+    if (al.h == HAlign::Center) pen = r.center().x - line.width * 0.5f;
+    if (al.h == HAlign::Right) pen = r.max().x - line.width;
+    pen = std::round(pen);
+    for (std::size_t i = line.begin; i < line.end; ++i) {
+      const Glyph& g = font.glyph(cps[i], px);
+      if (g.size.x > 0.0f) {
+        const vec2 tl(pen + g.bearing.x, baseline + g.bearing.y);
+        e.quads.push_back({UiRect{vec2(tl.x, tl.y - g.size.y), g.size}, g.uv0, g.uv1});
+      }
+      pen += advance(i);
+    }
+    baseline -= fm.line_height;
+  }
+  // Kept from the start: a text whose glyphs filled the atlas up while it was laid out differs
+  // from the atlas's generation now, so it is laid out again next time.
+  e.generation = generation;
+}
+
+}  // namespace rc

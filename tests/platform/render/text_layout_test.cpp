@@ -1,0 +1,91 @@
+// Text layouts are made again only when what they are made from changes.
+#include "platform/render/text_layout.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/render/font_atlas.hpp"
+#include "platform/render/render_components.hpp"
+#include "platform/render/window.hpp"
+#include "platform/ui/text.hpp"
+#include "tests/platform/ui/ui_fixture.hpp"
+
+namespace rc::test {
+namespace {
+
+class TextLayoutTest : public UiTest {
+ protected:
+  void SetUp() override {
+    register_render_components(registry);
+    std::string error;
+    WindowOptions o;
+    o.vsync = false;
+    window = Window::open(engine(), input, o, &error);  // the GL context the atlas needs
+    if (!window) GTEST_SKIP() << "no display: " << error;
+    font = FontAtlas::open("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &error);
+    ASSERT_TRUE(font) << error;
+  }
+
+  std::unique_ptr<Window> window;
+  std::unique_ptr<FontAtlas> font;
+};
+
+bool same(const std::vector<GlyphQuad>& a, const std::vector<GlyphQuad>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].rect.min != b[i].rect.min || a[i].rect.size != b[i].rect.size || a[i].uv0 != b[i].uv0) return false;
+  return true;
+}
+
+TEST_F(TextLayoutTest, ALayoutIsMadeAgainOnlyWhenItsTextSizeBoxOrAlignmentChanges) {
+  TextLayoutCache cache(*font);
+  Text txt;
+  txt.text = "Checkpoint 1 of 5 reached.";
+  const UiRect box{vec2(10, 10), vec2(300, 60)};
+  const std::vector<GlyphQuad> first = cache.layout(txt, box, 20);
+  ASSERT_FALSE(first.empty());
+  for (int frame = 0; frame < 3; ++frame) {
+    cache.layout(txt, box, 20);
+    cache.end_frame();
+  }
+  txt.color = vec4(1, 0, 0, 1);  // colour is applied when drawing, not laid out
+  cache.layout(txt, box, 20);
+  EXPECT_EQ(cache.layouts_made(), 1u);
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  UiRect r = box;
+  int px = 20;
+  const Change changes[] = {
+      {"text", [&] { txt.text = "Checkpoint 2 of 5 reached."; }},
+      {"box position", [&] { r.min.x += 5; }},
+      {"box width", [&] { r.size.x = 80; }},
+      {"pixel size", [&] { px = 24; }},
+      {"alignment", [&] { txt.alignment = "middle center"; }},
+  };
+  std::size_t made = cache.layouts_made();
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.apply();
+    cache.layout(txt, r, px);
+    EXPECT_EQ(cache.layouts_made(), ++made);
+    cache.layout(txt, r, px);
+    EXPECT_EQ(cache.layouts_made(), made);
+  }
+
+  // Back to the start: the same quads as the first layout.
+  txt.text = "Checkpoint 1 of 5 reached.";
+  txt.alignment = "upper left";
+  EXPECT_TRUE(same(cache.layout(txt, box, 20), first));
+
+  // A text not drawn for a frame is forgotten.
+  cache.end_frame();
+  cache.end_frame();
+  made = cache.layouts_made();
+  cache.layout(txt, box, 20);
+  EXPECT_EQ(cache.layouts_made(), made + 1);
+}
+
+}  // namespace
+}  // namespace rc::test
