@@ -24,5 +24,7 @@ run_config build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [ "${RCFLIGHT_QUICK:-0}" != 1 ]; then
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_config build-asan -DCMAKE_BUILD_TYPE=Debug -DRCFLIGHT_SANITIZE=ON -DRCFLIGHT_BENCH=OFF
+  # A short mutation loop over the shipped content on the sanitizer build (the long one is by hand).
+  python3 scripts/fuzz_content.py --binary build-asan/app/rcflight --budget 45 --jobs "$jobs"
   run_config build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DRCFLIGHT_BENCH=OFF
 fi
