@@ -137,7 +137,7 @@ struct Shot {
   }
 };
 
-TEST_F(LeaderboardGameTest, ThePanelShowsRowsWithFlagsAndTheOwnRowHighlighted) {
+TEST_F(LeaderboardGameTest, TheWindowShowsThePanelRowsWithFlagsAndTheOwnRowHighlighted) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; the test script runs this under Xvfb";
   // A returning player: the record already has a nickname and an id.
   server.once("/anonleader/v2.php", TestReply::text("Pilot"));
