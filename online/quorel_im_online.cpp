@@ -23,10 +23,12 @@ std::string QuorelImOnline::address() const {
   return root + "index.php?property=" + trackid;
 }
 
+// One routine that waits again after each ping, as a new loop started after each wait would.
 Routine QuorelImOnline::StartTheLoop() {
-  co_await wait_seconds(tInterval);
-  start_routine(GetRequest(address()));
-  start_routine(StartTheLoop());
+  for (;;) {
+    co_await wait_seconds(tInterval);
+    start_routine(GetRequest(address()));
+  }
 }
 
 Routine QuorelImOnline::GetRequest(std::string uri) {
