@@ -22,8 +22,8 @@ if [ "${RCFLIGHT_BENCH_SMOKE:-0}" = 1 ]; then
 fi
 build=${BUILD:-build}
 server=$build/server/rcflight-server
-threads=${RCFLIGHT_BENCH_THREADS:-$(nproc)}
-wrk_threads=$(( threads < 4 ? threads : 4 ))
+threads=${RCFLIGHT_BENCH_THREADS:-64}
+wrk_threads=4
 work=$(mktemp -d /tmp/rcflight-load.XXXXXX)
 pids=()
 cleanup() {

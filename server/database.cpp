@@ -45,19 +45,20 @@ std::string for_dialect(std::string_view sql, Dialect d) {
 
 }  // namespace
 
-Database::Database(const std::string& spec, std::size_t threads)
+Database::Database(const std::string& spec, std::size_t connections)
     : dialect_(is_postgresql(spec) ? Dialect::postgresql : Dialect::sqlite) {
-  if (threads == 0) threads = 1;
+  if (connections == 0) connections = 1;
   if (dialect_ == Dialect::postgresql) {
     ConnectionPool::Factory make = [spec] { return std::make_unique<PgConnection>(spec); };
-    readers_ = std::make_unique<ConnectionPool>(make, threads);
+    readers_ = std::make_unique<ConnectionPool>(make, connections);
     writers_ = readers_.get();
   } else {
     ConnectionPool::Factory make = [spec] { return std::make_unique<SqliteConnection>(spec); };
-    readers_ = std::make_unique<ConnectionPool>(make, threads);
+    readers_ = std::make_unique<ConnectionPool>(make, connections);
     // SQLite takes one writer at a time anyway; one connection keeps them queued here, not busy-waiting.
     own_writers_ = std::make_unique<ConnectionPool>(make, 1);
     writers_ = own_writers_.get();
+    group_commit_ = std::make_unique<GroupCommit>(*writers_);
   }
   migrate();
 }
@@ -67,6 +68,20 @@ void Database::rollback(Connection& c) {
     c.execute("ROLLBACK");
   } catch (const DbError&) {
     // The transaction is gone with a broken connection; nothing is left to undo.
+  }
+}
+
+void Database::write_erased(const std::function<void(Connection&)>& work) {
+  if (group_commit_) return group_commit_->run(work);
+  // PostgreSQL commits concurrent transactions together by itself.
+  auto lease = writers_->acquire();
+  lease->begin();
+  try {
+    work(*lease);
+    lease->execute("COMMIT");
+  } catch (...) {
+    rollback(*lease);
+    throw;
   }
 }
 

@@ -2,18 +2,22 @@
 // "postgresql://" or "postgres://". Opening it creates or migrates the schema.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "server/connection_pool.hpp"
+#include "server/group_commit.hpp"
 
 namespace rcserver {
 
 class Database {
  public:
-  // `threads` bounds the connections kept open for the server's worker threads.
-  explicit Database(const std::string& spec, std::size_t threads = 4);
+  // `connections` bounds the connections kept open for the server's worker threads.
+  explicit Database(const std::string& spec, std::size_t connections = 4);
 
   Dialect dialect() const { return dialect_; }
   int schema_version() const { return schema_version_; }
@@ -25,34 +29,29 @@ class Database {
     return work(*lease);
   }
 
-  // Runs `work` in one write transaction, committed before this returns; rolled back if it throws.
+  // Runs `work` as one atomic write, committed before this returns; undone if it throws.
   template <class F>
   auto write(F&& work) {
-    auto lease = writers_->acquire();
-    lease->begin();
-    try {
-      if constexpr (std::is_void_v<decltype(work(*lease))>) {
-        work(*lease);
-        lease->execute("COMMIT");
-      } else {
-        auto result = work(*lease);
-        lease->execute("COMMIT");
-        return result;
-      }
-    } catch (...) {
-      rollback(*lease);
-      throw;
+    using Result = decltype(work(std::declval<Connection&>()));
+    if constexpr (std::is_void_v<Result>) {
+      write_erased([&](Connection& c) { work(c); });
+    } else {
+      std::optional<Result> result;
+      write_erased([&](Connection& c) { result.emplace(work(c)); });
+      return std::move(*result);
     }
   }
 
  private:
   static void rollback(Connection& c);
   void migrate();
+  void write_erased(const std::function<void(Connection&)>& work);
 
   Dialect dialect_;
   std::unique_ptr<ConnectionPool> readers_;
   std::unique_ptr<ConnectionPool> own_writers_;  // SQLite only; PostgreSQL writes through readers_
   ConnectionPool* writers_ = nullptr;
+  std::unique_ptr<GroupCommit> group_commit_;  // SQLite only
   int schema_version_ = 0;
 };
 

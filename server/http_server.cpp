@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <regex>
@@ -26,6 +27,9 @@ void send(httplib::Response& res, const Reply& reply) {
   res.set_content(reply.body, reply.content_type);
 }
 
+// More connections than cores only queue up inside the database.
+constexpr std::size_t kMaxDbConnections = 16;
+
 void log_error(const std::string& what) { std::cerr << "rcflight-server: error: " << what << std::endl; }
 
 // A Host header fit to build picture addresses from: a name or address and an optional port.
@@ -38,7 +42,7 @@ bool is_plain_host(const std::string& host) {
 
 struct HttpServer::Services {
   Services(const ServerOptions& o)
-      : db(o.db, static_cast<std::size_t>(o.threads)),
+      : db(o.db, std::min<std::size_t>(static_cast<std::size_t>(o.threads), kMaxDbConnections)),
         leaderboard(db, o.now_ms),
         house_ads(db),
         presence(db, o.now_ms),

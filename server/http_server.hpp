@@ -22,7 +22,7 @@ struct ServerOptions {
   std::string db = "rcflight-server.db";
   double rate_limit = 20;  // requests a second per address; 0 switches the limit off
   double burst = 40;
-  int threads = 16;
+  int threads = 64;        // a keep-alive connection holds a thread while it is open
   std::string public_url;  // e.g. "https://ads.example.org"; else taken from the request's Host
   std::string geoip_file;
   int client_timeout = 5;  // seconds a client may keep a read or write of the server waiting
