@@ -110,6 +110,7 @@ TEST_P(ProgramTest, KillNineLosesNoAcknowledgedScoreUpdate) {
   std::mutex mutex;
   std::map<std::string, std::int64_t> acknowledged;  // player id → highest acknowledged points
   std::atomic<int> acks = 0;
+  std::atomic<int> running = kClients;
   std::vector<std::thread> clients;
   for (int t = 0; t < kClients; ++t) {
     clients.emplace_back([&, t] {
@@ -125,18 +126,21 @@ TEST_P(ProgramTest, KillNineLosesNoAcknowledgedScoreUpdate) {
             "/anonleader/v2.php",
             httplib::Params{
                 {"playerupdate", id}, {"score", std::to_string(points)}, {"gamename", "g1"}, {"gamedata", gamedata}});
-        if (!res) return;  // the server is gone
+        if (!res) break;  // the server is gone
         if (res->status != 200) continue;
         std::lock_guard lock(mutex);
         acknowledged[id] = points;
         ++acks;
       }
+      --running;
     });
   }
-  while (acks < 300) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (acks < 300 && running > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const bool streamed = acks >= 300;
   p.signal(SIGKILL);
   EXPECT_EQ(p.wait(), 128 + SIGKILL);
   for (auto& c : clients) c.join();
+  ASSERT_TRUE(streamed) << "the server stopped answering before it was killed";
 
   rcserver::Database db(db_);
   rcserver::PlayerStore players(db);
