@@ -35,8 +35,9 @@ class ProgramTest : public ::testing::Test {
     std::ofstream(p) << text;
     return p.string();
   }
-  static ProgramRun run(const std::string& args) {
-    const std::string cmd = std::string(RC_BINARY_DIR) + "/app/rcflight " + args + " 2>&1";
+  // `env` goes in front of the command, as VAR=value pairs.
+  static ProgramRun run(const std::string& args, const std::string& env = "") {
+    const std::string cmd = env + std::string(RC_BINARY_DIR) + "/app/rcflight " + args + " 2>&1";
     ProgramRun r;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -222,15 +223,17 @@ TEST_F(ProgramTest, AnOutputThatCannotBeWrittenFailsTheRunWithOneLine) {
   struct Case {
     std::string option;
     std::string message;
+    std::string env;
   };
   const Case cases[] = {
       // The report was checked before its buffer reached the full disk.
-      {"--report /dev/full", "The report cannot be written: /dev/full"},
-      {"--log /dev/full", "The log file could not be written: /dev/full"},
-      {"--screenshot " + dir.string(), "screenshot"},
+      {"--report /dev/full", "The report cannot be written: /dev/full", ""},
+      {"--log /dev/full", "The log file could not be written: /dev/full", ""},
+      // The GL driver of the offscreen picture keeps blocks it never frees.
+      {"--screenshot " + dir.string(), "screenshot", "ASAN_OPTIONS=detect_leaks=0 "},
   };
   for (const Case& c : cases) {
-    const ProgramRun r = run("--headless --seconds 0.1 --prefs " + prefs() + " " + c.option);
+    const ProgramRun r = run("--headless --seconds 0.1 --prefs " + prefs() + " " + c.option, c.env);
     EXPECT_EQ(r.status, 1) << c.option << "\n" << r.out;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << c.option << "\n" << r.out;
   }
