@@ -7,11 +7,14 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "ads/primary_ads.hpp"
 #include "app/autopilot.hpp"
 #include "app/component_list.hpp"
 #include "app/script_player.hpp"
 #include "economy/quorel_coins.hpp"
 #include "flight/rc_toy.hpp"
+#include "platform/ads/simulated_primary_network.hpp"
+#include "platform/ads/simulated_video_network.hpp"
 #include "platform/audio/audio_device.hpp"
 #include "platform/content/content_loader.hpp"
 #include "platform/net/http_client.hpp"
@@ -19,6 +22,7 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/render/window.hpp"
+#include "platform/system/display.hpp"
 #include "platform/system/link_service.hpp"
 #include "platform/system/number_format.hpp"
 #include "platform/ui/ui_events.hpp"
@@ -97,6 +101,8 @@ Game::~Game() {
   // The components leave the physics world as they go, so the world outlives them.
   engine_.reset();
   physics_.reset();
+  video_ads_.reset();
+  primary_ads_.reset();
   net_.reset();
 }
 
@@ -119,6 +125,17 @@ bool Game::install_services(std::string* error) {
     links_ = std::make_unique<SystemLinkService>(log_);
   e.set_service<LinkService>(links_.get());
   physics_ = PhysicsWorld::install(e);
+  display_ = std::make_unique<Display>(log_);
+  e.set_service<Display>(display_.get());
+  // No ad network has a desktop client: the simulated ones stand in, told by settings how to behave.
+  SimulatedAdOptions primary, video;
+  if (!read_simulated_ad_options(settings_, "ads.primary", primary, error) ||
+      !read_simulated_ad_options(settings_, "ads.video", video, error))
+    return false;
+  primary_ads_ = std::make_unique<SimulatedPrimaryNetwork>(e, primary);
+  e.set_service<PrimaryAdNetwork>(primary_ads_.get());
+  video_ads_ = std::make_unique<SimulatedVideoNetwork>(e, video);
+  e.set_service<VideoAdNetwork>(video_ads_.get());
   if (!options_.headless) {
     WindowOptions wo;
     wo.fullscreen = options_.fullscreen;
@@ -152,8 +169,23 @@ void Game::step_frames(int count) {
   for (int i = 0; i < count; ++i) frame(options_.frame_dt);
 }
 
+bool Game::start_scene(const std::string& name) {
+  if (!services_started_) {
+    services_started_ = true;
+    if (const Prototype* services = resources_.find("Services")) {
+      engine_->instantiate(*services);
+      engine_->run_safe_point();
+    } else {
+      log_.error("The content has no Services template: the game runs without its long-lived services");
+    }
+  }
+  if (!engine_->load_scene_now(name)) return false;
+  engine_->run_safe_point();
+  return true;
+}
+
 int Game::run() {
-  if (!engine_->load_scene_now(options_.scene)) return 1;
+  if (!start_scene(options_.scene)) return 1;
   if (options_.headless) {
     // Whole frames until the game time is over; time runs in simulated steps, not wall time.
     const double end = options_.seconds < 0 ? 60.0 : options_.seconds;
@@ -230,6 +262,9 @@ std::string Game::report_json() const {
   j["frames"] = engine_->frame_count();
   j["scene"] = engine_->active_scene();
   j["firstFrameMs"] = first_frame_ms_;
+  j["timeScale"] = engine_->time_scale();
+  // Ads are on unless the primary controller says they were removed (or there is none yet).
+  j["noAds"] = PrimaryAds::me ? PrimaryAds::me->NoAds : false;
   auto loads = nlohmann::ordered_json::array();
   for (const auto& l : engine_->scene_loads()) {
     nlohmann::ordered_json r;

@@ -12,6 +12,9 @@
 namespace rc {
 
 class AudioDevice;
+class Display;
+class SimulatedPrimaryNetwork;
+class SimulatedVideoNetwork;
 class HttpClient;
 class Autopilot;
 class LinkService;
@@ -38,6 +41,9 @@ class Game {
   // Loads the first scene and runs until the game time is over or the window closes; answers
   // the exit status.
   int run();
+  // Creates the long-lived services (the template "Services", once per run) and then loads the
+  // scene, so every start has them whatever scene it begins with.
+  bool start_scene(const std::string& name);
   // Runs `count` headless frames (tests and benchmarks), paced like a headless run.
   void step_frames(int count);
   // Writes the run summary as JSON.
@@ -72,6 +78,10 @@ class Game {
   std::unique_ptr<HttpClient> net_;
   std::unique_ptr<NumberFormat> numbers_;
   std::unique_ptr<LinkService> links_;
+  std::unique_ptr<Display> display_;
+  // Outlive the engine: its ad handles and overlays go first.
+  std::unique_ptr<SimulatedPrimaryNetwork> primary_ads_;
+  std::unique_ptr<SimulatedVideoNetwork> video_ads_;
   // Torn down in ~Game in the order each needs: audio before the engine, physics after it.
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<Engine> engine_;
@@ -80,6 +90,7 @@ class Game {
   std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<ScriptPlayer> script_;
   std::unique_ptr<Autopilot> autopilot_;
+  bool services_started_ = false;
   double first_frame_ms_ = -1.0;  // from the program's start to the end of its first frame
 };
 

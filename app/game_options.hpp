@@ -11,7 +11,7 @@ namespace rc {
 struct GameOptions {
   bool headless = false;
   double seconds = -1.0;  // game seconds to run; negative runs until the window closes
-  std::string scene = "Menu";
+  std::string scene = "Intro";
   std::optional<std::uint64_t> seed;
   std::string prefs_path;
   std::string content_dir;

@@ -29,7 +29,7 @@ void BM_HeadlessFreeFlight(benchmark::State& state) {
   }
   game->log().set_console(false);
   Engine& e = game->engine();
-  e.load_scene_now("Menu");
+  game->start_scene("Menu");
   click_button(e, "FreeFlightButton");
   game->step_frames(5);
   click_button(e, "Trainer");

@@ -31,7 +31,7 @@ class TempGame {
     game_ = rc::Game::create(o, &error);
     if (!game_) throw std::runtime_error(error);
     game_->log().set_console(false);
-    game_->engine().load_scene_now("Menu");
+    game_->start_scene("Menu");
     game_->engine().run_safe_point();
   }
   ~TempGame() {

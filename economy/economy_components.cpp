@@ -1,7 +1,6 @@
 #include "economy/economy_components.hpp"
 
 #include "economy/calert.hpp"
-#include "economy/coin_buttons.hpp"
 #include "economy/got_coin_display.hpp"
 #include "economy/got_quorel_coin.hpp"
 #include "economy/quorel_alert.hpp"
@@ -25,7 +24,6 @@ void register_economy_components(ComponentRegistry& registry) {
   registry.add<QuorelAlert>("QuorelAlert");
   registry.add<calert>("calert");
   registry.add<QuorelSocials>("QuorelSocials");
-  registry.add<CoinButtons>("CoinButtons");
 }
 
 }  // namespace rc

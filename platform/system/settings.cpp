@@ -9,6 +9,19 @@ namespace {
 
 // One line per setting, sorted by name.
 constexpr std::array kSettings = {
+    SettingDeclaration{"ads.primary.delay", "1",
+                       "seconds of game time a primary-network load takes (simulated network)"},
+    SettingDeclaration{"ads.primary.fail_show", "0", "1: the primary network fails every show (simulated network)"},
+    SettingDeclaration{"ads.primary.fill", "1", "0: every primary-network load fails with no fill (simulated network)"},
+    SettingDeclaration{"ads.primary.host", "https://ads.primary-network.example/",
+                       "the primary ad network's ad-serving host, probed by the banner placement"},
+    SettingDeclaration{"ads.primary.seconds", "5", "seconds a full-screen primary-network ad runs (simulated network)"},
+    SettingDeclaration{"ads.probe.url", "https://www.example.com/",
+                       "an always-reachable page, probed by the interstitial placement"},
+    SettingDeclaration{"ads.video.delay", "1", "seconds of game time a video-network load takes (simulated network)"},
+    SettingDeclaration{"ads.video.fail_show", "0", "1: the video network fails every show (simulated network)"},
+    SettingDeclaration{"ads.video.fill", "1", "0: every video-network load fails with no fill (simulated network)"},
+    SettingDeclaration{"ads.video.seconds", "5", "seconds a video runs (simulated network)"},
     SettingDeclaration{"houseads.url", "https://quorel.example/morbelquin/morbeladfeed.php",
                        "the house-ads server's feed, where the list is fetched and clicks are reported"},
     SettingDeclaration{"leaderboard.url", "https://quorel.example/anonleader/v2.php",

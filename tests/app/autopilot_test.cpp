@@ -51,7 +51,7 @@ TEST(AutopilotInGame, HoldsBothControlsWhileFlyingAndLetsGoAfterwards) {
   auto game = start_headless_game((dir / "prefs.sqlite").string(), true, std::random_device{}());
   ASSERT_TRUE(game);
   Engine& e = game->engine();
-  ASSERT_TRUE(e.load_scene_now("Menu"));
+  ASSERT_TRUE(game->start_scene("Menu"));
   e.run_safe_point();
   ASSERT_TRUE(e.load_scene_now("Flight"));
   e.run_safe_point();
@@ -67,7 +67,7 @@ TEST(AutopilotInGame, HoldsBothControlsWhileFlyingAndLetsGoAfterwards) {
   EXPECT_EQ(game->input().axis("Horizontal"), 0.0f);
   EXPECT_EQ(game->input().axis("Vertical"), 0.0f);
 
-  ASSERT_TRUE(e.load_scene_now("Menu"));
+  ASSERT_TRUE(game->start_scene("Menu"));
   e.run_safe_point();
   game->step_frames(2);
   EXPECT_FALSE(game->input().pointer_position(Autopilot::kThrottleFinger));
@@ -91,7 +91,7 @@ TEST(AutopilotInGame, CirclesEveryAirplaneInFreeFlightWithoutCrashing) {
     auto game = start_headless_game((dir / "prefs.sqlite").string(), true, 5);
     ASSERT_TRUE(game);
     Engine& e = game->engine();
-    ASSERT_TRUE(e.load_scene_now("Menu"));
+    ASSERT_TRUE(game->start_scene("Menu"));
     e.run_safe_point();
     ASSERT_TRUE(click_button(e, "FreeFlightButton"));
     game->step_frames(3);

@@ -42,7 +42,7 @@ class CoinsGameTest : public ::testing::Test {
     game.reset();
     game = start_headless_game(prefs_path(), true, seed);
     Engine& e = game->engine();
-    EXPECT_TRUE(e.load_scene_now("Menu"));
+    EXPECT_TRUE(game->start_scene("Menu"));
     e.run_safe_point();
     for (int i = 0; i < 100 && !(QuorelCoins::cc && QuorelCoins::cc->loaded()); ++i) step(1);
     EXPECT_TRUE(QuorelCoins::cc && QuorelCoins::cc->loaded());

@@ -46,7 +46,7 @@ class MissionsTest : public ::testing::Test {
     return *game;
   }
   void open_menu() {
-    ASSERT_TRUE(game->engine().load_scene_now("Menu"));
+    ASSERT_TRUE(game->start_scene("Menu"));
     game->engine().run_safe_point();
     game->step_frames(2);
   }
@@ -154,8 +154,8 @@ TEST_F(MissionProgramTest, EachRunFromTheMenuFliesTheNextMission) {
   const fs::path script = dir / "play.txt";
   std::ofstream(script) << "0.2 click PlayMissionButton\n";
   const fs::path report = dir / "report.json";
-  const std::string args = "--headless --autopilot --prefs " + prefs_path() + " --script " + script.string() +
-                           " --report " + report.string();
+  const std::string args = "--headless --scene Menu --autopilot --prefs " + prefs_path() + " --script " +
+                           script.string() + " --report " + report.string();
 
   const std::string first = run(args);
   EXPECT_EQ(scene_loads(report), (std::vector<std::string>{"Menu", "Flight", "Completed"})) << first;

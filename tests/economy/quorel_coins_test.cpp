@@ -135,7 +135,7 @@ TEST_F(WalletTest, TheShopButtonOpensTheShopPanelAndItsCloseButtonRemovesIt) {
   ASSERT_TRUE(engine().find("CoinShopButton")->get_component<Button>()->click());
   frames(1);
   ASSERT_EQ(count("CoinShop"), 1);
-  ASSERT_TRUE(engine().find("CoinShopCloseButton")->get_component<Button>()->click());
+  ASSERT_TRUE(engine().find("CloseCoinshopButton")->get_component<Button>()->click());
   frames(1);
   EXPECT_EQ(count("CoinShop"), 0);
 }

@@ -22,7 +22,7 @@ TEST_F(LanguageTest, StoredIndonesianTranslatesKeysExactlyAndNothingElse) {
   prefs->set_string("GameLanguage", "id");
   GameLanguage& gl = start();
   EXPECT_TRUE(log.contains("Current language: id"));
-  EXPECT_EQ(gl.langID.size(), 28u);
+  EXPECT_EQ(gl.langID.size(), 32u);
   const std::pair<const char*, const char*> cases[] = {
       {"Crashed!", "Kecelakaan!"},
       {"Main Menu", "Menu Depan"},

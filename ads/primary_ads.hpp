@@ -1,0 +1,79 @@
+#pragma once
+// The primary ad network's controller, on the intro scene: owns the no-ads state, creates and
+// loads the banner, the interstitial and the rewarded ad, pays 100 coins for a rewarded ad and
+// loads the next scene after the intro wait. It survives every scene load.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ads/primary_ad_network.hpp"
+#include "platform/engine/engine.hpp"
+
+namespace rc {
+
+class PrimaryAds : public Component {
+ public:
+  inline static Slot<PrimaryAds> me;
+
+  // The marker's key and value unless a scene sets others.
+  static constexpr const char* kMarkerKey = "r7c2f9l0i4g8h1t5na";
+  static constexpr const char* kMarkerValue = "q3x8m1v6d0k5w2p9s4z7bn";
+
+  bool NoAds = false;
+  std::string kfkey = kMarkerKey;
+  std::string kfvalue = kMarkerValue;
+  std::string nextScene;
+  float introTimer = 4.0f;
+  // The network's published test units: one shared by interstitial and rewarded, one by banners.
+  std::string androidInterstitial = "test-unit/full-screen";
+  std::string androidBanner = "test-unit/banner";
+  std::string androidRewarded = "test-unit/full-screen";
+  std::string iOSInterstitial = "test-unit/full-screen";
+  std::string iOSBanner = "test-unit/banner";
+  std::string iOSRewarded = "test-unit/full-screen";
+
+  std::unique_ptr<PrimaryInterstitial> interstitial;
+  std::unique_ptr<PrimaryBanner> bannerView;
+  std::unique_ptr<PrimaryRewardedAd> rewardedAd;
+  std::unique_ptr<AdRequest> request;
+  // Others may join it; nothing in the game raises it.
+  std::function<void()> sentTrackingAuthorizationRequest;
+
+  static void describe(Schema<PrimaryAds>& s);
+
+  // Before the first frame: screen mode, no-ads marker, the three ads and the intro wait.
+  void on_activate() override;
+
+  void ShowInterstitial();
+  void ShowBanner();
+  void HideBanner();
+  void ShowRewardedAd();
+  void RemoveAds();
+  void RequestAuthorizationTracking() {}
+
+  void RequestInterstitial();
+  void RequestBanner();
+  Routine WaitAndStart(float waitTime);
+
+  void HandleOnAdLoaded();
+  void HandleOnAdFailedToLoad(const AdError& e);
+  void HandleOnAdOpened();
+  void HandleOnAdClosed();
+  void HandleRewardedAdLoaded();
+  void HandleRewardedAdFailedToLoad(const AdError& e);
+  void HandleRewardedAdOpening();
+  void HandleRewardedAdFailedToShow(const AdError& e);
+  void HandleRewardedAdClosed();
+  void HandleUserEarnedReward(const std::string& type, double amount);
+
+ private:
+  template <class Ad>
+  void subscribe_shared_handlers(Ad& ad);
+  void load_rewarded();
+  PrimaryAdNetwork* network() const;
+};
+
+// The reward amount as the log line writes it: shortest general decimal form (ten as 10).
+std::string reward_amount_text(double amount);
+
+}  // namespace rc

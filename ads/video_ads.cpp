@@ -1,0 +1,136 @@
+#include "ads/video_ads.hpp"
+
+#include "economy/quorel_coins.hpp"
+
+namespace rc {
+
+void VideoAds::describe(Schema<VideoAds>& s) {
+  s.field("GAME_ID", &VideoAds::GAME_ID)
+      .field("coinsReward", &VideoAds::coinsReward)
+      .field("bannerPosition", &VideoAds::bannerPositionName)
+      .field("testMode", &VideoAds::testMode)
+      .field("showBanner", &VideoAds::showBanner);
+  s.operation("Initialize", &VideoAds::Initialize)
+      .operation("LoadRewardedAd", &VideoAds::LoadRewardedAd)
+      .operation("LoadNonRewardedAd", &VideoAds::LoadNonRewardedAd)
+      .operation("ShowRewardedAd", &VideoAds::ShowRewardedAd)
+      .operation("ShowNonRewardedAd", &VideoAds::ShowNonRewardedAd)
+      .operation("WatchAndGet", &VideoAds::WatchAndGet)
+      .operation("ShowBanner", &VideoAds::ShowBanner)
+      .operation("HideBanner", &VideoAds::HideBanner)
+      .operation("ToggleBanner", &VideoAds::ToggleBanner)
+      .operation("OnGameIDFieldChanged", &VideoAds::OnGameIDFieldChanged);
+}
+
+VideoAdNetwork* VideoAds::network() const { return engine().service<VideoAdNetwork>(); }
+
+void VideoAds::on_activate() {
+  if (!parse_banner_position(bannerPositionName, bannerPosition))
+    engine().log().error("VideoAds: unknown bannerPosition \"" + bannerPositionName + "\"; TOP_CENTER is used");
+  instance.set(this);
+  Initialize();
+}
+
+void VideoAds::on_destroy() {
+  if (VideoAdNetwork* net = network()) net->forget(this);
+}
+
+void VideoAds::Initialize() {
+  VideoAdNetwork* net = network();
+  if (!net) {
+    engine().log().error("VideoAds: no video ad network is installed");
+    return;
+  }
+  if (net->is_supported()) DebugLog("Linux desktop is supported by the video ad network's client");
+  net->initialize(GAME_ID, testMode, this);
+  LoadRewardedAd();
+  LoadNonRewardedAd();
+}
+
+void VideoAds::LoadRewardedAd() {
+  if (VideoAdNetwork* net = network()) net->load(REWARDED_VIDEO_PLACEMENT, this);
+}
+void VideoAds::LoadNonRewardedAd() {
+  if (VideoAdNetwork* net = network()) net->load(VIDEO_PLACEMENT, this);
+}
+void VideoAds::ShowRewardedAd() {
+  if (VideoAdNetwork* net = network()) net->show(REWARDED_VIDEO_PLACEMENT, this);
+}
+void VideoAds::ShowNonRewardedAd() {
+  if (VideoAdNetwork* net = network()) net->show(VIDEO_PLACEMENT, this);
+}
+
+void VideoAds::WatchAndGet(int coins) {
+  ShowRewardedAd();
+  coinsReward = coins;
+}
+
+void VideoAds::ShowBanner() {
+  showBanner = true;
+  if (VideoAdNetwork* net = network()) {
+    net->set_banner_position(bannerPosition);
+    net->show_banner(BANNER_PLACEMENT);
+  }
+}
+
+void VideoAds::HideBanner() {
+  showBanner = false;
+  if (VideoAdNetwork* net = network()) net->hide_banner();
+}
+
+void VideoAds::ToggleBanner() {
+  const bool was = showBanner;
+  showBanner = !showBanner;
+  VideoAdNetwork* net = network();
+  if (!net) return;
+  if (was) {
+    net->hide_banner();
+  } else {
+    net->set_banner_position(bannerPosition);
+    net->show_banner(BANNER_PLACEMENT);
+  }
+}
+
+void VideoAds::DebugLog(const std::string& msg) {
+  if (!OnDebugLog.empty()) {
+    const DebugEvent ev{msg};
+    for (const auto& subscriber : OnDebugLog) subscriber(ev);
+  }
+  engine().log().info(msg);
+}
+
+void VideoAds::OnInitializationComplete() {
+  DebugLog("Init Success");
+  LoadRewardedAd();
+  LoadNonRewardedAd();
+}
+
+void VideoAds::OnInitializationFailed(VideoInitError error, const std::string& message) {
+  DebugLog(std::string("Init Failed: [") + name_of(error) + "]: " + message);
+}
+
+void VideoAds::OnAdLoaded(const std::string& placementId) { DebugLog("Load Success: " + placementId); }
+
+void VideoAds::OnAdFailedToLoad(const std::string& placementId, VideoLoadError error, const std::string& message) {
+  DebugLog(std::string("Load Failed: [") + name_of(error) + ":" + placementId + "] " + message);
+}
+
+void VideoAds::OnShowFailure(const std::string&, VideoShowError error, const std::string& message) {
+  DebugLog(std::string("OnShowFailure: [") + name_of(error) + "]: " + message);
+}
+
+void VideoAds::OnShowStart(const std::string& placementId) { DebugLog("OnShowStart: " + placementId); }
+
+void VideoAds::OnShowClick(const std::string& placementId) { DebugLog("OnShowClick: " + placementId); }
+
+void VideoAds::OnShowComplete(const std::string& placementId, VideoCompletion state) {
+  DebugLog(std::string("OnShowComplete: [") + name_of(state) + "]: " + placementId);
+  if (placementId == REWARDED_VIDEO_PLACEMENT) {
+    if (QuorelCoins::cc) QuorelCoins::cc->AddCoin(coinsReward);
+    LoadRewardedAd();
+  } else {
+    LoadNonRewardedAd();
+  }
+}
+
+}  // namespace rc

@@ -1,0 +1,40 @@
+#include "economy/shop/remove_quorel_ads.hpp"
+
+#include "ads/primary_ads.hpp"
+#include "economy/quorel_alert.hpp"
+#include "economy/quorel_coins.hpp"
+#include "localization/game_language.hpp"
+#include "platform/prefs/pref_store.hpp"
+
+namespace rc {
+
+void RemoveQuorelAds::describe(Schema<RemoveQuorelAds>& s) {
+  s.field("RemoveAdsPrice", &RemoveQuorelAds::RemoveAdsPrice).min(0);
+  s.operation("RemoveAds", &RemoveQuorelAds::RemoveAds);
+}
+
+void RemoveQuorelAds::RemoveAds() {
+  QuorelCoins* wallet = QuorelCoins::cc.get();
+  auto alert = [](const std::string& content) {
+    if (QuorelAlert::me)
+      QuorelAlert::me->Alert(GameLanguage::translate("Remove Ads"), GameLanguage::translate(content));
+  };
+  // Before its stored balance is read the wallet cannot tell what the player owns: no sale then.
+  if (!wallet || !wallet->loaded() || wallet->currentcoin < RemoveAdsPrice) {
+    engine().log().info("Not enough coins");
+    alert("You don't have enough coins.");
+    return;
+  }
+  engine().log().info("Remove Ads OK");
+  wallet->currentcoin -= RemoveAdsPrice;
+  wallet->SaveCoin();
+  alert("Ads removed.");
+  if (PrimaryAds::me) {
+    PrimaryAds::me->RemoveAds();
+  } else if (PrefStore* prefs = engine().service<PrefStore>()) {
+    // A run started past the intro has no controller: the marker still goes where it will look.
+    prefs->set_string(PrimaryAds::kMarkerKey, PrimaryAds::kMarkerValue);
+  }
+}
+
+}  // namespace rc

@@ -1,0 +1,100 @@
+#include "platform/ads/simulated_video_network.hpp"
+
+#include "platform/ads/simulated_ad_overlay.hpp"
+
+namespace rc {
+
+namespace {
+
+StripPlace strip_place(VideoBannerPosition p) {
+  switch (p) {
+    case VideoBannerPosition::TOP_LEFT:
+      return {0, 1, false};
+    case VideoBannerPosition::TOP_CENTER:
+      return {0.5f, 1, false};
+    case VideoBannerPosition::TOP_RIGHT:
+      return {1, 1, false};
+    case VideoBannerPosition::BOTTOM_LEFT:
+      return {0, 0, false};
+    case VideoBannerPosition::BOTTOM_CENTER:
+      return {0.5f, 0, false};
+    case VideoBannerPosition::BOTTOM_RIGHT:
+      return {1, 0, false};
+    case VideoBannerPosition::CENTER:
+      return {0.5f, 0.5f, false};
+  }
+  return {};
+}
+
+}  // namespace
+
+SimulatedVideoNetwork::SimulatedVideoNetwork(Engine& engine, SimulatedAdOptions options)
+    : engine_(engine), options_(options), events_(engine) {
+  engine.add_listener(FramePhase::Replies, &events_);
+}
+
+SimulatedVideoNetwork::~SimulatedVideoNetwork() = default;
+
+void SimulatedVideoNetwork::forget(const void* listener) { forgotten_.insert(listener); }
+
+void SimulatedVideoNetwork::initialize(const std::string&, bool, VideoInitListener* listener) {
+  forgotten_.erase(listener);
+  events_.post(options_.load_delay, [this, listener] {
+    if (alive(listener)) listener->OnInitializationComplete();
+  });
+}
+
+void SimulatedVideoNetwork::load(const std::string& id, VideoLoadListener* listener) {
+  forgotten_.erase(listener);
+  events_.post(options_.load_delay, [this, id, listener] {
+    if (!options_.fill) {
+      if (alive(listener)) listener->OnAdFailedToLoad(id, VideoLoadError::NO_FILL, "No fill for " + id);
+      return;
+    }
+    loaded_.insert(id);
+    if (alive(listener)) listener->OnAdLoaded(id);
+  });
+}
+
+void SimulatedVideoNetwork::show(const std::string& id, VideoShowListener* listener) {
+  forgotten_.erase(listener);
+  if (!loaded_.count(id) || options_.fail_show) {
+    const VideoShowError e = loaded_.count(id) ? VideoShowError::VIDEO_PLAYER_ERROR : VideoShowError::NOT_READY;
+    const std::string why = loaded_.count(id) ? "Simulated show failure" : "Placement " + id + " is not ready";
+    events_.post(0.0, [this, id, listener, e, why] {
+      if (alive(listener)) listener->OnShowFailure(id, e, why);
+    });
+    return;
+  }
+  loaded_.erase(id);
+  open_full_screen_ad(
+      engine_, "Test ad: video " + id, "Video ends in ", options_.ad_seconds, [this, id, listener](bool watched) {
+        events_.post(0.0, [this, id, listener, watched] {
+          if (alive(listener))
+            listener->OnShowComplete(id, watched ? VideoCompletion::COMPLETED : VideoCompletion::SKIPPED);
+        });
+      });
+  events_.post(0.0, [this, id, listener] {
+    if (alive(listener)) listener->OnShowStart(id);
+  });
+}
+
+void SimulatedVideoNetwork::show_banner(const std::string& id) {
+  if (banner_ && banner_made_at_ != position_) {
+    engine_.destroy(*banner_);
+    banner_ = nullptr;
+  }
+  if (!banner_) {
+    banner_ = &make_banner_strip(engine_, "VideoBanner", "Test ad: video banner " + id, strip_place(position_));
+    banner_made_at_ = position_;
+  }
+  banner_->set_active(true);
+}
+
+void SimulatedVideoNetwork::hide_banner() {
+  if (banner_) banner_->set_active(false);
+}
+
+bool SimulatedVideoNetwork::banner_visible() const { return banner_ && banner_->active_self(); }
+
+}  // namespace rc

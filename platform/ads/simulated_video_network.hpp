@@ -1,0 +1,49 @@
+#pragma once
+// The video ad network as the desktop build has it: initialization and loads finish after the
+// configured delay (a load fails with NO_FILL when told to), the banner is a labelled strip at
+// the asked position, and videos are full-screen test ads with a countdown and the close control
+// "AdCloseButton": closed before the end a video reports SKIPPED, after it COMPLETED. Every
+// callback reaches the game in the replies phase of a frame, never inside the call that caused it.
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/ads/ad_event_queue.hpp"
+#include "platform/ads/simulated_ad_options.hpp"
+#include "platform/ads/video_ad_network.hpp"
+
+namespace rc {
+
+class SimulatedVideoNetwork : public VideoAdNetwork {
+ public:
+  // Joins the engine's replies phase; outlives the engine, and never reaches it once it is gone.
+  SimulatedVideoNetwork(Engine& engine, SimulatedAdOptions options);
+  ~SimulatedVideoNetwork() override;
+
+  bool is_supported() const override { return true; }
+  void initialize(const std::string& gameId, bool testMode, VideoInitListener* listener) override;
+  void load(const std::string& placementId, VideoLoadListener* listener) override;
+  void show(const std::string& placementId, VideoShowListener* listener) override;
+  void set_banner_position(VideoBannerPosition position) override { position_ = position; }
+  void show_banner(const std::string& placementId) override;
+  void hide_banner() override;
+  void forget(const void* listener) override;
+
+  bool banner_visible() const;
+  VideoBannerPosition banner_position() const { return position_; }
+  AdEventQueue& events() { return events_; }
+
+ private:
+  bool alive(const void* listener) const { return forgotten_.count(listener) == 0; }
+
+  Engine& engine_;
+  SimulatedAdOptions options_;
+  AdEventQueue events_;
+  std::set<std::string> loaded_;
+  std::set<const void*> forgotten_;
+  VideoBannerPosition position_ = VideoBannerPosition::BOTTOM_CENTER;
+  GameObject* banner_ = nullptr;
+  VideoBannerPosition banner_made_at_ = VideoBannerPosition::BOTTOM_CENTER;
+};
+
+}  // namespace rc
