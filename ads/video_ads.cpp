@@ -22,17 +22,20 @@ void VideoAds::describe(Schema<VideoAds>& s) {
       .operation("OnGameIDFieldChanged", &VideoAds::OnGameIDFieldChanged);
 }
 
-VideoAdNetwork* VideoAds::network() const { return engine().service<VideoAdNetwork>(); }
+VideoAdNetwork* VideoAds::network() {
+  if (!told_) told_ = engine().service<VideoAdNetwork>();
+  return told_;
+}
+
+VideoAds::~VideoAds() {
+  if (told_) told_->forget(this);
+}
 
 void VideoAds::on_activate() {
   if (!parse_banner_position(bannerPositionName, bannerPosition))
     engine().log().error("VideoAds: unknown bannerPosition \"" + bannerPositionName + "\"; TOP_CENTER is used");
   instance.set(this);
   Initialize();
-}
-
-void VideoAds::on_destroy() {
-  if (VideoAdNetwork* net = network()) net->forget(this);
 }
 
 void VideoAds::Initialize() {

@@ -35,8 +35,8 @@ class VideoAds : public Component, public VideoInitListener, public VideoLoadLis
 
   // Before the first frame: takes the slot, then Initialize().
   void on_activate() override;
-  // When the object goes: the network forgets this listener.
-  void on_destroy() override;
+  // The network that was told about this listener forgets it.
+  ~VideoAds() override;
 
   void Initialize();
   void LoadRewardedAd();
@@ -61,7 +61,9 @@ class VideoAds : public Component, public VideoInitListener, public VideoLoadLis
   void OnShowComplete(const std::string& placementId, VideoCompletion state) override;
 
  private:
-  VideoAdNetwork* network() const;
+  VideoAdNetwork* network();
+  // The network this controller listens to; it outlives every component.
+  VideoAdNetwork* told_ = nullptr;
 };
 
 }  // namespace rc

@@ -38,44 +38,46 @@ SimulatedVideoNetwork::~SimulatedVideoNetwork() = default;
 void SimulatedVideoNetwork::forget(const void* listener) { forgotten_.insert(listener); }
 
 void SimulatedVideoNetwork::initialize(const std::string&, bool, VideoInitListener* listener) {
-  forgotten_.erase(listener);
-  events_.post(options_.load_delay, [this, listener] {
-    if (alive(listener)) listener->OnInitializationComplete();
+  const void* key = whole(listener);
+  forgotten_.erase(key);
+  events_.post(options_.load_delay, [this, listener, key] {
+    if (alive(key)) listener->OnInitializationComplete();
   });
 }
 
 void SimulatedVideoNetwork::load(const std::string& id, VideoLoadListener* listener) {
-  forgotten_.erase(listener);
-  events_.post(options_.load_delay, [this, id, listener] {
+  const void* key = whole(listener);
+  forgotten_.erase(key);
+  events_.post(options_.load_delay, [this, id, listener, key] {
     if (!options_.fill) {
-      if (alive(listener)) listener->OnAdFailedToLoad(id, VideoLoadError::NO_FILL, "No fill for " + id);
+      if (alive(key)) listener->OnAdFailedToLoad(id, VideoLoadError::NO_FILL, "No fill for " + id);
       return;
     }
     loaded_.insert(id);
-    if (alive(listener)) listener->OnAdLoaded(id);
+    if (alive(key)) listener->OnAdLoaded(id);
   });
 }
 
 void SimulatedVideoNetwork::show(const std::string& id, VideoShowListener* listener) {
-  forgotten_.erase(listener);
+  const void* key = whole(listener);
+  forgotten_.erase(key);
   if (!loaded_.count(id) || options_.fail_show) {
     const VideoShowError e = loaded_.count(id) ? VideoShowError::VIDEO_PLAYER_ERROR : VideoShowError::NOT_READY;
     const std::string why = loaded_.count(id) ? "Simulated show failure" : "Placement " + id + " is not ready";
-    events_.post(0.0, [this, id, listener, e, why] {
-      if (alive(listener)) listener->OnShowFailure(id, e, why);
+    events_.post(0.0, [this, id, listener, key, e, why] {
+      if (alive(key)) listener->OnShowFailure(id, e, why);
     });
     return;
   }
   loaded_.erase(id);
   open_full_screen_ad(
-      engine_, "Test ad: video " + id, "Video ends in ", options_.ad_seconds, [this, id, listener](bool watched) {
-        events_.post(0.0, [this, id, listener, watched] {
-          if (alive(listener))
-            listener->OnShowComplete(id, watched ? VideoCompletion::COMPLETED : VideoCompletion::SKIPPED);
+      engine_, "Test ad: video " + id, "Video ends in ", options_.ad_seconds, [this, id, listener, key](bool watched) {
+        events_.post(0.0, [this, id, listener, key, watched] {
+          if (alive(key)) listener->OnShowComplete(id, watched ? VideoCompletion::COMPLETED : VideoCompletion::SKIPPED);
         });
       });
-  events_.post(0.0, [this, id, listener] {
-    if (alive(listener)) listener->OnShowStart(id);
+  events_.post(0.0, [this, id, listener, key] {
+    if (alive(key)) listener->OnShowStart(id);
   });
 }
 

@@ -34,7 +34,13 @@ class SimulatedVideoNetwork : public VideoAdNetwork {
   AdEventQueue& events() { return events_; }
 
  private:
-  bool alive(const void* listener) const { return forgotten_.count(listener) == 0; }
+  // Listeners are told apart by their whole object: one object may listen in several roles.
+  template <class L>
+  static const void* whole(const L* listener) {
+    return dynamic_cast<const void*>(listener);
+  }
+  // Checked with the key taken when the event was posted: a listener gone since may not be read.
+  bool alive(const void* key) const { return forgotten_.count(key) == 0; }
 
   Engine& engine_;
   SimulatedAdOptions options_;

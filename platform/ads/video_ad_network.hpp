@@ -65,7 +65,7 @@ class VideoAdNetwork {
   virtual void show_banner(const std::string& placementId) = 0;
   // Hides the banner without destroying it; it can be shown again.
   virtual void hide_banner() = 0;
-  // A listener that goes away: nothing more reaches it.
+  // A listener that goes away (the address of its whole object): nothing more reaches it.
   virtual void forget(const void* listener) = 0;
 };
 

@@ -13,13 +13,17 @@
 #include <thread>
 
 #include "app/component_list.hpp"
+#include "platform/ads/simulated_primary_network.hpp"
+#include "platform/ads/simulated_video_network.hpp"
 #include "platform/content/content_loader.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/net/http_client.hpp"
 #include "platform/prefs/pref_store.hpp"
+#include "platform/system/display.hpp"
 #include "platform/system/link_service.hpp"
 #include "platform/system/number_format.hpp"
 #include "platform/system/settings.hpp"
+#include "platform/ui/button.hpp"
 #include "tests/support/https_test_server.hpp"
 #include "tests/support/test_ca.hpp"
 
@@ -45,6 +49,8 @@ class AdsTest : public ::testing::Test {
   }
   ~AdsTest() override {
     engine_.reset();
+    primary_.reset();
+    video_.reset();
     net_.reset();
     prefs.reset();
     std::filesystem::remove_all(dir);
@@ -58,6 +64,8 @@ class AdsTest : public ::testing::Test {
   }
   Engine& start(const std::string& scene) {
     engine_.reset();
+    primary_.reset();
+    video_.reset();
     net_ = std::make_unique<HttpClient>(HttpClientOptions{(dir / "ca.pem").string()});
     engine_ = std::make_unique<Engine>(registry, resources, log, random);
     engine_->set_service<PrefStore>(prefs.get());
@@ -66,12 +74,23 @@ class AdsTest : public ::testing::Test {
     engine_->set_service<LinkService>(&links);
     engine_->set_service<HttpClient>(net_.get());
     engine_->add_listener(FramePhase::Replies, net_.get());
+    engine_->set_service<Display>(&display);
+    primary_ = std::make_unique<SimulatedPrimaryNetwork>(*engine_, primary_options);
+    engine_->set_service<PrimaryAdNetwork>(primary_.get());
+    video_ = std::make_unique<SimulatedVideoNetwork>(*engine_, video_options);
+    engine_->set_service<VideoAdNetwork>(video_.get());
     EXPECT_TRUE(engine_->load_scene_now(scene));
     engine_->run_safe_point();
     return *engine_;
   }
   Engine& engine() { return *engine_; }
   HttpClient& net() { return *net_; }
+  SimulatedPrimaryNetwork& primary() { return *primary_; }
+  SimulatedVideoNetwork& video() { return *video_; }
+  // Seconds of game time in frames of 0.02 s.
+  void seconds(double s) { frames(int(s * 50 + 0.5)); }
+  // Taps the close control of the full-screen test ad on show; false when none is open.
+  bool close_ad() { return click_button(*engine_, "AdCloseButton"); }
 
   // Frames of 0.02 s; while a request is in flight each also waits a little wall time, as the
   // headless game does, so replies arrive at a realistic frame.
@@ -111,12 +130,17 @@ class AdsTest : public ::testing::Test {
   Settings settings;
   NumberFormat numbers{"en"};
   RecordingLinkService links{log};
+  Display display{log};
+  SimulatedAdOptions primary_options, video_options;
   std::filesystem::path dir;
   std::unique_ptr<PrefStore> prefs;
 
  private:
   std::unique_ptr<HttpClient> net_;
   std::unique_ptr<Engine> engine_;
+  // Outlive the engine, as in the game.
+  std::unique_ptr<SimulatedPrimaryNetwork> primary_;
+  std::unique_ptr<SimulatedVideoNetwork> video_;
 };
 
 }  // namespace rc::test

@@ -32,7 +32,7 @@ TEST(HandFlownTest, TheScriptsFinishMissionOneAndTwo) {
     game->log().set_console(false);
     game->prefs().set_int("currentMission", mission);
     Engine& e = game->engine();
-    ASSERT_TRUE(e.load_scene_now("Menu"));
+    ASSERT_TRUE(game->start_scene("Menu"));
     e.run_safe_point();
 
     bool wrong = false;

@@ -34,7 +34,7 @@ class GuideTest : public ::testing::Test {
     game.reset();
     game = start_headless_game((dir / "prefs.sqlite").string(), autopilot, 1);
     game->prefs().set_int("currentMission", mission);
-    EXPECT_TRUE(game->engine().load_scene_now("Menu"));
+    EXPECT_TRUE(game->start_scene("Menu"));
     game->engine().run_safe_point();
     game->step_frames(2);
     return *game;

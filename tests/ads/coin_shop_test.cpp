@@ -1,0 +1,152 @@
+// The coin shop panel as the game ships it, over the simulated networks: the primary rewarded
+// ad with its 30 s lock, the video buttons' amounts, and the ad-removal purchase.
+#include "ads/primary_ads.hpp"
+#include "economy/quorel_coins.hpp"
+#include "platform/ui/text.hpp"
+#include "tests/ads/ads_fixture.hpp"
+
+namespace rc::test {
+namespace {
+
+class CoinShopTest : public AdsTest {
+ protected:
+  CoinShopTest() {
+    add_scene("Shop", R"({"objects": [
+      {"name": "Prefs", "components": [{"type": "QuorelPlayerPrefs"}]},
+      {"name": "Language", "components": [{"type": "GameLanguage"}]},
+      {"name": "Wallet", "components": [{"type": "QuorelCoins", "appuniqueid": "t",
+                                         "gotcoindisplay": {"template": "Economy/GotCoinDisplay"}}]},
+      {"name": "Alert", "components": [{"type": "QuorelAlert", "calert": {"template": "Economy/Alert"}}]},
+      {"name": "Ads", "components": [{"type": "PrimaryAds", "nextScene": "Shop", "introTimer": 1000}]},
+      {"name": "Video", "components": [{"type": "VideoAds"}]},
+      {"template": "Economy/CoinBar"}]})");
+  }
+  // Started with `balance` coins and every ad loaded.
+  void start_with(int balance) {
+    start("Shop");
+    seconds(2.5);
+    ASSERT_TRUE(QuorelCoins::cc->loaded());
+    QuorelCoins::cc->currentcoin = balance;
+    QuorelCoins::cc->SaveCoin();
+  }
+  void open_shop() {
+    ASSERT_TRUE(click_button(engine(), "CoinShopButton"));
+    frames(1);
+    ASSERT_NE(engine().find("CoinShop"), nullptr);
+  }
+  int coins() { return QuorelCoins::cc->currentcoin; }
+  std::string text_of(const std::string& name) {
+    GameObject* o = engine().find(name);
+    return o && o->get_component<Text>() ? o->get_component<Text>()->get_text() : "";
+  }
+  bool ad_open() { return engine().find("SimulatedAd") != nullptr; }
+  // The wallet as a later start reads it.
+  int stored_balance() {
+    start("Shop");
+    seconds(1.1);
+    return coins();
+  }
+};
+
+TEST_F(CoinShopTest, TheRewardedAdPaysAndLocksTheButtonForThirtySeconds) {
+  start_with(100);
+  open_shop();
+  ASSERT_TRUE(click_button(engine(), "WatchAdButton"));
+  EXPECT_TRUE(QuorelCoins::cc->adwatched);
+  seconds(primary_options.ad_seconds + 0.1);
+  ASSERT_TRUE(close_ad());
+  frames(1);
+  EXPECT_EQ(coins(), 200);
+  // Locked: the inline message, and no ad is asked for.
+  ASSERT_TRUE(click_button(engine(), "WatchAdButton"));
+  EXPECT_EQ(text_of("CoinshopAlertText"), "Ad has been watched. Try again after later...");
+  EXPECT_FALSE(ad_open());
+  ASSERT_TRUE(click_button(engine(), "CloseCoinshopAlertButton"));
+  EXPECT_EQ(engine().find("CoinshopAlert"), nullptr);
+  seconds(30 - primary_options.ad_seconds - 1.2);
+  EXPECT_TRUE(QuorelCoins::cc->adwatched);
+  seconds(1.1);
+  EXPECT_FALSE(QuorelCoins::cc->adwatched);
+  ASSERT_TRUE(click_button(engine(), "WatchAdButton"));
+  EXPECT_TRUE(ad_open());
+  ASSERT_TRUE(close_ad());  // early: nothing paid
+  frames(1);
+  EXPECT_EQ(coins(), 200);
+}
+
+TEST_F(CoinShopTest, ReopeningTheShopUnlocksTheButtonAtOnce) {
+  start_with(100);
+  open_shop();
+  ASSERT_TRUE(click_button(engine(), "WatchAdButton"));
+  ASSERT_TRUE(close_ad());
+  ASSERT_TRUE(click_button(engine(), "CloseCoinshopButton"));
+  frames(1);
+  EXPECT_EQ(engine().find("CoinShop"), nullptr);
+  EXPECT_TRUE(QuorelCoins::cc->adwatched);  // the panel's routine ended with it
+  open_shop();
+  EXPECT_FALSE(QuorelCoins::cc->adwatched);
+}
+
+TEST_F(CoinShopTest, EachVideoButtonPaysItsOwnAmount) {
+  start_with(100);
+  open_shop();
+  int expected = 100;
+  for (const auto& [button, amount] : {std::pair{"WatchVideo100Button", 100}, std::pair{"WatchVideo200Button", 200},
+                                       std::pair{"WatchVideo150Button", 150}}) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(click_button(engine(), button));
+    seconds(video_options.ad_seconds + 0.1);
+    ASSERT_TRUE(close_ad());
+    frames(1);
+    expected += amount;
+    EXPECT_EQ(coins(), expected);
+    seconds(1.1);  // the next video loads
+  }
+}
+
+TEST_F(CoinShopTest, TooFewCoinsGiveTheDialogInThePlayersLanguage) {
+  for (const auto& [lang, title, text] : {std::tuple{"en", "Remove Ads", "You don't have enough coins."},
+                                          std::tuple{"id", "Hapus Iklan", "Koin kamu tidak cukup."}}) {
+    SCOPED_TRACE(lang);
+    prefs->set_string("GameLanguage", lang);
+    start_with(4999);
+    open_shop();
+    ASSERT_TRUE(click_button(engine(), "RemoveAdsButton"));
+    frames(1);
+    EXPECT_TRUE(logged("Not enough coins"));
+    EXPECT_EQ(text_of("AlertTitle"), title);
+    EXPECT_EQ(text_of("AlertContent"), text);
+    EXPECT_EQ(coins(), 4999);
+    EXPECT_FALSE(PrimaryAds::me->NoAds);
+    EXPECT_FALSE(prefs->has_key(PrimaryAds::kMarkerKey));
+    EXPECT_EQ(stored_balance(), 4999);
+  }
+}
+
+TEST_F(CoinShopTest, TheExactPriceRemovesAdsForGoodAndAPurchaseAlwaysCharges) {
+  start_with(5000);
+  open_shop();
+  ASSERT_TRUE(click_button(engine(), "RemoveAdsButton"));
+  frames(1);
+  EXPECT_TRUE(logged("Remove Ads OK"));
+  EXPECT_EQ(text_of("AlertContent"), "Ads removed.");
+  EXPECT_EQ(coins(), 0);
+  EXPECT_TRUE(PrimaryAds::me->NoAds);
+  EXPECT_EQ(prefs->get_string(PrimaryAds::kMarkerKey, ""), PrimaryAds::kMarkerValue);
+  QuorelCoins::cc->currentcoin = 5200;
+  ASSERT_TRUE(click_button(engine(), "RemoveAdsButton"));
+  EXPECT_EQ(coins(), 200);
+  EXPECT_EQ(stored_balance(), 200);
+  // A later start: ads stay off, the offer is gone from the shop, rewarded ads still pay.
+  EXPECT_TRUE(PrimaryAds::me->NoAds);
+  open_shop();
+  EXPECT_EQ(engine().find("RemoveAdsButton"), nullptr);
+  ASSERT_TRUE(click_button(engine(), "WatchAdButton"));
+  seconds(primary_options.ad_seconds + 0.1);
+  ASSERT_TRUE(close_ad());
+  frames(1);
+  EXPECT_EQ(coins(), 300);
+}
+
+}  // namespace
+}  // namespace rc::test
