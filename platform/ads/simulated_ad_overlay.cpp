@@ -12,8 +12,9 @@ namespace rc {
 
 namespace {
 
-// Above every panel of the game, the house ads' included.
-constexpr int kBannerSortOrder = 900;
+// A banner lies over the screens but under the coin bar (5) and the panels (20 and up), so the
+// shop stays in reach; a full-screen ad covers everything, the house ads' panel included.
+constexpr int kBannerSortOrder = 3;
 constexpr int kFullScreenSortOrder = 1000;
 
 RectTransform& place(GameObject& o, vec2 anchor_min, vec2 anchor_max, vec2 pivot, vec2 size, vec2 pos) {

@@ -1,0 +1,155 @@
+// The whole game from its first scene, with the probe targets and the maker's servers on a real
+// HTTPS server on loopback: after the intro the menu shows the banner and probes the ad host; a
+// failed probe sends the player to "NoNet"; development mode and removed ads probe nothing.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "ads/primary_ads.hpp"
+#include "app/game.hpp"
+#include "platform/prefs/pref_store.hpp"
+#include "platform/ui/button.hpp"
+#include "tests/support/https_test_server.hpp"
+#include "tests/support/test_ca.hpp"
+
+namespace rc::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AdsGameTest : public ::testing::Test {
+ protected:
+  AdsGameTest() {
+    fs::create_directories(dir);
+    ca.write_pem((dir / "ca.pem").string());
+  }
+  ~AdsGameTest() override { fs::remove_all(dir); }
+  // Runs the program headless from the intro for `seconds`; answers its report.
+  nlohmann::json run(const std::string& extra, double seconds) {
+    const fs::path report = dir / "report.json";
+    const std::string cmd = std::string(RC_BINARY_DIR) + "/app/rcflight --headless --seconds " +
+                            std::to_string(seconds) + " --prefs " + (dir / "p.sqlite").string() + " --report " +
+                            report.string() + " --set net.ca_file=" + (dir / "ca.pem").string() +
+                            " --set ads.primary.host=" + server.url("/") + " --set ads.probe.url=" + server.url("/") +
+                            " --set houseads.url=" + server.url("/morbelquin/morbeladfeed.php") +
+                            " --set presence.url=" + server.url("/presence/") +
+                            " --set leaderboard.url=" + server.url("/anonleader/v2.php") + " " + extra + " > " +
+                            (dir / "out.txt").string() + " 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(report);
+    return nlohmann::json::parse(in);
+  }
+  std::size_t probes() const {
+    std::size_t n = 0;
+    for (const auto& r : server.requests()) n += r.path == "/";
+    return n;
+  }
+
+  fs::path dir = fs::temp_directory_path() / ("rc_ads_game_" + std::to_string(::getpid()));
+  TestCa ca;
+  HttpsTestServer server{ca.issue()};
+};
+
+TEST_F(AdsGameTest, TheMenuGoesToNoNetWhenTheAdHostCannotBeReached) {
+  const struct {
+    const char* what;
+    TestReply reply;
+    const char* extra;
+    const char* scene;
+    std::size_t probes;
+  } cases[] = {
+      {"answers", TestReply::text("ok"), "", "Menu", 1},
+      {"404", TestReply::text("gone", 404), "", "NoNet", 1},
+      {"no answer", TestReply::with(TestReply::Mode::Dropped), "", "NoNet", 1},
+      {"development mode", TestReply::with(TestReply::Mode::Dropped), "--dev", "Menu", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    server.on("/", c.reply);
+    const std::size_t before = probes();
+    const auto j = run(c.extra, 6);
+    std::vector<std::string> scenes;
+    for (const auto& l : j["sceneLoads"]) scenes.push_back(l["scene"]);
+    ASSERT_GE(scenes.size(), 2u);
+    EXPECT_EQ(scenes[0], "Intro");
+    EXPECT_EQ(scenes[1], "Menu");
+    EXPECT_NEAR(j["sceneLoads"][1]["time"].get<double>(), 4.0, 0.05);  // introTimer
+    EXPECT_EQ(j["scene"], c.scene);
+    EXPECT_EQ(j["noAds"], false);
+    EXPECT_EQ(j["timeScale"], 1.0);
+    EXPECT_EQ(probes() - before, c.probes);
+  }
+}
+
+TEST_F(AdsGameTest, WithAdsRemovedNoProbeRunsEvenWithTheTargetsUnreachable) {
+  {
+    auto opened = PrefStore::open((dir / "p.sqlite").string(), nullptr);
+    ASSERT_TRUE(opened.store);
+    opened.store->set_string(PrimaryAds::kMarkerKey, PrimaryAds::kMarkerValue);
+  }
+  server.on("/", TestReply::with(TestReply::Mode::Dropped));
+  const auto j = run("", 7);
+  EXPECT_EQ(j["scene"], "Menu");
+  EXPECT_EQ(j["noAds"], true);
+  EXPECT_EQ(probes(), 0u);
+}
+
+TEST_F(AdsGameTest, TheCompletedScreenShowsTheFirstHouseAdWithTheGamePausedUntilClosed) {
+  SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 64, 40, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(pic, nullptr, SDL_MapRGBA(pic->format, 40, 160, 60, 255));
+  IMG_SavePNG(pic, (dir / "ad.png").string().c_str());
+  SDL_FreeSurface(pic);
+  std::ifstream png(dir / "ad.png", std::ios::binary);
+  TestReply picture = TestReply::text(std::string(std::istreambuf_iterator<char>(png), {}));
+  picture.content_type = "image/png";
+  server.on("/ads/first.png", picture);
+  server.on("/ads/second.png", picture);
+  server.on("/morbelquin/morbeladfeed.php",
+            TestReply::text(R"({"adsdata": ["https://a.example/#)" + server.url("/ads/first.png") +
+                            R"(#7", "https://b.example/#)" + server.url("/ads/second.png") + R"(#8"]})"));
+  server.on("/presence/index.php", TestReply::text("seen"));
+  GameOptions o;
+  o.headless = true;
+  o.prefs_path = (dir / "p.sqlite").string();
+  o.settings = {{"net.ca_file", (dir / "ca.pem").string()},
+                {"houseads.url", server.url("/morbelquin/morbeladfeed.php")},
+                {"presence.url", server.url("/presence/")},
+                {"ads.primary.host", server.url("/")}};
+  std::string error;
+  auto game = Game::create(o, &error);
+  ASSERT_TRUE(game) << error;
+  game->log().set_console(false);
+  Engine& e = game->engine();
+  ASSERT_TRUE(game->start_scene("Menu"));
+  game->step_frames(100);  // the list has come by now
+  ASSERT_TRUE(e.load_scene_now("Completed"));
+  for (int i = 0; i < 200 && e.time_scale() != 0.0f; ++i) game->step_frames(1);
+  ASSERT_EQ(e.time_scale(), 0.0f);
+  ASSERT_NE(e.find("HouseAdPanel"), nullptr);
+  const double paused_at = e.time();
+  game->step_frames(50);
+  EXPECT_EQ(e.time(), paused_at);  // the game time stands still
+  ASSERT_TRUE(click_button(e, "HouseAdButton"));
+  const auto clicked = [&] {
+    for (const auto& r : server.requests())
+      for (const auto& [k, v] : r.form)
+        if (k == "idclicked" && v == "7") return true;
+    return false;
+  };
+  for (int i = 0; i < 300 && !clicked(); ++i) game->step_frames(1);
+  EXPECT_TRUE(clicked());
+  ASSERT_TRUE(click_button(e, "CloseHouseAdButton"));
+  EXPECT_EQ(e.time_scale(), 1.0f);
+  game->step_frames(1);
+  EXPECT_EQ(e.find("HouseAdPanel"), nullptr);
+}
+
+}  // namespace
+}  // namespace rc::test
