@@ -60,14 +60,12 @@ void QuorelCoins::SpendCoin(int amount) { change_balance(-std::int64_t{amount});
 
 void QuorelCoins::change_balance(std::int64_t delta) {
   currentcoin = clamp_to_int(currentcoin + delta);
-  if (loaded_)
-    SaveCoin();
-  else
-    early_change_ += delta;
+  SaveCoin();
 }
 
 void QuorelCoins::SaveCoin() {
-  // Before the stored balance is read, saving would replace it with one counted from 0.
+  // Before the stored balance is read, saving would replace it with one counted from 0. The
+  // balance starts at 0, so until then it holds just the changes, which the load adds on top.
   if (!loaded_) return;
   write_balance(currentcoin);
 }
@@ -86,6 +84,8 @@ void QuorelCoins::write_balance(int value) {
 void QuorelCoins::ResetQuorelCoins() {
   write_balance(initcoin);
   currentcoin = initcoin;
+  // The stored balance is known from now on: later changes are saved as they come.
+  loaded_ = true;
 }
 
 Routine QuorelCoins::InitQuorelCoin() {
@@ -97,8 +97,8 @@ Routine QuorelCoins::InitQuorelCoin() {
                          " to read the balance from");
     co_return;
   }
-  const std::int64_t early = early_change_;
-  early_change_ = 0;
+  // What the first second credited and spent, counted from 0 (a reset meanwhile stored it all).
+  const std::int64_t early = loaded_ ? 0 : currentcoin;
   if (prefs->has_key(key)) {
     const std::optional<std::string> plain = QuorelPlayerPrefs::me->Decrypt(prefs->get_string(key, ""));
     if (!plain) {

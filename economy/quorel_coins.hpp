@@ -41,8 +41,6 @@ class QuorelCoins : public Component {
   void write_balance(int value);
 
   bool loaded_ = false;
-  // Credits and spendings of the first second, applied on top of the stored balance once read.
-  std::int64_t early_change_ = 0;
 };
 
 }  // namespace rc

@@ -76,9 +76,13 @@ TEST_F(WalletTest, ChangesInTheFirstSecondApplyOnTopOfTheStoredBalance) {
   // Nothing computed from 0 replaces the stored balance.
   EXPECT_EQ(stored_balance(), "4999");
   wallet().SpendCoin(5);
+  // The shop lowers the balance itself and saves.
+  wallet().currentcoin -= 10;
+  wallet().SaveCoin();
+  EXPECT_EQ(stored_balance(), "4999");
   until_loaded();
-  EXPECT_EQ(wallet().currentcoin, 5019);
-  EXPECT_EQ(stored_balance(), "5019");
+  EXPECT_EQ(wallet().currentcoin, 5009);
+  EXPECT_EQ(stored_balance(), "5009");
 
   // A new player's early credit lands on the starting balance.
   prefs->delete_all();
@@ -88,6 +92,17 @@ TEST_F(WalletTest, ChangesInTheFirstSecondApplyOnTopOfTheStoredBalance) {
   until_loaded();
   EXPECT_EQ(wallet().currentcoin, 250);
   EXPECT_EQ(stored_balance(), "250");
+
+  // A reset in the first second is the balance from then on; the load adds nothing to it.
+  store_balance("4999");
+  start();
+  frames(10);
+  wallet().ResetQuorelCoins();
+  wallet().AddCoin(25);
+  EXPECT_EQ(stored_balance(), "125");
+  frames(45);  // past the load
+  EXPECT_EQ(wallet().currentcoin, 125);
+  EXPECT_EQ(stored_balance(), "125");
 }
 
 TEST_F(WalletTest, AnotherAppUniqueIdLooksForAnotherKey) {
