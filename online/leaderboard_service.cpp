@@ -1,5 +1,6 @@
 #include "online/leaderboard_service.hpp"
 
+#include "online/quorel_leaderboard.hpp"
 #include "platform/system/settings.hpp"
 
 namespace rc {
@@ -42,6 +43,14 @@ Form player_list_form(const QuorelGameData& gdt, const std::string& gamename) {
   Form f;
   f.add("playerid", gdt.playerid).add("loadplayers", gamename);
   return f;
+}
+
+const std::string* active_game_name(Log& log) {
+  if (!QuorelLeaderboard::instance) {
+    log.error("No QuorelLeaderboard in the scene: the leaderboard request is not sent");
+    return nullptr;
+  }
+  return &QuorelLeaderboard::instance->gameUniqueName;
 }
 
 WebRequest post_to_leaderboard(Engine& engine, const Form& form) {

@@ -26,6 +26,10 @@ Form score_update_form(const QuorelGameData& gdt, const std::string& gamename);
 // 4: player list.
 Form player_list_form(const QuorelGameData& gdt, const std::string& gamename);
 
+// The active client's game name, or null with an error line when no QuorelLeaderboard is
+// registered (a scene mistake that would otherwise leave the panel loading without a word).
+const std::string* active_game_name(Log& log);
+
 // Posts a form to the service; an invalid request when the engine has no web client.
 WebRequest post_to_leaderboard(Engine& engine, const Form& form);
 

@@ -5,7 +5,6 @@
 #include "core/game_manager.hpp"
 #include "economy/quorel_alert.hpp"
 #include "online/leaderboard_service.hpp"
-#include "online/quorel_leaderboard.hpp"
 #include "online/quorel_leaderboard_panel.hpp"
 #include "platform/ui/input_field.hpp"
 #include "platform/ui/text.hpp"
@@ -85,10 +84,11 @@ void NicknameInput::SetNickname() {
 }
 
 Routine NicknameInput::SubmitInitialData(std::string newnickname) {
-  if (!QuorelLeaderboard::instance || !GameManager::gdt) co_return;
-  WebRequest req = post_to_leaderboard(
-      engine(),
-      registration_with_points_form(*GameManager::gdt, newnickname, QuorelLeaderboard::instance->gameUniqueName));
+  if (!GameManager::gdt) co_return;
+  const std::string* gamename = active_game_name(engine().log());
+  if (!gamename) co_return;
+  WebRequest req =
+      post_to_leaderboard(engine(), registration_with_points_form(*GameManager::gdt, newnickname, *gamename));
   co_await req;
   const auto body = leaderboard_reply(req, "SubmitInitialData Result : ", engine().log());
   if (!body) co_return;

@@ -4,7 +4,6 @@
 #include "economy/quorel_coins.hpp"
 #include "online/ldb_player_info.hpp"
 #include "online/leaderboard_service.hpp"
-#include "online/quorel_leaderboard.hpp"
 #include "platform/ui/text.hpp"
 
 namespace rc {
@@ -93,9 +92,10 @@ void QuorelLeaderboardPanel::ToggleGoNamed(const std::string& name) {
 }
 
 Routine QuorelLeaderboardPanel::SubmitNewScore() {
-  if (!QuorelLeaderboard::instance || !GameManager::gdt) co_return;
-  WebRequest req =
-      post_to_leaderboard(engine(), score_update_form(*GameManager::gdt, QuorelLeaderboard::instance->gameUniqueName));
+  if (!GameManager::gdt) co_return;
+  const std::string* gamename = active_game_name(engine().log());
+  if (!gamename) co_return;
+  WebRequest req = post_to_leaderboard(engine(), score_update_form(*GameManager::gdt, *gamename));
   co_await req;
   if (leaderboard_reply(req, "SubmitNs Result : ", engine().log())) start_routine(InitCldb());
 }
@@ -111,9 +111,10 @@ Routine QuorelLeaderboardPanel::InitCldb5s() {
 }
 
 Routine QuorelLeaderboardPanel::FetchLeaderboard() {
-  if (!QuorelLeaderboard::instance || !GameManager::gdt) co_return;
-  WebRequest req =
-      post_to_leaderboard(engine(), player_list_form(*GameManager::gdt, QuorelLeaderboard::instance->gameUniqueName));
+  if (!GameManager::gdt) co_return;
+  const std::string* gamename = active_game_name(engine().log());
+  if (!gamename) co_return;
+  WebRequest req = post_to_leaderboard(engine(), player_list_form(*GameManager::gdt, *gamename));
   co_await req;
   if (!req.done() || !req.result().ok()) {
     leaderboard_reply(req, "FetchLeaderboard Result : ", engine().log());
@@ -126,9 +127,10 @@ Routine QuorelLeaderboardPanel::FetchLeaderboard() {
 }
 
 Routine QuorelLeaderboardPanel::SubmitInitialData() {
-  if (!QuorelLeaderboard::instance || !GameManager::gdt) co_return;
-  WebRequest req =
-      post_to_leaderboard(engine(), registration_form(*GameManager::gdt, QuorelLeaderboard::instance->gameUniqueName));
+  if (!GameManager::gdt) co_return;
+  const std::string* gamename = active_game_name(engine().log());
+  if (!gamename) co_return;
+  WebRequest req = post_to_leaderboard(engine(), registration_form(*GameManager::gdt, *gamename));
   co_await req;
   const auto body = leaderboard_reply(req, "SubmitInitialData Result : ", engine().log());
   if (body && GameManager::instance) GameManager::instance->SetNickname(*body);

@@ -61,5 +61,16 @@ TEST_F(QuorelLeaderboardTest, ARefusedConnectionIsOneOrdinaryLineAndChangesNothi
   EXPECT_EQ(GameManager::gdt->nickname, "Old");
 }
 
+TEST_F(QuorelLeaderboardTest, APanelWithoutAClientSaysSoAndSendsNothing) {
+  start(0, 5, "Ace");
+  engine().destroy(*engine().find("Leaderboard"));
+  frame();
+  ASSERT_FALSE(QuorelLeaderboard::instance);
+  engine().instantiate(*resources.find("Online/LeaderboardPanel"));
+  run_seconds(0.5);
+  EXPECT_EQ(log_count("No QuorelLeaderboard in the scene: the leaderboard request is not sent"), 1u);
+  EXPECT_EQ(server.request_count(), 0u);
+}
+
 }  // namespace
 }  // namespace rc::test
