@@ -5,7 +5,7 @@
 
 namespace rc {
 
-class Settings;
+struct Settings;
 
 struct SimulatedAdOptions {
   double load_delay = 1.0;

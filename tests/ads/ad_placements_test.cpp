@@ -68,7 +68,9 @@ TEST_F(PlacementsTest, TheBannerProbeSendsTheGameToNoNetUnlessTheHostAnswers) {
     frames(2);
     EXPECT_EQ(engine().active_scene(), c.scene);
     EXPECT_EQ(probes() - before, c.dev ? 0u : 1u);
-    if (!c.dev) EXPECT_EQ(server.requests().back().path, "/");  // the host's root
+    if (!c.dev) {
+      EXPECT_EQ(server.requests().back().path, "/");  // the host's root
+    }
   }
 }
 
