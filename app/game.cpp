@@ -139,6 +139,7 @@ bool Game::install_services(std::string* error) {
   if (!options_.headless) {
     WindowOptions wo;
     wo.fullscreen = options_.fullscreen;
+    wo.vsync = options_.vsync;
     wo.content_dir = settings_.content_dir;
     std::string why;
     // SDL would otherwise fall back to an offscreen driver and play to no one.

@@ -37,6 +37,8 @@ class Game {
   Log& log() { return log_; }
   Input& input() { return input_; }
   PrefStore& prefs() { return *prefs_; }
+  // The window, or null in a headless run.
+  const Window* window() const { return window_.get(); }
 
   // Loads the first scene and runs until the game time is over or the window closes; answers
   // the exit status.

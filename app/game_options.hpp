@@ -22,7 +22,8 @@ struct GameOptions {
   std::string screenshot_file;
   bool autopilot = false;
   bool fullscreen = false;
-  bool fps = false;  // log the window's frame rate and time per frame at exit
+  bool vsync = true;  // benchmarks draw as fast as they can
+  bool fps = false;   // log the window's frame rate and time per frame at exit
   // Named settings such as server addresses and the maker's website domain ("maker.domain").
   std::map<std::string, std::string> settings;
   // Length of one headless frame in seconds.

@@ -5,57 +5,20 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
+#include "alloc_counter.hpp"
 #include "app/component_list.hpp"
 #include "flight/rc_joystick.hpp"
 #include "flight/rc_throttle.hpp"
 #include "flight/rc_toy.hpp"
 #include "platform/content/content_loader.hpp"
+#include "platform/physics/box_collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
-
-// ---------------------------------------------------------------- allocation counting
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void* __libc_memalign(std::size_t, std::size_t);
-void __libc_free(void*);
-
-void* malloc(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(n);
-}
-void* calloc(std::size_t n, std::size_t m) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_calloc(n, m);
-}
-void* realloc(void* p, std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_realloc(p, n);
-}
-void* memalign(std::size_t a, std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_memalign(a, n);
-}
-void* aligned_alloc(std::size_t a, std::size_t n) { return memalign(a, n); }
-int posix_memalign(void** out, std::size_t a, std::size_t n) {
-  *out = memalign(a, n);
-  return *out ? 0 : ENOMEM;
-}
-void free(void* p) { __libc_free(p); }
-}
 
 namespace rc {
 namespace {
@@ -217,11 +180,11 @@ void BM_SteadyFlightAllocations(benchmark::State& state) {
   long long frames = 0, steps = 0, per_frame = 0, per_steps = 0;
   for (auto _ : state) {
     // One frame of one fixed step, then a long frame of five fixed steps.
-    const long long a0 = g_allocations.load();
+    const long long a0 = bench::allocations.load();
     scene.engine().frame(Engine::kFixedStep);
-    const long long a1 = g_allocations.load();
+    const long long a1 = bench::allocations.load();
     scene.engine().frame(5 * Engine::kFixedStep);
-    const long long a2 = g_allocations.load();
+    const long long a2 = bench::allocations.load();
     per_frame += a1 - a0;
     per_steps += a2 - a1;
     ++frames;
@@ -231,6 +194,53 @@ void BM_SteadyFlightAllocations(benchmark::State& state) {
   state.counters["allocs_per_fixed_step"] = double(per_steps) / double(steps);
 }
 BENCHMARK(BM_SteadyFlightAllocations)->Unit(benchmark::kMicrosecond);
+
+// The step of the flight scene as it is, then with `range(0)` more static box colliders spread
+// over the landscape away from the airplane's circle, in the same run: the ratio of the two
+// steps, and the time to destroy the added objects again (one removal each).
+void BM_StaticColliderScaling(benchmark::State& state) {
+  FlightScene scene;
+  if (!scene.ready()) {
+    state.SkipWithError("the airplane is not in steady flight");
+    return;
+  }
+  const int extra = int(state.range(0));
+  const auto timed_steps = [&](int n) {
+    const auto t0 = Clock::now();
+    scene.frames(n);
+    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / n;
+  };
+  double base = 0.0, loaded = 0.0, teardown_ms = 0.0;
+  std::size_t colliders_before = 0, colliders_loaded = 0;
+  for (auto _ : state) {
+    base = timed_steps(2000);
+    colliders_before = scene.world().collider_count();
+    std::vector<GameObject*> added;
+    for (int i = 0; i < extra; ++i) {
+      GameObject& o = scene.engine().create_object("Rock");
+      // A ring 300 to 380 m out, beyond the circle the airplane flies.
+      const float a = float(i) * 2.39996f, r = 300.0f + float(i % 80);
+      o.transform().local_position = vec3(r * std::cos(a), 1.0f, r * std::sin(a));
+      o.add_component<BoxCollider>().size = vec3(2.0f);
+      added.push_back(&o);
+    }
+    scene.engine().run_safe_point();
+    colliders_loaded = scene.world().collider_count();
+    loaded = timed_steps(2000);
+    const auto t0 = Clock::now();
+    for (GameObject* o : added) scene.engine().destroy(*o);
+    scene.frames(1);
+    teardown_ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  }
+  state.counters["colliders_before"] = double(colliders_before);
+  state.counters["colliders_loaded"] = double(colliders_loaded);
+  state.counters["step_us_before"] = base;
+  state.counters["step_us_loaded"] = loaded;
+  state.counters["ratio"] = loaded / base;
+  state.counters["teardown_ms"] = teardown_ms;
+  if (!scene.ready()) state.SkipWithError("the airplane left steady flight during the run");
+}
+BENCHMARK(BM_StaticColliderScaling)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace rc

@@ -1,120 +1,135 @@
-// Frames of a flight-like scene in the real window at 800 x 480 (run under xvfb-run with Mesa's
-// llvmpipe): terrain, a runway, an airplane of primitives, trees, and a HUD of images and texts.
-// Reports frames per second, the CPU time spent building and submitting a frame, and the time
-// from opening the window to the first frame on screen. Goal: at least 120 frames per second.
+// Frames of the real flight scene from the content in the game's window at 800 x 480 (run under
+// xvfb-run with Mesa's llvmpipe): free flight in the Trainer with its HUD, as the program runs it.
+// BM_FreeFlightFrame reports frames per second, the CPU time of building and submitting a frame,
+// the draw calls and the time from starting the game to its first frame. BM_ExtraDecorations adds
+// range(0) small trees (two primitives each) around the runway and reports what they add to a
+// frame, measured in the same run against the scene without them.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
-#include <string>
+#include <filesystem>
 
-#include "platform/content/content_loader.hpp"
-#include "platform/engine/engine.hpp"
-#include "platform/input/input.hpp"
-#include "platform/physics/physics_components.hpp"
-#include "platform/render/render_components.hpp"
+#include "app/game.hpp"
+#include "platform/render/primitive.hpp"
 #include "platform/render/window.hpp"
-#include "platform/ui/ui_components.hpp"
+#include "platform/ui/button.hpp"
 
+namespace rc {
 namespace {
 
-std::string flight_scene() {
-  std::string trees;
-  for (int i = 0; i < 60; ++i) {
-    const int x = (i * 37) % 180 - 90, z = (i * 53) % 180 - 90;
-    trees +=
-        R"({"name": "Tree", "position": [)" + std::to_string(x) + ", 4, " + std::to_string(z) +
-        R"(], "components": [{"type": "Primitive", "shape": "cone", "size": [4, 8, 4], "color": [0.1, 0.4, 0.1, 1]}]},)";
-  }
-  return R"({"object": {"name": "World", "children": [)" + trees + R"(
-    {"name": "OutsideCamera", "position": [0, 6, -20], "rotation": [10, 0, 0], "components": [{"type": "Camera"}]},
-    {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light"}]},
-    {"name": "Land", "components": [{"type": "Terrain", "size": [400, 400], "resolution": 129,
-      "flatAreas": [-10, -60, 10, 60, 0]}]},
-    {"name": "Runway", "position": [0, 0.05, 0], "components": [
-      {"type": "Primitive", "shape": "plane", "size": [12, 1, 120], "color": [0.3, 0.3, 0.3, 1]}]},
-    {"name": "Airplane", "position": [0, 2, 0], "children": [
-      {"name": "Body", "components": [{"type": "Primitive", "shape": "cylinder", "size": [0.6, 3, 0.6], "color": [1, 1, 1, 1]}], "rotation": [90, 0, 0]},
-      {"name": "Wing", "components": [{"type": "Primitive", "shape": "box", "size": [5, 0.1, 0.8], "color": [1, 0.2, 0.2, 1]}]},
-      {"name": "Tail", "position": [0, 0.4, -1.4], "components": [{"type": "Primitive", "shape": "box", "size": [0.1, 0.8, 0.5], "color": [1, 0.2, 0.2, 1]}]},
-      {"name": "Prop", "position": [0, 0, 1.6], "components": [{"type": "Primitive", "shape": "torus", "size": [0.8, 0.8, 0.8], "color": [0.2, 0.2, 0.2, 1]}]}]}]}})";
-}
+using Clock = std::chrono::steady_clock;
 
-std::string hud() {
-  return R"({"object": {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
-    {"name": "Stick", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
-      "sizeDelta": [160, 160], "anchoredPosition": [20, 20]}, {"type": "Image", "round": true, "color": [1, 1, 1, 0.4]}],
-     "children": [{"name": "Knob", "components": [{"type": "RectTransform", "sizeDelta": [60, 60]},
-       {"type": "Image", "round": true, "color": [1, 1, 1, 0.8]}]}]},
-    {"name": "Throttle", "components": [{"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
-      "sizeDelta": [60, 200], "anchoredPosition": [-20, 20]}, {"type": "Image", "color": [1, 1, 1, 0.4]}]},
-    {"name": "Coins", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
-      "sizeDelta": [300, 40], "anchoredPosition": [10, -10]},
-      {"type": "Text", "text": "Coins: 1234", "fontSize": 28, "color": [1, 1, 0.3, 1]}]},
-    {"name": "Timer", "components": [{"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
-      "sizeDelta": [300, 40]}, {"type": "Text", "text": "Checkpoint 3 / 7   01:23", "fontSize": 24,
-      "color": [1, 1, 1, 1], "alignment": "upper center"}]}]}})";
-}
+class FreeFlight {
+ public:
+  FreeFlight() : prefs_(std::filesystem::temp_directory_path() / ("rc_bench_render_" + std::to_string(::getpid()))) {
+    GameOptions o;
+    o.seed = 1;
+    o.prefs_path = prefs_.string() + ".sqlite";
+    o.vsync = false;
+    game_ = Game::create(o, &error_);
+    if (!game_) return;
+    game_->log().set_console(false);
+    Engine& e = game_->engine();
+    e.load_scene_now("Menu");
+    game_->step_frames(1);
+    first_frame_ms_ = std::chrono::duration<double, std::milli>(Clock::now() - o.started).count();
+    click_button(e, "FreeFlightButton");
+    game_->step_frames(5);
+    click_button(e, "Trainer");
+    game_->step_frames(60);
+  }
+  ~FreeFlight() {
+    game_.reset();
+    for (const char* end : {".sqlite", ".sqlite-wal", ".sqlite-shm"}) std::filesystem::remove(prefs_.string() + end);
+  }
+  FreeFlight(const FreeFlight&) = delete;
+  FreeFlight& operator=(const FreeFlight&) = delete;
 
-struct World {
-  World() {
-    log.set_console(false);
-    register_ui_components(registry);
-    register_physics_components(registry);
-    register_render_components(registry);
-    engine = std::make_unique<rc::Engine>(registry, resources, log, random);
-    engine->set_service<rc::Input>(&input);
+  bool ready() const { return game_ && game_->window() && game_->engine().active_scene() == "Flight"; }
+  const std::string& error() const { return error_; }
+  Game& game() { return *game_; }
+  double first_frame_ms() const { return first_frame_ms_; }
+  // Wall time of one frame, averaged over `n`.
+  double frame_ms(int n) {
+    const auto t0 = Clock::now();
+    game_->step_frames(n);
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / n;
   }
-  bool build(const std::string& json) {
-    std::vector<std::string> errors;
-    auto p = rc::parse_prototype(json, "bench.json", "Bench" + std::to_string(protos.size()), false, registry,
-                                 resources, errors);
-    if (!p) return false;
-    protos.push_back(std::move(p));
-    engine->instantiate(*protos.back());
-    engine->run_safe_point();
-    return true;
-  }
-  rc::ComponentRegistry registry;
-  rc::Resources resources;
-  rc::Log log;
-  rc::Random random;
-  rc::Input input;
-  std::vector<std::unique_ptr<rc::Prototype>> protos;
-  std::unique_ptr<rc::Engine> engine;
+
+ private:
+  std::filesystem::path prefs_;
+  std::string error_;
+  std::unique_ptr<Game> game_;
+  double first_frame_ms_ = 0.0;
 };
 
-void BM_FlightSceneFrame(benchmark::State& state) {
-  World w;
-  const auto opened = std::chrono::steady_clock::now();
-  rc::WindowOptions o;
-  o.vsync = false;
-  std::string error;
-  auto window = rc::Window::open(*w.engine, w.input, o, &error);
-  if (!window) {
-    state.SkipWithError(("no window: " + error).c_str());
+void BM_FreeFlightFrame(benchmark::State& state) {
+  FreeFlight f;
+  if (!f.ready()) {
+    state.SkipWithError(("no flight scene in a window: " + f.error()).c_str());
     return;
   }
-  if (!w.build(flight_scene()) || !w.build(hud())) {
-    state.SkipWithError("bench scene refused");
-    return;
-  }
-  w.engine->frame(1.0 / 60.0);
-  state.counters["first_frame_ms"] =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opened).count();
-  double cpu = 0.0, swap = 0.0;
+  double cpu = 0.0;
   for (auto _ : state) {
-    w.engine->frame(1.0 / 60.0);
-    cpu += window->stats().cpu_ms;
-    swap += window->stats().swap_ms;
+    f.game().step_frames(1);
+    cpu += f.game().window()->stats().cpu_ms;
   }
   const double n = double(state.iterations());
   state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
   state.counters["cpu_ms"] = cpu / n;
-  state.counters["swap_ms"] = swap / n;
-  state.counters["draw_calls"] = window->stats().draw_calls;
+  state.counters["draw_calls"] = f.game().window()->stats().draw_calls;
+  state.counters["first_frame_ms"] = f.first_frame_ms();
 }
-BENCHMARK(BM_FlightSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_FreeFlightFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_ExtraDecorations(benchmark::State& state) {
+  FreeFlight f;
+  if (!f.ready()) {
+    state.SkipWithError(("no flight scene in a window: " + f.error()).c_str());
+    return;
+  }
+  Engine& e = f.game().engine();
+  const int trees = int(state.range(0)) / 2;
+  double base = 0.0, loaded = 0.0;
+  int calls_base = 0, calls_loaded = 0;
+  for (auto _ : state) {
+    base = f.frame_ms(150);
+    calls_base = f.game().window()->stats().draw_calls;
+    GameObject& grove = e.create_object("Grove");
+    for (int i = 0; i < trees; ++i) {
+      // A spiral out from the runway's side, over the ground in front of the chase camera.
+      const float a = float(i) * 2.39996f, r = 30.0f + 0.05f * float(i);
+      GameObject& tree = grove.add_child("Tree");
+      tree.transform().local_position = vec3(40.0f + r * std::cos(a), 0.0f, 60.0f + r * std::sin(a));
+      Primitive& trunk = tree.add_child("Trunk").add_component<Primitive>();
+      trunk.object().transform().local_position = vec3(0.0f, 1.0f, 0.0f);
+      trunk.shape = "cylinder";
+      trunk.size = vec3(0.5f, 2.0f, 0.5f);
+      trunk.color = vec4(0.42f, 0.3f, 0.18f, 1.0f);
+      Primitive& crown = tree.add_child("Crown").add_component<Primitive>();
+      crown.object().transform().local_position = vec3(0.0f, 4.5f, 0.0f);
+      crown.shape = "cone";
+      crown.size = vec3(3.0f, 5.0f, 3.0f);
+      crown.color = vec4(0.12f, 0.33f, 0.16f, 1.0f);
+    }
+    e.run_safe_point();
+    f.game().step_frames(5);
+    loaded = f.frame_ms(150);
+    calls_loaded = f.game().window()->stats().draw_calls;
+    e.destroy(grove);
+    f.game().step_frames(1);
+  }
+  state.counters["frame_ms_base"] = base;
+  state.counters["frame_ms_loaded"] = loaded;
+  state.counters["added_share"] = (loaded - base) / loaded;
+  state.counters["us_per_primitive"] = (loaded - base) * 1000.0 / double(2 * trees);
+  state.counters["draw_calls_base"] = calls_base;
+  state.counters["draw_calls_loaded"] = calls_loaded;
+}
+BENCHMARK(BM_ExtraDecorations)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
+}  // namespace rc
 
 BENCHMARK_MAIN();
