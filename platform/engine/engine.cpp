@@ -314,16 +314,17 @@ GameObject* find_in(const GameObject& o, std::string_view name) {
     if (GameObject* f = find_in(*c, name)) return f;
   return nullptr;
 }
-void collect_tag(const GameObject& o, std::string_view tag, std::vector<GameObject*>& out, bool first_only) {
+void collect_tag(const GameObject& o, std::string_view tag, std::vector<GameObject*>& out) {
   if (!o.active_self()) return;
-  if (o.tag() == tag) {
-    out.push_back(const_cast<GameObject*>(&o));
-    if (first_only) return;
-  }
-  for (const auto& c : o.children()) {
-    collect_tag(*c, tag, out, first_only);
-    if (first_only && !out.empty()) return;
-  }
+  if (o.tag() == tag) out.push_back(const_cast<GameObject*>(&o));
+  for (const auto& c : o.children()) collect_tag(*c, tag, out);
+}
+GameObject* find_tag_in(const GameObject& o, std::string_view tag) {
+  if (!o.active_self()) return nullptr;
+  if (o.tag() == tag) return const_cast<GameObject*>(&o);
+  for (const auto& c : o.children())
+    if (GameObject* f = find_tag_in(*c, tag)) return f;
+  return nullptr;
 }
 void visit(GameObject& o, const std::function<void(GameObject&)>& fn) {
   fn(o);
@@ -340,27 +341,22 @@ GameObject* Engine::find(std::string_view name) const {
 }
 
 GameObject* Engine::find_with_tag(std::string_view tag) const {
-  std::vector<GameObject*> out;
-  for (const auto& r : scene_roots_) {
-    collect_tag(*r, tag, out, true);
-    if (!out.empty()) return out.front();
-  }
-  for (const auto& r : kept_roots_) {
-    collect_tag(*r, tag, out, true);
-    if (!out.empty()) return out.front();
-  }
+  for (const auto& r : scene_roots_)
+    if (GameObject* f = find_tag_in(*r, tag)) return f;
+  for (const auto& r : kept_roots_)
+    if (GameObject* f = find_tag_in(*r, tag)) return f;
   return nullptr;
 }
 
 std::vector<GameObject*> Engine::find_all_with_tag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  for (const auto& r : scene_roots_) collect_tag(*r, tag, out, false);
-  for (const auto& r : kept_roots_) collect_tag(*r, tag, out, false);
+  for (const auto& r : scene_roots_) collect_tag(*r, tag, out);
+  for (const auto& r : kept_roots_) collect_tag(*r, tag, out);
   return out;
 }
 
 void Engine::for_each_object(const std::function<void(GameObject&)>& fn) const {
-  for (const auto& r : roots()) visit(*r, fn);
+  for_each_root([&](GameObject& r) { visit(r, fn); });
 }
 
 std::vector<GameObject*> Engine::roots() const {

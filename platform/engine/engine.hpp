@@ -128,6 +128,13 @@ class Engine {
   std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
   void for_each_object(const std::function<void(GameObject&)>& fn) const;
   std::vector<GameObject*> roots() const;
+  // Calls fn on each root, scene roots first, without copying the list; roots added meanwhile
+  // are left for the next walk.
+  template <class F>
+  void for_each_root(F&& fn) const {
+    for (std::size_t i = 0, n = scene_roots_.size(); i < n && i < scene_roots_.size(); ++i) fn(*scene_roots_[i]);
+    for (std::size_t i = 0, n = kept_roots_.size(); i < n && i < kept_roots_.size(); ++i) fn(*kept_roots_[i]);
+  }
 
   // --- Scenes ---
   // Takes effect at the next safe point of this frame.

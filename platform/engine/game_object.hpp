@@ -4,6 +4,7 @@
 // are instantiated through the content loader.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/math.hpp"
@@ -54,7 +55,10 @@ class GameObject {
   const std::string& name() const { return name_; }
   void set_name(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
-  void set_tag(std::string t) { tag_ = std::move(t); }
+  // Assigns in place, so setting the tag it has, or one as long, allocates nothing.
+  void set_tag(std::string_view t) {
+    if (tag_ != t) tag_.assign(t);
+  }
   bool compare_tag(std::string_view t) const { return tag_ == t; }
 
   // The object's own flag, and whether it and all its parents are active.

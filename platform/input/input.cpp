@@ -123,13 +123,12 @@ std::optional<Touch> Input::touch(int index) const {
   return touches_[std::size_t(index)];
 }
 
-std::vector<InputEvent> Input::take_events() {
-  std::vector<InputEvent> out;
+void Input::take_events(std::vector<InputEvent>& out) {
+  out.clear();
   out.swap(events_);
   pressed_ = 0;
   for (const InputEvent& e : out)
     if (e.kind == InputEvent::Kind::Key) pressed_ |= 1u << unsigned(e.key);
-  return out;
 }
 
 }  // namespace rc

@@ -96,8 +96,14 @@ class Input {
   // How often the window lost the focus so far; the game pauses when it grows.
   unsigned focus_losses() const { return focus_losses_; }
 
-  // The UI event system takes the queued events once per frame.
-  std::vector<InputEvent> take_events();
+  // The UI event system takes the queued events once per frame. The two vectors trade storage,
+  // so a steady stream of pointer moves allocates nothing.
+  void take_events(std::vector<InputEvent>& out);
+  std::vector<InputEvent> take_events() {
+    std::vector<InputEvent> out;
+    take_events(out);
+    return out;
+  }
 
  private:
   std::map<std::string, float> held_axes_;

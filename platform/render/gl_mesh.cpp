@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/render/instance_buffer.hpp"
+
 namespace rc {
 
 GlMesh::GlMesh(const MeshData& data) {
@@ -24,6 +26,10 @@ GlMesh::GlMesh(const MeshData& data) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  for (GLuint a = InstanceBuffer::kFirstAttribute; a < InstanceBuffer::kFirstAttribute + 5; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
   glBindVertexArray(0);
   count_ = GLsizei(data.indices.size());
   parts_ = data.parts;
@@ -59,17 +65,16 @@ void GlMesh::release() {
   parts_.clear();
 }
 
-void GlMesh::draw() const {
-  if (!count_) return;
-  glBindVertexArray(vao_);
-  glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
+void GlMesh::bind() const { glBindVertexArray(vao_); }
+
+void GlMesh::draw(GLsizei instances) const {
+  if (count_) glDrawElementsInstanced(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr, instances);
 }
 
-void GlMesh::draw(const MeshPart& part) const {
+void GlMesh::draw(const MeshPart& part, GLsizei instances) const {
   if (!part.count) return;
-  glBindVertexArray(vao_);
-  glDrawElements(GL_TRIANGLES, GLsizei(part.count), GL_UNSIGNED_INT,
-                 reinterpret_cast<void*>(std::uintptr_t(part.first) * sizeof(std::uint32_t)));
+  glDrawElementsInstanced(GL_TRIANGLES, GLsizei(part.count), GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(std::uintptr_t(part.first) * sizeof(std::uint32_t)), instances);
 }
 
 }  // namespace rc

@@ -19,11 +19,14 @@ class GlMesh {
   ~GlMesh();
 
   bool empty() const { return count_ == 0; }
-  // Draws with the attribute locations 0 position, 1 normal, 2 colour.
-  void draw() const;
-  // The parts of the mesh data it was made from, and one of them drawn alone.
+  // Binds the vertex array: attribute locations 0 position, 1 normal, 2 colour, and from 3 on
+  // the per-instance attributes, which InstanceBuffer::bind_at points at their data.
+  void bind() const;
+  // Draws the bound mesh `instances` times, whole or one of the parts of the mesh data it was
+  // made from.
+  void draw(GLsizei instances) const;
   const std::vector<MeshPart>& parts() const { return parts_; }
-  void draw(const MeshPart& part) const;
+  void draw(const MeshPart& part, GLsizei instances) const;
 
  private:
   void release();

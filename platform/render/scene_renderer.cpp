@@ -1,8 +1,10 @@
 #include "platform/render/scene_renderer.hpp"
 
 #include <algorithm>
-#include <glm/gtc/matrix_inverse.hpp>
+#include <array>
+#include <cmath>
 #include <glm/gtc/type_ptr.hpp>
+#include <iterator>
 
 #include "platform/physics/terrain.hpp"
 #include "platform/render/camera.hpp"
@@ -13,47 +15,62 @@ namespace rc {
 
 namespace {
 
-constexpr const char* kLitVertex = R"(#version 300 es
+// Per camera, in one uniform buffer; laid out as FrameBlock below.
+#define RC_FRAME_BLOCK               \
+  "layout(std140) uniform Frame {\n" \
+  "  mat4 u_view_proj;\n"            \
+  "  vec4 u_eye;\n"                  \
+  "  vec4 u_light_dir;\n"            \
+  "  vec4 u_light_color;\n"          \
+  "  vec4 u_ambient;\n"              \
+  "  vec4 u_fog_color;\n"            \
+  "  vec4 u_fog_range;\n"            \
+  "};\n"
+
+// The model matrix is position, rotation and scale, so its inverse transpose is the matrix
+// itself with each column divided by its squared length: the normal needs no matrix of its own.
+constexpr const char* kLitVertex = "#version 300 es\n" RC_FRAME_BLOCK R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
-uniform mat4 u_mvp;
-uniform mat4 u_model;
-uniform mat3 u_normal;
-uniform vec4 u_tint;
+layout(location = 3) in mat4 a_model;
+layout(location = 7) in vec4 a_tint;
 out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_color;
 void main() {
-  v_world = (u_model * vec4(a_position, 1.0)).xyz;
-  v_normal = u_normal * a_normal;
-  v_color = a_color * u_tint;
-  gl_Position = u_mvp * vec4(a_position, 1.0);
+  vec4 world = a_model * vec4(a_position, 1.0);
+  mat3 m = mat3(a_model);
+  vec3 squared = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  v_world = world.xyz;
+  v_normal = m * (a_normal / max(squared, vec3(1e-30)));
+  v_color = a_color * a_tint;
+  gl_Position = u_view_proj * world;
 }
 )";
 
-constexpr const char* kLitFragment = R"(#version 300 es
-precision highp float;
+constexpr const char* kLitFragment = "#version 300 es\nprecision highp float;\n" RC_FRAME_BLOCK R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
-uniform vec3 u_eye;
-uniform vec3 u_light_dir;
-uniform vec3 u_light_color;
-uniform vec3 u_ambient;
-uniform vec3 u_fog_color;
-uniform vec2 u_fog_range;
 out vec4 o_color;
 void main() {
   vec3 n = normalize(v_normal);
-  float diffuse = max(dot(n, -u_light_dir), 0.0);
-  vec3 c = v_color.rgb * (u_ambient + u_light_color * diffuse);
+  float diffuse = max(dot(n, -u_light_dir.xyz), 0.0);
+  vec3 c = v_color.rgb * (u_ambient.rgb + u_light_color.rgb * diffuse);
   float fog = 0.0;
   if (u_fog_range.y > u_fog_range.x)
-    fog = clamp((distance(v_world, u_eye) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
-  o_color = vec4(mix(c, u_fog_color, fog), v_color.a);
+    fog = clamp((distance(v_world, u_eye.xyz) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
+  o_color = vec4(mix(c, u_fog_color.rgb, fog), v_color.a);
 }
 )";
+
+#undef RC_FRAME_BLOCK
+
+struct FrameBlock {
+  mat4 view_proj;
+  vec4 eye, light_dir, light_color, ambient, fog_color, fog_range;
+};
 
 // One triangle covering the viewport; the fragment finds its view ray through the inverse
 // view-projection and shades from the horizon colour to the colour overhead.
@@ -82,10 +99,37 @@ void main() {
 }
 )";
 
-// Cells per side of a terrain part that is left out when out of view.
-constexpr int kTerrainBlock = 16;
+// Terrain parts per side at most, and cells per side of a part at least: parts out of view are
+// left out, and each part in view is a draw call.
+constexpr int kTerrainPartsPerSide = 4;
+constexpr int kTerrainMinBlock = 16;
 
-bool is_round(const std::string& shape) { return shape != "box" && shape != "plane"; }
+constexpr int kMaxSegments = 128;
+constexpr const char* kShapes[] = {"box", "plane", "cylinder", "cone", "sphere", "torus"};
+constexpr int kShapeCount = int(std::size(kShapes));
+
+int shape_index(const std::string& shape) {
+  for (int i = 0; i < kShapeCount; ++i)
+    if (shape == kShapes[i]) return i;
+  return -1;
+}
+
+// The six planes of a clip matrix's view volume, normalised, inside where positive.
+std::array<vec4, 6> view_planes(const mat4& m) {
+  const vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+  const vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  const vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+  const vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  std::array<vec4, 6> p{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+  for (vec4& q : p) q /= std::max(glm::length(vec3(q)), 1e-20f);
+  return p;
+}
+
+bool sphere_in_view(const std::array<vec4, 6>& planes, vec4 sphere) {
+  for (const vec4& q : planes)
+    if (glm::dot(vec3(q), vec3(sphere)) + q.w < -sphere.w) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -95,22 +139,19 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string* error) {
   if (!r->lit_) return nullptr;
   r->sky_ = GlProgram::build(kSkyVertex, kSkyFragment, error);
   if (!r->sky_) return nullptr;
-  const GlProgram& p = r->lit_;
-  r->u_mvp_ = p.uniform("u_mvp");
-  r->u_model_ = p.uniform("u_model");
-  r->u_normal_ = p.uniform("u_normal");
-  r->u_tint_ = p.uniform("u_tint");
-  r->u_eye_ = p.uniform("u_eye");
-  r->u_light_dir_ = p.uniform("u_light_dir");
-  r->u_light_color_ = p.uniform("u_light_color");
-  r->u_ambient_ = p.uniform("u_ambient");
-  r->u_fog_color_ = p.uniform("u_fog_color");
-  r->u_fog_range_ = p.uniform("u_fog_range");
+  const GLuint block = glGetUniformBlockIndex(r->lit_.id(), "Frame");
+  if (block == GL_INVALID_INDEX) {
+    if (error) *error = "the lit shader has no Frame block";
+    return nullptr;
+  }
+  glUniformBlockBinding(r->lit_.id(), block, 0);
+  glGenBuffers(1, &r->frame_ubo_);
   r->u_sky_inv_ = r->sky_.uniform("u_inv");
   r->u_sky_eye_ = r->sky_.uniform("u_eye");
   r->u_sky_top_ = r->sky_.uniform("u_top");
   r->u_sky_horizon_ = r->sky_.uniform("u_horizon");
   glGenVertexArrays(1, &r->sky_vao_);
+  r->mesh_ids_.assign(std::size_t(kShapeCount) * (kMaxSegments + 1), 0);
   return r;
 }
 
@@ -118,13 +159,21 @@ SceneRenderer::SceneRenderer(Key) {}
 
 SceneRenderer::~SceneRenderer() {
   if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
+  if (frame_ubo_) glDeleteBuffers(1, &frame_ubo_);
 }
 
-const GlMesh& SceneRenderer::shape_mesh(const std::string& shape, int segments) {
-  const auto key = std::make_pair(shape, is_round(shape) ? std::clamp(segments, 3, 128) : 0);
-  auto it = shapes_.find(key);
-  if (it == shapes_.end()) it = shapes_.emplace(key, GlMesh(make_shape(shape, segments))).first;
-  return it->second;
+int SceneRenderer::shape_mesh(const std::string& shape, int segments) {
+  const int index = shape_index(shape);
+  if (index < 0) return -1;
+  const bool round = index >= 2;
+  const int segs = round ? std::clamp(segments, 3, kMaxSegments) : 0;
+  int& id = mesh_ids_[std::size_t(index * (kMaxSegments + 1) + segs)];
+  if (!id) {
+    meshes_.push_back(std::make_unique<GlMesh>(make_shape(shape, segs)));
+    group_start_.resize(meshes_.size() + 1);
+    id = int(meshes_.size());
+  }
+  return meshes_[std::size_t(id - 1)]->empty() ? -1 : id - 1;
 }
 
 const GlMesh& SceneRenderer::terrain_mesh(const Terrain& t) {
@@ -136,34 +185,44 @@ const GlMesh& SceneRenderer::terrain_mesh(const Terrain& t) {
     m.extent = ext;
     m.min = t.min_height();
     m.max = t.max_height();
-    m.mesh =
-        GlMesh(make_terrain(t.heights(), n, n, t.cell_size(), vec3(-ext.x * 0.5f, 0.0f, -ext.y * 0.5f), kTerrainBlock));
+    const int block = std::max(kTerrainMinBlock, (n - 1 + kTerrainPartsPerSide - 1) / kTerrainPartsPerSide);
+    m.mesh = GlMesh(make_terrain(t.heights(), n, n, t.cell_size(), vec3(-ext.x * 0.5f, 0.0f, -ext.y * 0.5f), block));
   }
   m.seen = true;
   return m.mesh;
 }
 
-void SceneRenderer::collect(const GameObject& obj, Frame& f) {
+void SceneRenderer::collect(const GameObject& obj, const Pose* parent, Frame& f) {
   if (!obj.active_self()) return;
+  // The same arithmetic as Transform's world position, rotation and scale, once per object.
+  const Transform& t = obj.transform();
+  const Pose pose = parent ? Pose{parent->position + parent->rotation * (parent->scale * t.local_position),
+                                  parent->rotation * t.local_rotation, parent->scale * t.local_scale}
+                           : Pose{t.local_position, t.local_rotation, t.local_scale};
   for (const auto& c : obj.components()) {
     if (!c->enabled()) continue;
-    if (const auto* cam = dynamic_cast<const Camera*>(c.get())) {
+    if (const auto* prim = dynamic_cast<const Primitive*>(c.get())) {
+      if (prim->color.a <= 0.0f) continue;
+      const int id = shape_mesh(prim->shape, prim->segments);
+      if (id < 0) continue;
+      const mat4 model = model_matrix(pose.position, pose.rotation, pose.scale * prim->size);
+      // A shape fills at most the unit box about its centre.
+      const float radius =
+          0.5f * std::sqrt(glm::dot(vec3(model[0]), vec3(model[0])) + glm::dot(vec3(model[1]), vec3(model[1])) +
+                           glm::dot(vec3(model[2]), vec3(model[2])));
+      f.items.push_back({meshes_[std::size_t(id)].get(), id, {model, prim->color}, vec4(pose.position, radius)});
+    } else if (const auto* cam = dynamic_cast<const Camera*>(c.get())) {
       f.cameras.push_back(cam);
-    } else if (const auto* prim = dynamic_cast<const Primitive*>(c.get())) {
-      const GlMesh& mesh = shape_mesh(prim->shape, prim->segments);
-      if (mesh.empty() || prim->color.a <= 0.0f) continue;
-      const Transform& t = obj.transform();
-      f.items.push_back({&mesh, model_matrix(t.position(), t.rotation(), t.lossy_scale() * prim->size), prim->color});
     } else if (const auto* terrain = dynamic_cast<const Terrain*>(c.get())) {
       const GlMesh& mesh = terrain_mesh(*terrain);
-      const Transform& t = obj.transform();
       if (!mesh.empty())
-        f.items.push_back({&mesh, model_matrix(t.position(), t.rotation(), t.lossy_scale()), vec4(1.0f)});
+        f.items.push_back(
+            {&mesh, -1, {model_matrix(pose.position, pose.rotation, pose.scale), vec4(1.0f)}, vec4(0.0f)});
     } else if (const auto* light = dynamic_cast<const Light*>(c.get())) {
       if (!f.light) f.light = light;
     }
   }
-  for (const auto& ch : obj.children()) collect(*ch, f);
+  for (const auto& ch : obj.children()) collect(*ch, &pose, f);
 }
 
 int SceneRenderer::draw(const Engine& engine, const Viewport& vp) {
@@ -172,7 +231,7 @@ int SceneRenderer::draw(const Engine& engine, const Viewport& vp) {
   f.items.clear();
   f.light = nullptr;
   for (auto& [t, m] : terrains_) m.seen = false;
-  for (GameObject* root : engine.roots()) collect(*root, f);
+  for (GameObject* root : engine.roots()) collect(*root, nullptr, f);
   std::erase_if(terrains_, [](const auto& e) { return !e.second.seen; });
   std::stable_sort(f.cameras.begin(), f.cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -200,6 +259,69 @@ void SceneRenderer::draw_sky(const Camera& cam, const mat4& view_proj, vec3 eye)
   ++draw_calls_;
 }
 
+// Fills staged_ for one camera: the opaque primitives in view grouped by mesh (counted, then
+// placed), then the terrains, then the see-through primitives in scene order.
+void SceneRenderer::gather_visible(const Frame& f, const mat4& view_proj) {
+  const std::array<vec4, 6> planes = view_planes(view_proj);
+  opaque_.clear();
+  blended_.clear();
+  terrain_.clear();
+  std::fill(group_start_.begin(), group_start_.end(), 0);
+  for (std::size_t i = 0; i < f.items.size(); ++i) {
+    const Item& it = f.items[i];
+    if (it.mesh_id < 0) {
+      terrain_.push_back(int(i));
+    } else if (sphere_in_view(planes, it.bounds)) {
+      if (it.instance.tint.a < 1.0f) {
+        blended_.push_back(int(i));
+      } else {
+        opaque_.push_back(int(i));
+        ++group_start_[std::size_t(it.mesh_id) + 1];
+      }
+    }
+  }
+  for (std::size_t m = 1; m < group_start_.size(); ++m) group_start_[m] += group_start_[m - 1];
+  staged_.resize(opaque_.size() + terrain_.size() + blended_.size());
+  // Placed with the group starts moving up as they fill; each then ends where the next began.
+  for (int i : opaque_) {
+    const Item& it = f.items[std::size_t(i)];
+    staged_[group_start_[std::size_t(it.mesh_id)]++] = it.instance;
+  }
+  std::size_t at = opaque_.size();
+  for (int i : terrain_) staged_[at++] = f.items[std::size_t(i)].instance;
+  for (int i : blended_) staged_[at++] = f.items[std::size_t(i)].instance;
+  instances_.upload(staged_);
+}
+
+void SceneRenderer::draw_terrains(const Frame& f, const mat4& view_proj, vec3 eye) {
+  std::size_t instance = opaque_.size();
+  for (int i : terrain_) {
+    const Item& it = f.items[std::size_t(i)];
+    const mat4 mvp = view_proj * it.instance.model;
+    visible_.clear();
+    // Nearest first, so the near hills hide the far ones before they are shaded.
+    for (const MeshPart& p : it.mesh->parts()) {
+      if (!box_in_view(mvp, p.lo, p.hi)) continue;
+      const vec3 d = vec3(it.instance.model * vec4((p.lo + p.hi) * 0.5f, 1.0f)) - eye;
+      visible_.push_back({glm::dot(d, d), &p});
+    }
+    std::sort(visible_.begin(), visible_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (it.mesh->parts().empty() || !visible_.empty()) {
+      it.mesh->bind();
+      instances_.bind_at(instance);
+    }
+    if (it.mesh->parts().empty()) {
+      it.mesh->draw(1);
+      ++draw_calls_;
+    }
+    for (const auto& [distance, part] : visible_) {
+      it.mesh->draw(*part, 1);
+      ++draw_calls_;
+    }
+    ++instance;
+  }
+}
+
 void SceneRenderer::draw_camera(const Camera& cam, const Frame& f, const Viewport& vp) {
   const Transform& t = cam.object().transform();
   const vec3 eye = t.position();
@@ -214,26 +336,42 @@ void SceneRenderer::draw_camera(const Camera& cam, const Frame& f, const Viewpor
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
 
-  vec3 light_dir = glm::normalize(vec3(0.4f, -0.8f, 0.45f));
-  vec3 light_color(1.0f, 0.97f, 0.9f), ambient(0.42f, 0.45f, 0.5f);
+  FrameBlock block{view_proj,
+                   vec4(eye, 1.0f),
+                   vec4(glm::normalize(vec3(0.4f, -0.8f, 0.45f)), 0.0f),
+                   vec4(1.0f, 0.97f, 0.9f, 0.0f),
+                   vec4(0.42f, 0.45f, 0.5f, 0.0f),
+                   vec4(vec3(cam.horizonColor), 0.0f),
+                   vec4(cam.fogStart, std::min(cam.fogEnd, cam.farClip), 0.0f, 0.0f)};
   if (f.light) {
-    light_dir = f.light->transform().forward();
-    light_color = vec3(f.light->color) * f.light->intensity;
-    ambient = vec3(f.light->ambient);
+    block.light_dir = vec4(f.light->transform().forward(), 0.0f);
+    block.light_color = vec4(vec3(f.light->color) * f.light->intensity, 0.0f);
+    block.ambient = vec4(vec3(f.light->ambient), 0.0f);
   }
+  glBindBuffer(GL_UNIFORM_BUFFER, frame_ubo_);
+  glBufferData(GL_UNIFORM_BUFFER, sizeof block, &block, GL_STREAM_DRAW);
+  glBindBufferBase(GL_UNIFORM_BUFFER, 0, frame_ubo_);
+  gather_visible(f, view_proj);
+
   lit_.use();
-  glUniform3fv(u_eye_, 1, glm::value_ptr(eye));
-  glUniform3fv(u_light_dir_, 1, glm::value_ptr(light_dir));
-  glUniform3fv(u_light_color_, 1, glm::value_ptr(light_color));
-  glUniform3fv(u_ambient_, 1, glm::value_ptr(ambient));
-  glUniform3fv(u_fog_color_, 1, glm::value_ptr(vec3(cam.horizonColor)));
-  glUniform2f(u_fog_range_, cam.fogStart, std::min(cam.fogEnd, cam.farClip));
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // the view matrix mirrors z, so outward counter-clockwise faces arrive clockwise
-  draw_items(f, view_proj, eye, false);
+  // The objects before the ground they stand on: where the runway or a hill's tree covers the
+  // terrain, the terrain's pixels then fail the depth test before they are shaded.
+  std::size_t first = 0;
+  for (std::size_t m = 0; m < meshes_.size(); ++m) {
+    const std::size_t end = group_start_[m];
+    if (end == first) continue;
+    meshes_[m]->bind();
+    instances_.bind_at(first);
+    meshes_[m]->draw(GLsizei(end - first));
+    ++draw_calls_;
+    first = end;
+  }
+  draw_terrains(f, view_proj, eye);
   // The sky after the opaque solids, so that it is shaded only where they left the far plane.
   if (!cam.clearDepthOnly) {
     draw_sky(cam, view_proj, eye);
@@ -243,45 +381,19 @@ void SceneRenderer::draw_camera(const Camera& cam, const Frame& f, const Viewpor
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  draw_items(f, view_proj, eye, true);
+  std::size_t instance = opaque_.size() + terrain_.size();
+  for (int i : blended_) {
+    const GlMesh& mesh = *f.items[std::size_t(i)].mesh;
+    mesh.bind();
+    instances_.bind_at(instance++);
+    mesh.draw(1);
+    ++draw_calls_;
+  }
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
-}
-
-void SceneRenderer::draw_items(const Frame& f, const mat4& view_proj, vec3 eye, bool blended) {
-  for (const Item& it : f.items) {
-    if ((it.tint.a < 1.0f) != blended) continue;
-    const mat4 mvp = view_proj * it.model;
-    const std::vector<MeshPart>& parts = it.mesh->parts();
-    visible_.clear();
-    if (parts.empty()) {
-      if (!box_in_view(mvp, vec3(-0.5f), vec3(0.5f))) continue;  // a shape fills at most the unit box
-    } else {
-      // Nearest first, so the near hills hide the far ones before they are shaded.
-      for (const MeshPart& p : parts) {
-        if (!box_in_view(mvp, p.lo, p.hi)) continue;
-        const vec3 d = vec3(it.model * vec4((p.lo + p.hi) * 0.5f, 1.0f)) - eye;
-        visible_.push_back({glm::dot(d, d), &p});
-      }
-      if (visible_.empty()) continue;
-      std::sort(visible_.begin(), visible_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    }
-    glUniformMatrix4fv(u_mvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniformMatrix4fv(u_model_, 1, GL_FALSE, glm::value_ptr(it.model));
-    glUniformMatrix3fv(u_normal_, 1, GL_FALSE, glm::value_ptr(glm::inverseTranspose(mat3(it.model))));
-    glUniform4fv(u_tint_, 1, glm::value_ptr(it.tint));
-    if (parts.empty()) {
-      it.mesh->draw();
-      ++draw_calls_;
-    }
-    for (const auto& [distance, part] : visible_) {
-      it.mesh->draw(*part);
-      ++draw_calls_;
-    }
-  }
 }
 
 }  // namespace rc

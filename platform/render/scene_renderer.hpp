@@ -2,6 +2,13 @@
 // Draws the 3D scene: for each enabled Camera, lowest depth first, the sky, the terrain and the
 // Primitive components, lit by one directional light and faded into fog. Needs a current GL
 // context.
+//
+// Drawing is batched so that a frame costs a few draw calls whatever the number of objects:
+// every frame the scene walk gathers each primitive's world matrix and tint; per camera the ones
+// in view (by bounding sphere) are grouped by mesh into one instance buffer, and each mesh is
+// drawn once, instanced. The camera's matrices, light and fog go into one uniform buffer. The
+// terrain is drawn in parts, nearest first, so near hills hide far ones before they are shaded;
+// see-through primitives are drawn one by one in scene order after the sky.
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +18,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/render/gl_mesh.hpp"
 #include "platform/render/gl_program.hpp"
+#include "platform/render/instance_buffer.hpp"
 #include "platform/render/letterbox.hpp"
 #include "platform/render/view_math.hpp"
 
@@ -43,27 +51,36 @@ class SceneRenderer {
  private:
   struct Item {
     const GlMesh* mesh;
-    mat4 model;
-    vec4 tint;
+    int mesh_id;  // index into meshes_, or -1 for a terrain
+    Instance instance;
+    vec4 bounds;  // world centre and radius of a sphere around the primitive
   };
   struct Frame {
     std::vector<const Camera*> cameras;
     std::vector<Item> items;
     const Light* light = nullptr;
   };
-  void collect(const GameObject& obj, Frame& f);
+  // An object's world position, rotation and scale, found once on the way down the tree.
+  struct Pose {
+    vec3 position;
+    quat rotation;
+    vec3 scale;
+  };
+  void collect(const GameObject& obj, const Pose* parent, Frame& f);
   void draw_camera(const Camera& cam, const Frame& f, const Viewport& vp);
   void draw_sky(const Camera& cam, const mat4& view_proj, vec3 eye);
-  void draw_items(const Frame& f, const mat4& view_proj, vec3 eye, bool blended);
-  const GlMesh& shape_mesh(const std::string& shape, int segments);
+  void gather_visible(const Frame& f, const mat4& view_proj);
+  void draw_terrains(const Frame& f, const mat4& view_proj, vec3 eye);
+  int shape_mesh(const std::string& shape, int segments);
   const GlMesh& terrain_mesh(const Terrain& t);
 
   GlProgram lit_, sky_;
-  GLint u_mvp_ = -1, u_model_ = -1, u_normal_ = -1, u_tint_ = -1, u_eye_ = -1, u_light_dir_ = -1, u_light_color_ = -1,
-        u_ambient_ = -1, u_fog_color_ = -1, u_fog_range_ = -1;
+  GLuint frame_ubo_ = 0;
   GLint u_sky_inv_ = -1, u_sky_eye_ = -1, u_sky_top_ = -1, u_sky_horizon_ = -1;
   GLuint sky_vao_ = 0;
-  std::map<std::pair<std::string, int>, GlMesh> shapes_;
+  // Shape meshes, made on first use; mesh_ids_ maps a shape and segment count to one (+1).
+  std::vector<std::unique_ptr<GlMesh>> meshes_;
+  std::vector<int> mesh_ids_;
   // Terrain meshes by component, with what they were built from so a new terrain that reuses
   // an address is rebuilt; entries not drawn in a frame are dropped.
   struct TerrainMesh {
@@ -77,7 +94,11 @@ class SceneRenderer {
   int draw_calls_ = 0;
   // Kept between frames so a frame allocates nothing once the scene is drawn.
   Frame frame_;
-  std::vector<std::pair<float, const MeshPart*>> visible_;  // parts in view, by squared distance
+  InstanceBuffer instances_;
+  std::vector<Instance> staged_;                 // this camera's instances: opaque by mesh, terrains, see-through
+  std::vector<int> opaque_, blended_, terrain_;  // items in view
+  std::vector<std::size_t> group_start_;         // first staged instance of each mesh's group
+  std::vector<std::pair<float, const MeshPart*>> visible_;  // terrain parts in view, by squared distance
 };
 
 }  // namespace rc

@@ -184,7 +184,7 @@ void UiRenderer::draw(const Engine& engine, const Viewport& vp) {
   glBindVertexArray(vao_);
   batch_texture_ = 0;
 
-  for (GameObject* obj : ui_draw_order(engine)) {
+  for (GameObject* obj : order_.rebuild(engine)) {
     const auto* img = obj->get_component<Image>();
     const auto* txt = obj->get_component<Text>();
     if (!(img && img->enabled()) && !(txt && txt->enabled())) continue;

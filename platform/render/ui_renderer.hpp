@@ -13,6 +13,7 @@
 #include "platform/render/letterbox.hpp"
 #include "platform/render/text_layout.hpp"
 #include "platform/render/texture_cache.hpp"
+#include "platform/ui/ui_layout.hpp"
 #include "platform/ui/ui_rect.hpp"
 
 namespace rc {
@@ -61,6 +62,7 @@ class UiRenderer {
   std::unique_ptr<TextLayoutCache> layouts_;
   TextureCache textures_;
   std::vector<UiVertex> batch_;
+  UiDrawOrder order_;  // kept between frames, so drawing allocates nothing
   GLuint batch_texture_ = 0;
   std::optional<UiRect> clip_;
   Viewport vp_;

@@ -57,11 +57,11 @@ void UiEvents::before_frame() {
   }
   Input* input = engine_.service<Input>();
   if (!input) return;
-  const std::vector<InputEvent> events = input->take_events();
-  if (!events.empty()) {
-    const std::vector<GameObject*> order = ui_draw_order(engine_);
+  input->take_events(events_);
+  if (!events_.empty()) {
+    const std::vector<GameObject*>& order = order_.rebuild(engine_);
     drop_lost_presses(order);
-    for (const InputEvent& ev : events) {
+    for (const InputEvent& ev : events_) {
       handle(ev, order);
       // A handler asked for a scene load: what follows belongs to the scene being left.
       if (engine_.batch_interrupted()) break;

@@ -9,6 +9,7 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/input/input.hpp"
+#include "platform/ui/ui_layout.hpp"
 
 namespace rc {
 
@@ -43,6 +44,9 @@ class UiEvents : public FrameListener {
 
   Engine& engine_;
   std::map<int, Press> presses_;
+  // Kept between frames, so that handling a moving finger allocates nothing.
+  std::vector<InputEvent> events_;
+  UiDrawOrder order_;
   std::size_t scene_loads_seen_ = 0;
 };
 

@@ -61,15 +61,24 @@ bool takes_presses(const GameObject& obj) {
 }  // namespace
 
 std::vector<GameObject*> ui_draw_order(const Engine& engine) {
-  std::vector<std::pair<Canvas*, GameObject*>> canvases;
-  for (GameObject* root : engine.roots())
-    if (auto* c = root->get_component<Canvas>(); c && root->active_self() && !root->destroyed())
-      canvases.emplace_back(c, root);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const auto& a, const auto& b) { return a.first->sortOrder < b.first->sortOrder; });
-  std::vector<GameObject*> out;
-  for (const auto& [canvas, root] : canvases) collect(*root, out);
-  return out;
+  UiDrawOrder order;
+  return order.rebuild(engine);
+}
+
+const std::vector<GameObject*>& UiDrawOrder::rebuild(const Engine& engine) {
+  canvases_.clear();
+  objects_.clear();
+  engine.for_each_root([&](GameObject& root) {
+    if (auto* c = root.get_component<Canvas>(); c && root.active_self() && !root.destroyed())
+      canvases_.emplace_back(c, &root);
+  });
+  // Insertion sort: stable like std::stable_sort, without its scratch buffer, and a scene has a
+  // handful of canvases.
+  for (std::size_t i = 1; i < canvases_.size(); ++i)
+    for (std::size_t j = i; j > 0 && canvases_[j].first->sortOrder < canvases_[j - 1].first->sortOrder; --j)
+      std::swap(canvases_[j], canvases_[j - 1]);
+  for (const auto& [canvas, root] : canvases_) collect(*root, objects_);
+  return objects_;
 }
 
 GameObject* ui_hit(const std::vector<GameObject*>& order, vec2 screen) {

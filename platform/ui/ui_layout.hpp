@@ -3,6 +3,7 @@
 // order they are drawn (and hit) in.
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/math.hpp"
@@ -10,6 +11,7 @@
 
 namespace rc {
 
+class Canvas;
 class Component;
 class Engine;
 class GameObject;
@@ -37,6 +39,18 @@ std::optional<vec2> rect_point_to_screen(const GameObject& obj, vec2 uv);
 // sortOrder (stable), each one's subtree depth-first, parents before children. Later ones are
 // drawn over earlier ones.
 std::vector<GameObject*> ui_draw_order(const Engine& engine);
+
+// The same order, rebuilt into storage kept from one call to the next, so that a frame's
+// rebuild allocates nothing once the lists have found their size.
+class UiDrawOrder {
+ public:
+  const std::vector<GameObject*>& rebuild(const Engine& engine);
+  const std::vector<GameObject*>& objects() const { return objects_; }
+
+ private:
+  std::vector<std::pair<Canvas*, GameObject*>> canvases_;
+  std::vector<GameObject*> objects_;
+};
 
 // The topmost object whose Image or Text takes presses (raycastTarget) and whose rectangle holds
 // the screen point, searched in `order` (as ui_draw_order gives it); null when none does.

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/physics/physics_components.hpp"
+#include "platform/render/primitive.hpp"
 #include "platform/render/render_components.hpp"
 #include "tests/platform/ui/ui_fixture.hpp"
 
@@ -129,6 +130,41 @@ TEST_F(WindowTest, AWiderWindowIsLetterboxedAndPointersFollowTheBars) {
   ev.type = SDL_MOUSEBUTTONUP;
   window->handle_event(ev);
   EXPECT_TRUE(input.mouse_down());
+}
+
+// Objects of one shape are drawn together whatever their number, each with its own place and
+// colour, and one that moves is drawn where it went.
+TEST_F(WindowTest, PrimitivesOfOneShapeShareADrawCallAndEachShowsWhereItIs) {
+  build(R"({"object": {"name": "World", "children": [
+    {"name": "Eye", "position": [0, 1, 0], "components": [{"type": "Camera", "fogEnd": 0}]},
+    {"name": "Left", "position": [-4, 1, 10], "components": [
+      {"type": "Primitive", "shape": "box", "size": [2, 2, 2], "color": [1, 0, 0, 1]}]},
+    {"name": "Middle", "position": [0, 1, 10], "components": [
+      {"type": "Primitive", "shape": "box", "size": [2, 2, 2], "color": [1, 0, 0, 1]}]},
+    {"name": "Right", "position": [4, 1, 10], "components": [
+      {"type": "Primitive", "shape": "box", "size": [2, 2, 2], "color": [0, 1, 0, 1]}]}]}})");
+  frame();
+  const int calls = window->stats().draw_calls;
+  GameObject& row = engine().create_object("Row");
+  for (int i = 0; i < 40; ++i) {
+    GameObject& o = row.add_child("Crate");
+    o.transform().local_position = vec3(float(i - 20), 6.0f, 40.0f);
+    o.add_component<Primitive>().color = vec4(0.2f, 0.2f, 1.0f, 1.0f);
+  }
+  engine().run_safe_point();
+  Picture p = shoot("rc_render_batch.png");
+  EXPECT_EQ(window->stats().draw_calls, calls);
+  const vec3 left = p.at(234, 240), middle = p.at(400, 240), right = p.at(566, 240);
+  EXPECT_GT(left.r, 0.3f);
+  EXPECT_LT(left.g, 0.1f);
+  EXPECT_GT(middle.r, 0.3f);
+  EXPECT_GT(right.g, 0.3f);
+  EXPECT_LT(right.r, 0.1f);
+
+  engine().find("Middle")->transform().local_position.y = 40.0f;
+  p = shoot("rc_render_batch_moved.png");
+  EXPECT_GT(p.at(400, 240).g, 0.5f) << "sky where the moved box was";
+  EXPECT_GT(p.at(234, 240).r, 0.3f);
 }
 
 TEST_F(WindowTest, DrawsTheTerrainGridGreenBelowTheHorizon) {

@@ -1,0 +1,37 @@
+#pragma once
+// The per-object data of instanced drawing, refilled every frame: one model matrix and one tint
+// per drawn object, read by the lit shader's attributes 3 to 6 (the matrix's columns) and 7.
+#include <epoxy/gl.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/render/view_math.hpp"
+
+namespace rc {
+
+struct Instance {
+  mat4 model;
+  vec4 tint;
+};
+
+class InstanceBuffer {
+ public:
+  static constexpr GLuint kFirstAttribute = 3;
+
+  InstanceBuffer();
+  ~InstanceBuffer();
+  InstanceBuffer(const InstanceBuffer&) = delete;
+  InstanceBuffer& operator=(const InstanceBuffer&) = delete;
+
+  // Replaces the buffer's contents; the driver keeps the previous contents for draws in flight.
+  void upload(const std::vector<Instance>& instances);
+  // Points the instance attributes of the bound vertex array at `first` and on.
+  void bind_at(std::size_t first) const;
+
+ private:
+  GLuint id_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+}  // namespace rc
