@@ -159,7 +159,7 @@ bool Game::install_services(std::string* error) {
     e.add_listener(FramePhase::Pilot, autopilot_.get());
   }
   ui_ = UiEvents::install(e);
-  audio_ = AudioDevice::open(e, options_.headless);
+  audio_ = AudioDevice::open(e, options_.headless ? AudioOutput::Silent : AudioOutput::Speaker);
   if (audio_) {
     audio_->load_clips(std::filesystem::path(settings_.content_dir) / "sounds");
   }

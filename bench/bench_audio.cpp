@@ -1,7 +1,6 @@
-// What sound costs a headless frame: the null output mixes every frame's samples on the frame
-// thread, so its time per frame with the game's sources (one looping motor, now and then a beep)
-// and with many more bounds what audio takes from a fast-stepped run. Goal: well under 0.1 ms
-// per frame for a handful of sources.
+// What sound costs a headless frame, with the game's sources (one looping motor, now and then a
+// beep) and with many more: the Silent output headless runs use, which only moves the sources
+// on, against the Mixed one, which mixes every frame's samples on the frame thread.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -14,7 +13,8 @@
 
 namespace {
 
-void BM_NullOutputFrame(benchmark::State& state) {
+template <rc::AudioOutput kOutput>
+void BM_OutputFrame(benchmark::State& state) {
   rc::Log log;
   log.set_console(false);
   rc::Random random(1);
@@ -22,7 +22,7 @@ void BM_NullOutputFrame(benchmark::State& state) {
   rc::register_all_components(registry);
   rc::Resources resources;
   rc::Engine engine(registry, resources, log, random);
-  auto audio = rc::AudioDevice::open(engine, true);
+  auto audio = rc::AudioDevice::open(engine, kOutput);
   if (!audio || audio->load_clips(std::filesystem::path(RC_SOURCE_DIR) / "content" / "sounds") == 0) {
     state.SkipWithError("no audio device or clips");
     return;
@@ -54,7 +54,8 @@ void BM_FrameWithoutAudio(benchmark::State& state) {
   for (auto _ : state) engine.frame(1.0 / 60);
 }
 BENCHMARK(BM_FrameWithoutAudio)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_NullOutputFrame)->Arg(0)->Arg(1)->Arg(4)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OutputFrame<rc::AudioOutput::Silent>)->Arg(0)->Arg(1)->Arg(4)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OutputFrame<rc::AudioOutput::Mixed>)->Arg(0)->Arg(1)->Arg(4)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

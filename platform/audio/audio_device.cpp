@@ -37,11 +37,11 @@ Loopback open_loopback(Log& log) {
 
 }  // namespace
 
-std::unique_ptr<AudioDevice> AudioDevice::open(Engine& engine, bool null_output) {
+std::unique_ptr<AudioDevice> AudioDevice::open(Engine& engine, AudioOutput output) {
   Log& log = engine.log();
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
-  if (!null_output) {
+  if (output == AudioOutput::Speaker) {
     device = alcOpenDevice(nullptr);
     if (device) context = alcCreateContext(device, nullptr);
     if (!context) {
@@ -75,7 +75,7 @@ std::unique_ptr<AudioDevice> AudioDevice::open(Engine& engine, bool null_output)
   }
   alcMakeContextCurrent(context);
   auto out = std::make_unique<AudioDevice>(Key(), engine, device, context, loop.device != nullptr);
-  out->render_ = loop.render;
+  if (output == AudioOutput::Mixed) out->render_ = loop.render;
   return out;
 }
 
@@ -90,7 +90,7 @@ AudioDevice::~AudioDevice() {
   if (engine_.service<AudioDevice>() == this) engine_.set_service<AudioDevice>(nullptr);
   alcMakeContextCurrent(context_);
   for (AudioSource* s : std::vector<AudioSource*>(sources_)) s->release_device();
-  for (const auto& [name, buffer] : clips_) alDeleteBuffers(1, &buffer);
+  for (const auto& [name, clip] : clips_) alDeleteBuffers(1, &clip.buffer);
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(context_);
   alcCloseDevice(device_);
@@ -128,14 +128,20 @@ bool AudioDevice::load_clip(const std::string& name, const std::filesystem::path
     alDeleteBuffers(1, &buffer);
     return false;
   }
-  if (auto it = clips_.find(name); it != clips_.end()) alDeleteBuffers(1, &it->second);
-  clips_[name] = buffer;
+  if (auto it = clips_.find(name); it != clips_.end()) alDeleteBuffers(1, &it->second.buffer);
+  const double frames = double(pcm->samples.size()) / double(std::max(pcm->channels, 1));
+  clips_[name] = {buffer, pcm->rate > 0 ? frames / double(pcm->rate) : 0.0};
   return true;
 }
 
 unsigned AudioDevice::clip_buffer(const std::string& name) const {
   auto it = clips_.find(name);
-  return it == clips_.end() ? 0 : it->second;
+  return it == clips_.end() ? 0 : it->second.buffer;
+}
+
+double AudioDevice::clip_seconds(const std::string& name) const {
+  auto it = clips_.find(name);
+  return it == clips_.end() ? 0.0 : it->second.seconds;
 }
 
 unsigned AudioDevice::attach(AudioSource& s) {
@@ -175,17 +181,30 @@ void AudioDevice::after_frame() {
     alSource3f(s->al_source(), AL_POSITION, p.x, p.y, -p.z);
   }
 
-  if (!render_) return;
-  // Loopback: mix the real time this frame took, so sounds last as long as they would be heard.
+  if (!loopback_) return;
+  // The time this frame took, so sounds last as long as they would be heard.
   const double now = engine_.unscaled_time();
-  // A step that is not a positive number (a clock gone wrong) mixes nothing rather than a size.
+  // A step that is not a positive number (a clock gone wrong) counts as none rather than a size.
   const double step = now - last_time_;
-  pending_frames_ += (step > 0.0 ? std::min(step, kMaxMixSeconds) : 0.0) * kLoopbackRate;
+  const double seconds = step > 0.0 ? std::min(step, kMaxMixSeconds) : 0.0;
   last_time_ = now;
+  if (!render_) {
+    advance_silently(seconds);
+    return;
+  }
+  pending_frames_ += seconds * kLoopbackRate;
   const int frames = int(std::floor(pending_frames_));
   pending_frames_ -= frames;
   mix_.resize(std::size_t(frames) * 2);
   if (frames > 0) render_(device_, mix_.data(), frames);
+}
+
+void AudioDevice::advance_silently(double seconds) {
+  for (AudioSource* s : sources_) {
+    if (!s->is_playing()) continue;
+    s->played_ += seconds * double(std::max(s->pitch(), 0.0f));
+    if (!s->loop && s->played_ >= s->clip_seconds_) alSourceStop(s->al_source());
+  }
 }
 
 }  // namespace rc

@@ -2,10 +2,13 @@
 // The sound output, an engine service (engine.service<AudioDevice>()): one OpenAL Soft device
 // and context, the clips by name, and the audio sources that play them.
 //
-// With `null_output` (headless runs, tests, machines without sound) it opens OpenAL Soft's
-// loopback device and mixes each frame's worth of samples after the frame, so playback
-// advances with the game's frames and nothing is heard. Without it, it opens the system's
-// default device and falls back to the loopback one when there is none.
+// Its output is one of three:
+//   Speaker: the system's default device, or Silent when there is none;
+//   Silent: OpenAL Soft's loopback device, never mixed: after each frame the playing sources'
+//     positions advance by the frame's time at their pitch, and a one-shot sound stops at the
+//     end of its clip, so sounds last as long as they would be heard and cost nothing;
+//   Mixed: the loopback device, mixing each frame's worth of samples into last_mix() (tests
+//     that listen to what plays).
 //
 // Destroy it before the engine it serves (declare it after the engine in its owner): the
 // sources still alive fall silent and the service is withdrawn.
@@ -25,10 +28,12 @@ namespace rc {
 
 class AudioSource;
 
+enum class AudioOutput { Speaker, Silent, Mixed };
+
 class AudioDevice final : public FrameListener {
  public:
   // Null, with a log line, only when OpenAL offers no device at all; the game then runs silent.
-  static std::unique_ptr<AudioDevice> open(Engine& engine, bool null_output);
+  static std::unique_ptr<AudioDevice> open(Engine& engine, AudioOutput output);
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
   ~AudioDevice() override;
@@ -40,7 +45,7 @@ class AudioDevice final : public FrameListener {
   };
   AudioDevice(Key, Engine& engine, ALCdevice* device, ALCcontext* context, bool loopback);
 
-  // True when mixing into the loopback device instead of a speaker.
+  // True when no speaker plays (Silent or Mixed).
   bool null_output() const { return loopback_; }
   static constexpr int kLoopbackRate = 22050;
 
@@ -51,11 +56,14 @@ class AudioDevice final : public FrameListener {
   // The OpenAL buffer of a clip, 0 when there is no such clip.
   unsigned clip_buffer(const std::string& name) const;
 
-  // The stereo samples mixed after the latest frame (loopback output only).
+  // Length of a clip in seconds at pitch 1, 0 when there is no such clip.
+  double clip_seconds(const std::string& name) const;
+
+  // The stereo samples mixed after the latest frame (Mixed output only).
   std::span<const std::int16_t> last_mix() const { return mix_; }
 
-  // After every frame: spatial sources and the listener follow their objects; the loopback
-  // device mixes the frame's samples.
+  // After every frame: spatial sources and the listener follow their objects; a Mixed output
+  // mixes the frame's samples, a Silent one moves the sources on.
   void after_frame() override;
 
   // Used by AudioSource: gives it an OpenAL source (0 when none can be made) and takes it back.
@@ -67,11 +75,17 @@ class AudioDevice final : public FrameListener {
   ALCdevice* device_;
   ALCcontext* context_;
   bool loopback_;
-  void(ALC_APIENTRY* render_)(ALCdevice*, ALCvoid*, ALCsizei) = nullptr;
+  void advance_silently(double seconds);
+
+  void(ALC_APIENTRY* render_)(ALCdevice*, ALCvoid*, ALCsizei) = nullptr;  // Mixed output only
   double last_time_ = 0.0;
   double pending_frames_ = 0.0;
   std::vector<std::int16_t> mix_;
-  std::map<std::string, unsigned> clips_;
+  struct Clip {
+    unsigned buffer = 0;
+    double seconds = 0.0;
+  };
+  std::map<std::string, Clip> clips_;
   std::vector<AudioSource*> sources_;
 };
 

@@ -15,6 +15,7 @@ void AudioSource::on_activate() {
   source_ = device_->attach(*this);
   if (!source_) return;
   const unsigned buffer = device_->clip_buffer(clip);
+  clip_seconds_ = device_->clip_seconds(clip);
   if (!buffer) engine().log().error("AudioSource on \"" + object().name() + "\": no sound clip \"" + clip + "\"");
   alSourcei(source_, AL_BUFFER, ALint(buffer));
   alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
@@ -44,6 +45,7 @@ void AudioSource::set_pitch(float p) {
 }
 
 void AudioSource::play() {
+  played_ = 0.0;
   if (source_) alSourcePlay(source_);
 }
 

@@ -54,7 +54,11 @@ class AudioSource : public Component {
   void on_destroy() override;
 
  private:
+  friend class AudioDevice;
   float pitch_ = 1.0f;
+  // Where a Silent output has moved the clip on to, in seconds of the clip, and its length.
+  double played_ = 0.0;
+  double clip_seconds_ = 0.0;
   AudioDevice* device_ = nullptr;
   unsigned source_ = 0;
 };

@@ -19,7 +19,7 @@ class MotorSoundTest : public EngineTest {
  protected:
   MotorSoundTest() {
     register_all_components(registry);
-    audio = AudioDevice::open(engine(), true);
+    audio = AudioDevice::open(engine(), AudioOutput::Mixed);
     EXPECT_TRUE(audio);
     audio->load_clips(std::filesystem::path(RC_SOURCE_DIR) / "content" / "sounds");
   }

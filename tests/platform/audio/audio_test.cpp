@@ -23,7 +23,7 @@ class AudioTest : public EngineTest {
   AudioTest() { register_audio_components(registry); }
 
   AudioDevice& open_device() {
-    device = AudioDevice::open(engine(), true);
+    device = AudioDevice::open(engine(), AudioOutput::Mixed);
     EXPECT_TRUE(device);
     // Every clip the game ships loads.
     int shipped = 0;
@@ -62,7 +62,7 @@ TEST_F(AudioTest, NullOutputOpensAsAServiceAndWithdrawsOnClose) {
 
 // Asking for a speaker where there is none (CI, containers) still gives a working device.
 TEST_F(AudioTest, SpeakerRequestWithoutSoundHardwareStillOpens) {
-  device = AudioDevice::open(engine(), false);
+  device = AudioDevice::open(engine(), AudioOutput::Speaker);
   ASSERT_TRUE(device);
   ASSERT_TRUE(device->load_clip("beep", kSounds / "beep-wrong.wav"));
   add_scene("S", R"({"objects": [{"name": "B", "components": [{"type": "AudioSource", "clip": "beep"}]}]})");
@@ -116,6 +116,36 @@ TEST_F(AudioTest, OneShotBeepGoesWhenSilentSoonerAtHigherPitch) {
   frames(10);
   EXPECT_FALSE(engine().find("Normal"));
   EXPECT_FALSE(any_sound(device->last_mix()));
+}
+
+// Headless runs: nothing is mixed, yet a one-shot sound ends when its clip would have, sooner at
+// a higher pitch, and a loop plays on.
+TEST_F(AudioTest, SilentOutputEndsOneShotsByTimeAndMixesNothing) {
+  device = AudioDevice::open(engine(), AudioOutput::Silent);
+  ASSERT_TRUE(device);
+  EXPECT_TRUE(device->null_output());
+  device->load_clips(kSounds);
+  EXPECT_NEAR(device->clip_seconds("beep-correct"), 0.27, 0.02);
+  add_scene("S", R"({"objects": [
+      {"name": "Normal", "components": [{"type": "AudioSource", "clip": "beep-correct"}, {"type": "DestroyWhenSilent"}]},
+      {"name": "Fast", "components": [{"type": "AudioSource", "clip": "beep-correct", "pitch": 2},
+                                      {"type": "DestroyWhenSilent"}]},
+      {"name": "Motor", "components": [{"type": "AudioSource", "clip": "motor-loop", "loop": true}]}]})");
+  ASSERT_TRUE(engine().load_scene_now("S"));
+  engine().run_safe_point();
+  frames(5);  // 0.1 s
+  EXPECT_TRUE(engine().find("Normal") && engine().find("Fast"));
+  EXPECT_TRUE(device->last_mix().empty());
+  frames(5);  // 0.2 s
+  EXPECT_TRUE(engine().find("Normal"));
+  EXPECT_FALSE(engine().find("Fast"));
+  frames(10);
+  EXPECT_FALSE(engine().find("Normal"));
+  AudioSource* motor = source("Motor");
+  ASSERT_TRUE(motor);
+  EXPECT_TRUE(motor->is_playing());
+  motor->object().set_active(false);
+  EXPECT_FALSE(motor->is_playing());
 }
 
 // The shipped beep resources, created as the game creates them: heard, then gone.
