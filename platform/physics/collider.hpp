@@ -65,6 +65,7 @@ class Collider : public Component {
   vec3 offset_{0.0f};
   // Static colliders and triggers are Bullet objects of their own.
   std::unique_ptr<btCollisionObject> standalone_;
+  std::size_t list_index_ = 0;  // place in the world's list of colliders
   // Where a trigger carried by a body was last put, so one that stayed put is not re-boxed.
   vec3 placed_position_{0.0f};
   quat placed_rotation_ = quat_identity();

@@ -105,6 +105,7 @@ PhysicsWorld::~PhysicsWorld() {
     rb->world_ = nullptr;
   }
   for (Collider* c : colliders_) {
+    if (!c) continue;
     if (c->standalone_) world_->removeCollisionObject(c->standalone_.get());
     c->standalone_.reset();
     c->shape_.reset();
@@ -156,7 +157,7 @@ void PhysicsWorld::remove_body(Rigidbody& rb) {
   if (rb.world_ != this) return;
   std::vector<Collider*> carried;
   for (Collider* c : colliders_)
-    if (c->body_ == &rb) carried.push_back(c);
+    if (c && c->body_ == &rb) carried.push_back(c);
   for (Collider* c : carried) {
     contacts_.forget(*c);
     if (c->standalone_) {
@@ -213,7 +214,7 @@ Rigidbody* PhysicsWorld::owner_body(const GameObject& o) const {
 
 void PhysicsWorld::rebind_below(GameObject& root) {
   for (Collider* c : colliders_) {
-    if (!is_below(c->object(), root) || owner_body(c->object()) == c->body_) continue;
+    if (!c || !is_below(c->object(), root) || owner_body(c->object()) == c->body_) continue;
     unbind_collider(*c);
     bind_collider(*c);
   }
@@ -230,6 +231,7 @@ void PhysicsWorld::add_collider(Collider& c) {
   c.trigger_ = c.isTrigger;
   c.serial_ = next_serial_++;
   c.world_ = this;
+  c.list_index_ = colliders_.size();
   colliders_.push_back(&c);
   bind_collider(c);
 }
@@ -237,7 +239,12 @@ void PhysicsWorld::add_collider(Collider& c) {
 void PhysicsWorld::remove_collider(Collider& c) {
   if (c.world_ != this) return;
   unbind_collider(c);
-  std::erase(colliders_, &c);
+  colliders_[c.list_index_] = nullptr;
+  if (++holes_ * 2 > colliders_.size()) {
+    std::erase(colliders_, nullptr);
+    holes_ = 0;
+    for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->list_index_ = i;
+  }
   c.shape_.reset();
   c.world_ = nullptr;
 }

@@ -58,7 +58,7 @@ class PhysicsWorld final : public PhysicsStepper {
   Engine& engine() const { return engine_; }
   btDiscreteDynamicsWorld& bullet() const { return *world_; }
   std::size_t body_count() const { return bodies_.size(); }
-  std::size_t collider_count() const { return colliders_.size(); }
+  std::size_t collider_count() const { return colliders_.size() - holes_; }
 
   // Called by the components as they are enabled and disabled.
   void add_body(Rigidbody& rb);
@@ -88,7 +88,10 @@ class PhysicsWorld final : public PhysicsStepper {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::vector<Rigidbody*> bodies_;
-  std::vector<Collider*> colliders_;        // every collider in the world, in creation order
+  // Every collider in the world, in creation order; a removed one leaves a null hole until the
+  // holes are half the list, so removal is O(1) amortised and the order holds.
+  std::vector<Collider*> colliders_;
+  std::size_t holes_ = 0;
   std::vector<Collider*> moving_triggers_;  // triggers carried by a body, placed every step
   ContactTracker contacts_;
   std::uint64_t next_serial_ = 1;
