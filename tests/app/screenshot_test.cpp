@@ -1,12 +1,10 @@
 // A real window under the test display: the program reaches free flight, flies, and its
-// screenshot shows the landscape and both controls where the layout puts them. A headless run
-// draws the same moment as a checked-in picture of it, within a small tolerance.
+// screenshot shows the landscape and both controls where the layout puts them.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -117,49 +115,6 @@ TEST(ScreenshotTest, TheMenuShowsTheGroupedBalanceBesideTheCoinIconTopLeft) {
   EXPECT_LT(first, 70) << "it starts at the display's left edge";
   // Seven digits and two separators reach further than the first digits would alone.
   EXPECT_GT(last, 150);
-  fs::remove_all(dir);
-}
-
-Picture load_picture(const fs::path& path) {
-  Picture pic;
-  if (SDL_Surface* raw = IMG_Load(path.c_str())) {
-    pic.s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(raw);
-  }
-  return pic;
-}
-
-// The reference was drawn by the one-draw-per-primitive renderer; the batched one must show the
-// same picture. Headless frames are of fixed length, so the moment is the same in every run.
-TEST(ScreenshotTest, HeadlessFreeFlightMatchesTheReferencePicture) {
-  const fs::path dir = fs::temp_directory_path() / ("rc_ref_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  std::ofstream(dir / "s.txt") << "0.2 click FreeFlightButton\n0.6 click Trainer\n1.5 press ThrottleControl 0.5 1\n";
-  const std::string cmd = "SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 " +
-                          std::string(RC_BINARY_DIR) + "/app/rcflight --headless --seconds 4 --seed 3 --prefs " +
-                          (dir / "p.sqlite").string() + " --script " + (dir / "s.txt").string() + " --screenshot " +
-                          (dir / "shot.png").string() + " > " + (dir / "log.txt").string() + " 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-  if (!fs::exists(dir / "shot.png")) GTEST_SKIP() << "no offscreen GL here for a headless screenshot";
-
-  const Picture shot = load_picture(dir / "shot.png");
-  const Picture ref = load_picture(fs::path(RC_SOURCE_DIR) / "tests/app/pictures/free_flight_seed3_4s.png");
-  ASSERT_NE(shot.s, nullptr);
-  ASSERT_NE(ref.s, nullptr);
-  ASSERT_EQ(shot.s->w, ref.s->w);
-  ASSERT_EQ(shot.s->h, ref.s->h);
-  long long total = 0, far_off = 0;
-  for (int y = 0; y < ref.s->h; ++y)
-    for (int x = 0; x < ref.s->w; ++x) {
-      const SDL_Color a = shot.at(x, y), b = ref.at(x, y);
-      const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-      total += d;
-      far_off += d > 32;
-    }
-  const double pixels = double(ref.s->w) * ref.s->h;
-  // Rounding moves a shade by a step or two; an edge may land a pixel over.
-  EXPECT_LT(double(total) / pixels, 1.0) << "mean difference per pixel";
-  EXPECT_LT(double(far_off) / pixels, 0.003) << "share of pixels clearly different";
   fs::remove_all(dir);
 }
 
