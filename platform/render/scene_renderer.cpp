@@ -231,7 +231,7 @@ int SceneRenderer::draw(const Engine& engine, const Viewport& vp) {
   f.items.clear();
   f.light = nullptr;
   for (auto& [t, m] : terrains_) m.seen = false;
-  for (GameObject* root : engine.roots()) collect(*root, nullptr, f);
+  engine.for_each_root([&](const GameObject& root) { collect(root, nullptr, f); });
   std::erase_if(terrains_, [](const auto& e) { return !e.second.seen; });
   std::stable_sort(f.cameras.begin(), f.cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
