@@ -139,11 +139,16 @@ TEST_F(ProgramTest, TheTrainerWaitsRollsClimbsAndCrashesWhenTheThrottleIsCut) {
   // The same script with the same seed flies the same flight.
   const auto again = report_at(200, "again");
   EXPECT_EQ(again["sceneLoads"], crashed["sceneLoads"]);
-  std::ifstream a(dir / "crashed.log"), b(dir / "again.log");
-  std::stringstream la, lb;
-  la << a.rdbuf();
-  lb << b.rdbuf();
-  EXPECT_EQ(la.str(), lb.str());
+  // The web requests to the maker's servers (unreachable here) end at whatever frame the wall
+  // clock gives them, so their lines are left out of the comparison.
+  auto flight_log = [&](const std::string& name) {
+    std::ifstream in(dir / name);
+    std::string out, line;
+    while (std::getline(in, line))
+      if (line.find("quorel.example") == std::string::npos) out += line + "\n";
+    return out;
+  };
+  EXPECT_EQ(flight_log("crashed.log"), flight_log("again.log"));
 }
 
 TEST_F(ProgramTest, BadUsageIsRefusedWithStatusTwo) {
