@@ -294,7 +294,7 @@ std::string Game::report_json() const {
     w["loaded"] = QuorelCoins::cc->loaded();
     j["wallet"] = w;
   }
-  return j.dump(2);
+  return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 bool Game::write_report(const std::string& path) const {

@@ -9,7 +9,9 @@ std::string QuorelGameData::to_json() const {
   j["poin"] = poin;
   j["nickname"] = nickname;
   j["playerid"] = playerid;
-  return j.dump();
+  // The nickname is the leaderboard server's answer: bytes that are not UTF-8 are written as
+  // U+FFFD instead of making the writer throw.
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::optional<QuorelGameData> QuorelGameData::from_json(const std::string& text) {

@@ -59,6 +59,18 @@ TEST_F(GameManagerTest, SetNicknameChangesOnlyTheNickname) {
   EXPECT_EQ(rec->playerid, id);
 }
 
+TEST_F(GameManagerTest, ANicknameThatIsNotUtf8IsStoredWithReplacementCharacters) {
+  GameManager& gm = start();
+  gm.SetNickname(
+      "Bu\xff"
+      "di\xc3");
+  const auto rec = QuorelGameData::from_json(prefs->get_string("gamedata", ""));
+  ASSERT_TRUE(rec);
+  EXPECT_EQ(rec->nickname,
+            "Bu\xef\xbf\xbd"
+            "di\xef\xbf\xbd");
+}
+
 TEST_F(GameManagerTest, ChoosingAnAirplaneKeepsTheStoredMissionAndANewManagerRestoresIt) {
   prefs->set_int("currentMission", 3);
   GameManager& gm = start();
