@@ -33,7 +33,9 @@ void Log::write(LogLevel level, std::string_view line) {
                          std::fputc('\n', file_.get()) != EOF && std::fflush(file_.get()) == 0;
     file_failed_ = file_failed_ || !written;
   }
-  if (recording_) entries_.push_back({level, std::string(line)});
+  if (!recording_) return;
+  if (entries_.size() == kKeptEntries) entries_.pop_front();
+  entries_.push_back({level, std::string(line)});
 }
 
 }  // namespace rc

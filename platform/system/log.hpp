@@ -1,11 +1,12 @@
 #pragma once
 // The debug log: ordinary lines to standard output, error lines to standard error,
 // optionally both to a file too. Every entry is one plain line, exactly as the game words it.
+#include <cstddef>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace rc {
 
@@ -32,9 +33,11 @@ class Log {
   bool file_failed() const { return file_failed_; }
   // Console output off keeps tests and benchmarks quiet; the entries are still kept.
   void set_console(bool on) { console_ = on; }
-  // Keeps the entries in memory so tests can read what was logged.
+  // Keeps the latest entries in memory so tests can read what was logged; a long run keeps only
+  // the last kKeptEntries (every line still goes to the console and the file).
+  static constexpr std::size_t kKeptEntries = 10000;
   void set_recording(bool on) { recording_ = on; }
-  const std::vector<LogEntry>& entries() const { return entries_; }
+  const std::deque<LogEntry>& entries() const { return entries_; }
   bool contains(std::string_view line) const;
   void clear() { entries_.clear(); }
 
@@ -48,7 +51,7 @@ class Log {
   bool file_failed_ = false;
   bool console_ = true;
   bool recording_ = true;
-  std::vector<LogEntry> entries_;
+  std::deque<LogEntry> entries_;
 };
 
 }  // namespace rc
