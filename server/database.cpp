@@ -9,8 +9,8 @@
 namespace rcserver {
 namespace {
 
-bool is_postgresql(const std::string& spec) {
-  return spec.starts_with("postgresql://") || spec.starts_with("postgres://");
+bool is_postgresql(const std::string& location) {
+  return location.starts_with("postgresql://") || location.starts_with("postgres://");
 }
 
 // Each step moves the schema up by one version. Words in braces differ between the two databases.
@@ -45,15 +45,15 @@ std::string for_dialect(std::string_view sql, Dialect d) {
 
 }  // namespace
 
-Database::Database(const std::string& spec, std::size_t connections)
-    : dialect_(is_postgresql(spec) ? Dialect::postgresql : Dialect::sqlite) {
+Database::Database(const std::string& location, std::size_t connections)
+    : dialect_(is_postgresql(location) ? Dialect::postgresql : Dialect::sqlite) {
   if (connections == 0) connections = 1;
   if (dialect_ == Dialect::postgresql) {
-    ConnectionPool::Factory make = [spec] { return std::make_unique<PgConnection>(spec); };
+    ConnectionPool::Factory make = [location] { return std::make_unique<PgConnection>(location); };
     readers_ = std::make_unique<ConnectionPool>(make, connections);
     writers_ = readers_.get();
   } else {
-    ConnectionPool::Factory make = [spec] { return std::make_unique<SqliteConnection>(spec); };
+    ConnectionPool::Factory make = [location] { return std::make_unique<SqliteConnection>(location); };
     readers_ = std::make_unique<ConnectionPool>(make, connections);
     // SQLite takes one writer at a time anyway; one connection keeps them queued here, not busy-waiting.
     own_writers_ = std::make_unique<ConnectionPool>(make, 1);

@@ -17,7 +17,7 @@ namespace rcserver {
 class Database {
  public:
   // `connections` bounds the connections kept open for the server's worker threads.
-  explicit Database(const std::string& spec, std::size_t connections = 4);
+  explicit Database(const std::string& location, std::size_t connections = 4);
 
   Dialect dialect() const { return dialect_; }
   int schema_version() const { return schema_version_; }

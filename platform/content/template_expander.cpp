@@ -31,7 +31,7 @@ void TemplateExpander::expand_file(Prototype& p, bool is_scene) {
 
 void TemplateExpander::expand_template_file(Prototype& p) {
   const Done* d = expand_template(p.path);
-  if (d && d->state == Done::State::Ok) p.roots.at(0) = d->spec;
+  if (d && d->state == Done::State::Ok) p.roots.at(0) = d->expanded;
 }
 
 const TemplateExpander::Done* TemplateExpander::expand_template(const std::string& path) {
@@ -43,7 +43,7 @@ const TemplateExpander::Done* TemplateExpander::expand_template(const std::strin
   Walk w{src->source, {"/object"}, 0, false};
   const int height = expand(root, 1, w);
   d.state = height < 0 ? Done::State::Failed : Done::State::Ok;
-  d.spec = std::move(root);
+  d.expanded = std::move(root);
   d.objects = w.objects;
   d.height = height;
   return &d;
@@ -101,7 +101,7 @@ int TemplateExpander::merge_template(ObjectSpec& o, int depth, Walk& w) {
   }
   w.objects += t->objects;
 
-  ObjectSpec merged = t->spec;
+  ObjectSpec merged = t->expanded;
   if (o.given & ObjectSpec::GivenName) merged.name = o.name;
   if (o.given & ObjectSpec::GivenTag) merged.tag = o.tag;
   if (o.given & ObjectSpec::GivenActive) merged.active = o.active;

@@ -34,7 +34,7 @@ class TemplateExpander {
   struct Walk;
   struct Done {
     enum class State { Expanding, Ok, Failed } state = State::Expanding;
-    ObjectSpec spec;
+    ObjectSpec expanded;
     std::size_t objects = 0;
     int height = 0;  // levels of objects, the root's included
   };
