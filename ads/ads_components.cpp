@@ -1,6 +1,8 @@
 #include "ads/ads_components.hpp"
 
 #include "ads/ad_placements.hpp"
+#include "ads/hide_video_ads_banner_on_close.hpp"
+#include "ads/intro_next_scene.hpp"
 #include "ads/primary_ads.hpp"
 #include "ads/quorel_ad_click.hpp"
 #include "ads/quorel_ads_manager.hpp"
@@ -18,6 +20,7 @@ void register_ads_components(ComponentRegistry& registry) {
   registry.add<QuorelInGameAd>("QuorelInGameAd");
   registry.add<ShowQuorelAd>("ShowQuorelAd");
   registry.add<PrimaryAds>("PrimaryAds");
+  registry.add<IntroNextScene>("IntroNextScene");
   registry.add<VideoAds>("VideoAds");
   registry.add<PrimaryAdsHideBanner>("PrimaryAdsHideBanner");
   registry.add<PrimaryAdsShowBanner>("PrimaryAdsShowBanner");
@@ -26,6 +29,7 @@ void register_ads_components(ComponentRegistry& registry) {
   registry.add<DestroyOnNoAds>("DestroyOnNoAds");
   registry.add<HideVideoAdsBanner>("HideVideoAdsBanner");
   registry.add<ShowVideoAdsBanner>("ShowVideoAdsBanner");
+  registry.add<HideVideoAdsBannerOnClose>("HideVideoAdsBannerOnClose");
   registry.add<ShowVideoAdsInterstitial>("ShowVideoAdsInterstitial");
 }
 

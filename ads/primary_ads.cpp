@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ads/no_ads_marker.hpp"
 #include "ads/quorel_ads_manager.hpp"
 #include "economy/quorel_coins.hpp"
 #include "platform/prefs/pref_store.hpp"
@@ -11,8 +12,6 @@ namespace rc {
 
 void PrimaryAds::describe(Schema<PrimaryAds>& s) {
   s.field("NoAds", &PrimaryAds::NoAds)
-      .field("kfkey", &PrimaryAds::kfkey)
-      .field("kfvalue", &PrimaryAds::kfvalue)
       .field("nextScene", &PrimaryAds::nextScene)
       .field("introTimer", &PrimaryAds::introTimer)
       .field("androidInterstitial", &PrimaryAds::androidInterstitial)
@@ -39,8 +38,11 @@ PrimaryAdNetwork* PrimaryAds::network() const { return engine().service<PrimaryA
 
 void PrimaryAds::on_activate() {
   if (Display* d = engine().service<Display>()) d->set_resolution(800, 480, true);
+  const NoAdsMarker marker = NoAdsMarker::of(engine());
+  kfkey = marker.key;
+  kfvalue = marker.value;
   PrefStore* prefs = engine().service<PrefStore>();
-  NoAds = prefs && prefs->has_key(kfkey) && prefs->get_string(kfkey, "") == kfvalue;
+  NoAds = prefs && marker.stored_in(*prefs);
   engine().keep_alive(object());
   me.set(this);
   PrimaryAdNetwork* net = network();
@@ -93,7 +95,8 @@ void PrimaryAds::load_rewarded() {
 
 Routine PrimaryAds::WaitAndStart(float waitTime) {
   co_await wait_seconds(waitTime);
-  engine().load_scene_async(nextScene);
+  // Only the intro names a next scene: a run that started elsewhere stays there.
+  if (!nextScene.empty()) engine().load_scene_async(nextScene);
 }
 
 void PrimaryAds::ShowInterstitial() {
@@ -121,7 +124,7 @@ void PrimaryAds::ShowRewardedAd() {
 }
 
 void PrimaryAds::RemoveAds() {
-  if (PrefStore* prefs = engine().service<PrefStore>()) prefs->set_string(kfkey, kfvalue);
+  if (PrefStore* prefs = engine().service<PrefStore>()) NoAdsMarker{kfkey, kfvalue}.store_in(*prefs);
   NoAds = true;
 }
 

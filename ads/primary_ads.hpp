@@ -15,13 +15,11 @@ class PrimaryAds : public Component {
  public:
   inline static Slot<PrimaryAds> me;
 
-  // The marker's key and value unless a scene sets others.
-  static constexpr const char* kMarkerKey = "r7c2f9l0i4g8h1t5na";
-  static constexpr const char* kMarkerValue = "q3x8m1v6d0k5w2p9s4z7bn";
-
   bool NoAds = false;
-  std::string kfkey = kMarkerKey;
-  std::string kfvalue = kMarkerValue;
+  // The no-ads marker's key and value: taken from the settings at activation (NoAdsMarker), the
+  // same ones the shop writes, so no scene sets them.
+  std::string kfkey;
+  std::string kfvalue;
   std::string nextScene;
   float introTimer = 4.0f;
   // The network's published test units: one shared by interstitial and rewarded, one by banners.

@@ -76,14 +76,14 @@ Routine QuorelAdsManager::ShowQuorelAd() {
     click->currentAdId = ad->id;
   }
   if (displayedAd) displayedAd->picture = req.result().picture;
-  engine().set_time_scale(0.0f);
+  engine().hold_time(*this);
   const int last = int(quorelAdsData.adsdata->size()) - 1;
   currentAdIndex = currentAdIndex >= last ? 0 : currentAdIndex + 1;
 }
 
 void QuorelAdsManager::CloseQuorelAd() {
   if (quorelAd) quorelAd->set_active(false);
-  engine().set_time_scale(1.0f);
+  engine().release_time(*this);
 }
 
 void QuorelAdsManager::OpenInGameAdDisplay() {

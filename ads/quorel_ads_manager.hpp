@@ -35,6 +35,7 @@ class QuorelAdsManager : public Component {
   void LoadAd();
   Routine GetQuorelAdsData(std::string tag);
   Routine ShowQuorelAd();
+  // Hides the panel and lets go of the house ad's hold on time (a pause keeps its own).
   void CloseQuorelAd();
   void OpenInGameAdDisplay();
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "ads/no_ads_marker.hpp"
 #include "ads/primary_ads.hpp"
 #include "app/autopilot.hpp"
 #include "app/component_list.hpp"
@@ -132,6 +133,10 @@ bool Game::install_services(std::string* error) {
   if (!read_simulated_ad_options(settings_, "ads.primary", primary, error) ||
       !read_simulated_ad_options(settings_, "ads.video", video, error))
     return false;
+  if (std::string why = NoAdsMarker::check(settings_); !why.empty()) {
+    if (error) *error = std::move(why);
+    return false;
+  }
   primary_ads_ = std::make_unique<SimulatedPrimaryNetwork>(e, primary);
   e.set_service<PrimaryAdNetwork>(primary_ads_.get());
   video_ads_ = std::make_unique<SimulatedVideoNetwork>(e, video);

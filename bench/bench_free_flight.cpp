@@ -21,6 +21,7 @@ void BM_HeadlessFreeFlight(benchmark::State& state) {
   o.headless = true;
   o.seed = 1;
   o.prefs_path = prefs.string();
+  o.dev = true;  // no connectivity probe: the ad host is unreachable here
   std::string error;
   auto game = Game::create(o, &error);
   if (!game) {

@@ -27,6 +27,7 @@ class TempGame {
     o.autopilot = autopilot;
     o.seed = 1;
     o.prefs_path = (dir_ / "prefs.sqlite").string();
+    o.dev = true;  // no connectivity probe: the ad host is unreachable here
     std::string error;
     game_ = rc::Game::create(o, &error);
     if (!game_) throw std::runtime_error(error);

@@ -37,19 +37,15 @@ void PauseMenu::update() {
   }
 }
 
-void PauseMenu::on_destroy() {
-  if (paused) engine().set_time_scale(1.0f);
-}
-
 void PauseMenu::Pause() {
   paused = true;
-  engine().set_time_scale(0.0f);
+  engine().hold_time(*this);
   show(true);
 }
 
 void PauseMenu::Resume() {
   paused = false;
-  engine().set_time_scale(1.0f);
+  engine().release_time(*this);
   show(false);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The flight's pause: the HUD's pause button, escape (also the phone's back key) and a window
-// that loses the focus open the pause panel and stop the game through the time scale, so
-// physics, the countdown and every scaled wait stand still. The panel resumes, restarts the
+// that loses the focus open the pause panel and hold the game's time still, so physics, the
+// countdown and every scaled wait stand still (a house ad on show holds it too; Resume lets go
+// of the pause's hold only). The hold goes with the flight scene. The panel resumes, restarts the
 // same flight or mission, goes to the menu, or shows the settings.
 #include "platform/engine/engine.hpp"
 
@@ -19,8 +20,6 @@ class PauseMenu : public Component {
   void on_activate() override;
   // Every frame (also while paused): escape toggles the pause; a lost focus pauses.
   void update() override;
-  // When the flight scene goes: a pause never outlives its flight.
-  void on_destroy() override;
 
   void Pause();
   void Resume();

@@ -1,5 +1,6 @@
 #include "economy/shop/remove_quorel_ads.hpp"
 
+#include "ads/no_ads_marker.hpp"
 #include "ads/primary_ads.hpp"
 #include "economy/quorel_alert.hpp"
 #include "economy/quorel_coins.hpp"
@@ -32,8 +33,8 @@ void RemoveQuorelAds::RemoveAds() {
   if (PrimaryAds::me) {
     PrimaryAds::me->RemoveAds();
   } else if (PrefStore* prefs = engine().service<PrefStore>()) {
-    // A run started past the intro has no controller: the marker still goes where it will look.
-    prefs->set_string(PrimaryAds::kMarkerKey, PrimaryAds::kMarkerValue);
+    // Without a controller the marker still goes where the next run's controller looks.
+    NoAdsMarker::of(engine()).store_in(*prefs);
   }
 }
 

@@ -37,7 +37,7 @@ void Engine::remove_listener(FrameListener* l) {
 void Engine::frame(double dt) {
   ++frame_count_;
   unscaled_time_ += dt;
-  const double scaled = dt * double(time_scale_);
+  const double scaled = dt * double(time_scale());
   delta_time_ = float(scaled);
   time_ += scaled;
 
@@ -407,12 +407,25 @@ void Engine::delete_object(GameObject& o) {
 
 void Engine::forget_component(Component& c) {
   stop_routines(c);
+  release_time(c);
   if (c.in_routine_list_) {
     std::replace(routine_owners_.begin(), routine_owners_.end(), &c, static_cast<Component*>(nullptr));
     c.in_routine_list_ = false;
     lists_dirty_ = true;
   }
   std::replace(pending_.begin(), pending_.end(), &c, static_cast<Component*>(nullptr));
+}
+
+// ---------------------------------------------------------------- time holds
+
+void Engine::hold_time(const Component& holder) {
+  if (!holds_time(holder)) time_holds_.push_back(&holder);
+}
+
+void Engine::release_time(const Component& holder) { std::erase(time_holds_, &holder); }
+
+bool Engine::holds_time(const Component& holder) const {
+  return std::find(time_holds_.begin(), time_holds_.end(), &holder) != time_holds_.end();
 }
 
 // ---------------------------------------------------------------- scenes

@@ -105,8 +105,14 @@ class Engine {
   double unscaled_time() const { return unscaled_time_; }
   float delta_time() const { return delta_time_; }  // scaled length of the current frame
   float fixed_delta_time() const { return kFixedStep; }
-  float time_scale() const { return time_scale_; }
+  // The scale of game time: 0 while any component holds time still, else the set scale.
+  float time_scale() const { return time_holds_.empty() ? time_scale_ : 0.0f; }
   void set_time_scale(float s) { time_scale_ = s < 0 ? 0 : s; }
+  // Time stands still while at least one holder holds it (the pause panel, a house ad), so one
+  // holder letting go never resumes time another still holds. A holder that is destroyed lets go.
+  void hold_time(const Component& holder);
+  void release_time(const Component& holder);
+  bool holds_time(const Component& holder) const;
   long long frame_count() const { return frame_count_; }
   long long fixed_step_count() const { return fixed_steps_; }
 
@@ -189,6 +195,7 @@ class Engine {
 
   double time_ = 0.0, unscaled_time_ = 0.0, accumulator_ = 0.0;
   float delta_time_ = 0.0f, time_scale_ = 1.0f;
+  std::vector<const Component*> time_holds_;
   long long frame_count_ = 0, fixed_steps_ = 0;
 
   std::vector<std::unique_ptr<GameObject>> scene_roots_;

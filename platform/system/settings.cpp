@@ -9,6 +9,10 @@ namespace {
 
 // One line per setting, sorted by name.
 constexpr std::array kSettings = {
+    SettingDeclaration{"ads.marker.key", "r7c2f9l0i4g8h1t5na",
+                       "the preference key of the marker that says the player bought ad removal"},
+    SettingDeclaration{"ads.marker.value", "q3x8m1v6d0k5w2p9s4z7bn",
+                       "the marker's value that means ads are removed (any other value: ads are on)"},
     SettingDeclaration{"ads.primary.delay", "1",
                        "seconds of game time a primary-network load takes (simulated network)"},
     SettingDeclaration{"ads.primary.fail_show", "0", "1: the primary network fails every show (simulated network)"},

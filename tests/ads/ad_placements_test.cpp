@@ -24,6 +24,8 @@ class PlacementsTest : public AdsTest {
     add_scene("Interstitial",
               R"({"objects": [{"name": "P", "components": [{"type": "PrimaryAdsShowInterstitial", "delay": 2}]}]})");
     add_scene("VideoBanner", R"({"objects": [{"name": "P", "components": [{"type": "ShowVideoAdsBanner"}]}]})");
+    add_scene("VideoPanel", R"({"objects": [{"name": "Panel", "components": [{"type": "ShowVideoAdsBanner"},
+                                                                              {"type": "HideVideoAdsBannerOnClose"}]}]})");
     add_scene("VideoHide", R"({"objects": [{"name": "P", "components": [{"type": "HideVideoAdsBanner"}]}]})");
     add_scene("VideoInterstitial",
               R"({"objects": [{"name": "P", "components": [{"type": "ShowVideoAdsInterstitial"}]}]})");
@@ -105,6 +107,13 @@ TEST_F(PlacementsTest, TheVideoPlacementsShowTheBannerAndTheVideoAfterFiveSecond
   engine().load_scene_now("VideoHide");
   engine().run_safe_point();
   EXPECT_FALSE(video().banner_visible());
+  // A panel that shows the banner takes it away when it closes.
+  engine().load_scene_now("VideoPanel");
+  engine().run_safe_point();
+  EXPECT_TRUE(video().banner_visible());
+  engine().destroy(*engine().find("Panel"));
+  frames(1);
+  EXPECT_FALSE(video().banner_visible());
   engine().load_scene_now("VideoInterstitial");
   engine().run_safe_point();
   seconds(4.9);
@@ -116,7 +125,7 @@ TEST_F(PlacementsTest, TheVideoPlacementsShowTheBannerAndTheVideoAfterFiveSecond
 
 TEST_F(PlacementsTest, WithAdsRemovedNothingIsShownOrProbedEvenWithoutANetwork) {
   server.on("/", TestReply::with(TestReply::Mode::Dropped));
-  prefs->set_string(PrimaryAds::kMarkerKey, PrimaryAds::kMarkerValue);
+  prefs->set_string(marker().key, marker().value);
   for (const char* scene : {"Banner", "Interstitial", "VideoBanner", "VideoInterstitial"}) {
     SCOPED_TRACE(scene);
     enter(scene);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <thread>
 
+#include "ads/no_ads_marker.hpp"
 #include "app/component_list.hpp"
 #include "platform/ads/simulated_primary_network.hpp"
 #include "platform/ads/simulated_video_network.hpp"
@@ -84,6 +85,8 @@ class AdsTest : public ::testing::Test {
     return *engine_;
   }
   Engine& engine() { return *engine_; }
+  // The no-ads marker the test's settings name.
+  NoAdsMarker marker() const { return NoAdsMarker::of(settings); }
   HttpClient& net() { return *net_; }
   SimulatedPrimaryNetwork& primary() { return *primary_; }
   SimulatedVideoNetwork& video() { return *video_; }

@@ -118,7 +118,7 @@ TEST_F(CoinShopTest, TooFewCoinsGiveTheDialogInThePlayersLanguage) {
     EXPECT_EQ(text_of("AlertContent"), text);
     EXPECT_EQ(coins(), 4999);
     EXPECT_FALSE(PrimaryAds::me->NoAds);
-    EXPECT_FALSE(prefs->has_key(PrimaryAds::kMarkerKey));
+    EXPECT_FALSE(prefs->has_key(marker().key));
     EXPECT_EQ(stored_balance(), 4999);
   }
 }
@@ -132,7 +132,7 @@ TEST_F(CoinShopTest, TheExactPriceRemovesAdsForGoodAndAPurchaseAlwaysCharges) {
   EXPECT_EQ(text_of("AlertContent"), "Ads removed.");
   EXPECT_EQ(coins(), 0);
   EXPECT_TRUE(PrimaryAds::me->NoAds);
-  EXPECT_EQ(prefs->get_string(PrimaryAds::kMarkerKey, ""), PrimaryAds::kMarkerValue);
+  EXPECT_EQ(prefs->get_string(marker().key, ""), marker().value);
   QuorelCoins::cc->currentcoin = 5200;
   ASSERT_TRUE(click_button(engine(), "RemoveAdsButton"));
   EXPECT_EQ(coins(), 200);
@@ -146,6 +146,22 @@ TEST_F(CoinShopTest, TheExactPriceRemovesAdsForGoodAndAPurchaseAlwaysCharges) {
   ASSERT_TRUE(close_ad());
   frames(1);
   EXPECT_EQ(coins(), 300);
+}
+
+TEST_F(CoinShopTest, TheMarkerTheSettingsNameIsTheOneWrittenAndRead) {
+  settings.set("ads.marker.key", "shopmarker");
+  settings.set("ads.marker.value", "bought");
+  start_with(5000);
+  open_shop();
+  ASSERT_TRUE(click_button(engine(), "RemoveAdsButton"));
+  EXPECT_EQ(prefs->get_string("shopmarker", ""), "bought");
+  EXPECT_FALSE(prefs->has_key(NoAdsMarker::of(Settings{}).key));
+  start("Shop");
+  EXPECT_TRUE(PrimaryAds::me->NoAds);
+  // Another value for the same key means ads are on.
+  settings.set("ads.marker.value", "other");
+  start("Shop");
+  EXPECT_FALSE(PrimaryAds::me->NoAds);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "ads/quorel_ad_click.hpp"
 #include "ads/quorel_ads_manager.hpp"
+#include "guide/pause_menu.hpp"
 #include "platform/ui/image.hpp"
 #include "tests/ads/ads_fixture.hpp"
 
@@ -200,6 +201,54 @@ TEST_F(HouseAdsTest, AScenePlacementShowsTheNextAdAndCloseAlwaysResumes) {
   ASSERT_TRUE(frames_until([&] { return panel().active_self(); }, 500));
   EXPECT_EQ(engine().time_scale(), 0.0f);
   EXPECT_EQ(manager().currentAdIndex, 0) << "a list of one ad shows it every time";
+}
+
+// The flight's pause and a house ad each hold time still: neither one letting go resumes time
+// the other still holds, in either order.
+TEST_F(HouseAdsTest, APauseAndAHouseAdKeepTimeStillUntilBothLetGo) {
+  server.on(kFeed, TestReply::text(feed({"https://a.example/#" + server.url("/p.png") + "#1"})));
+  serve_picture("/p.png", 3);
+  std::string scene = kHouseAdsScene;
+  scene.insert(scene.rfind(']'), R"(, {"name": "Pause", "components": [{"type": "PauseMenu"}]})");
+  add_scene("PausableHouseAds", scene);
+  start("PausableHouseAds");
+  ASSERT_TRUE(frames_until([&] { return net().in_flight() == 0 && engine().frame_count() > 0; }));
+  PauseMenu& pause = *engine().find("Pause")->get_component<PauseMenu>();
+  const auto time_moves = [&] {
+    const double t = engine().time();
+    frames(5);
+    return engine().time() > t;
+  };
+
+  // Paused during the ad: resuming leaves the ad's pause; closing the ad then resumes.
+  show_next();
+  ASSERT_TRUE(panel().active_self());
+  pause.Pause();
+  pause.Resume();
+  EXPECT_EQ(engine().time_scale(), 0.0f);
+  EXPECT_FALSE(time_moves());
+  manager().CloseQuorelAd();
+  EXPECT_EQ(engine().time_scale(), 1.0f);
+  EXPECT_TRUE(time_moves());
+
+  // An ad during the pause: closing the ad leaves the pause; resuming then goes on.
+  pause.Pause();
+  show_next();
+  ASSERT_TRUE(panel().active_self()) << "the picture arrives while time stands still";
+  manager().CloseQuorelAd();
+  EXPECT_EQ(engine().time_scale(), 0.0f);
+  EXPECT_FALSE(time_moves());
+  pause.Resume();
+  EXPECT_TRUE(time_moves());
+
+  // A pause whose flight goes lets go with it; the ad still on show keeps time still.
+  show_next();
+  pause.Pause();
+  engine().destroy(*engine().find("Pause"));
+  frames(1);
+  EXPECT_EQ(engine().time_scale(), 0.0f);
+  manager().CloseQuorelAd();
+  EXPECT_EQ(engine().time_scale(), 1.0f);
 }
 
 }  // namespace

@@ -34,13 +34,14 @@ TEST_F(PrimaryAdsTest, OnlyTheExactMarkerRemovesBannerAndInterstitial) {
   const struct {
     const char* stored;  // null: no marker
     bool no_ads;
-  } cases[] = {{nullptr, false}, {"", false}, {"Q3X8M1V6D0K5W2P9S4Z7BN", false}, {PrimaryAds::kMarkerValue, true}};
+  } cases[] = {{nullptr, false}, {"", false}, {"Q3X8M1V6D0K5W2P9S4Z7BN", false}, {"q3x8m1v6d0k5w2p9s4z7bn", true}};
+  ASSERT_EQ(marker().value, "q3x8m1v6d0k5w2p9s4z7bn");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored ? c.stored : "(none)");
     if (c.stored)
-      prefs->set_string(PrimaryAds::kMarkerKey, c.stored);
+      prefs->set_string(marker().key, c.stored);
     else
-      prefs->delete_key(PrimaryAds::kMarkerKey);
+      prefs->delete_key(marker().key);
     start("IntroTest");
     EXPECT_EQ(ads().NoAds, c.no_ads);
     EXPECT_EQ(ads().bannerView == nullptr, c.no_ads);
@@ -145,7 +146,7 @@ TEST_F(PrimaryAdsTest, RemoveAdsStoresTheMarkerForLaterStarts) {
   ASSERT_TRUE(engine().find("PrimaryBanner"));
   ads().RemoveAds();
   EXPECT_TRUE(ads().NoAds);
-  EXPECT_EQ(prefs->get_string(PrimaryAds::kMarkerKey, ""), PrimaryAds::kMarkerValue);
+  EXPECT_EQ(prefs->get_string(marker().key, ""), marker().value);
   // A visible banner stays until something hides it; shows do nothing from now on.
   EXPECT_TRUE(engine().find("PrimaryBanner"));
   ads().HideBanner();

@@ -12,9 +12,11 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "ads/no_ads_marker.hpp"
 #include "ads/primary_ads.hpp"
 #include "app/game.hpp"
 #include "platform/prefs/pref_store.hpp"
+#include "platform/system/settings.hpp"
 #include "platform/ui/button.hpp"
 #include "tests/support/https_test_server.hpp"
 #include "tests/support/test_ca.hpp"
@@ -92,7 +94,7 @@ TEST_F(AdsGameTest, WithAdsRemovedNoProbeRunsEvenWithTheTargetsUnreachable) {
   {
     auto opened = PrefStore::open((dir / "p.sqlite").string(), nullptr);
     ASSERT_TRUE(opened.store);
-    opened.store->set_string(PrimaryAds::kMarkerKey, PrimaryAds::kMarkerValue);
+    NoAdsMarker::of(Settings{}).store_in(*opened.store);
   }
   server.on("/", TestReply::with(TestReply::Mode::Dropped));
   const auto j = run("", 7);

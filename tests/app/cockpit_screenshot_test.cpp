@@ -20,7 +20,7 @@ TEST(CockpitScreenshotTest, TheCockpitViewShowsTheWorldAheadAndBothPads) {
   fs::create_directories(dir);
   std::ofstream(dir / "s.txt") << "0.2 click FreeFlightButton\n0.6 click Trainer\n1.5 click CockpitButton\n";
   const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(RC_BINARY_DIR) +
-                          "/app/rcflight --scene Menu --seconds 3 --seed 3 --set pause.on_focus_loss=0 --prefs " +
+                          "/app/rcflight --dev --scene Menu --seconds 3 --seed 3 --set pause.on_focus_loss=0 --prefs " +
                           (dir / "p.sqlite").string() + " --script " + (dir / "s.txt").string() + " --screenshot " +
                           (dir / "shot.png").string() + " > " + (dir / "log.txt").string() + " 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);

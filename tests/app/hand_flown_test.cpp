@@ -24,6 +24,7 @@ TEST(HandFlownTest, TheScriptsFinishMissionOneAndTwo) {
     o.headless = true;
     o.seed = 1;
     o.prefs_path = prefs.string();
+    o.dev = true;  // no connectivity probe: the ad host is unreachable here
     o.script_file =
         std::string(RC_SOURCE_DIR) + "/tests/app/scripts/mission" + std::to_string(mission) + "_by_hand.txt";
     std::string error;

@@ -16,6 +16,8 @@ inline std::unique_ptr<Game> start_headless_game(const std::string& prefs_path, 
   o.autopilot = autopilot;
   o.seed = seed;
   o.prefs_path = prefs_path;
+  // As in the development editor: the menu's connectivity probe would find no ad host here.
+  o.dev = true;
   std::string error;
   auto game = Game::create(o, &error);
   EXPECT_TRUE(game) << error;

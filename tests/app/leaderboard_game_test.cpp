@@ -43,7 +43,7 @@ class LeaderboardGameTest : public ::testing::Test {
     std::ofstream(dir / "s.txt") << script;
     std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null " +
                       std::string(RC_BINARY_DIR) + "/app/rcflight" + (headless ? " --headless" : "") +
-                      " --scene Menu --seconds " + std::to_string(seconds) + " --seed 5 --prefs " +
+                      " --dev --scene Menu --seconds " + std::to_string(seconds) + " --seed 5 --prefs " +
                       (dir / "p.sqlite").string() + " --script " + (dir / "s.txt").string() + " --log " +
                       (dir / "log.txt").string() + " --set leaderboard.url=" + server.url("/anonleader/v2.php") +
                       " --set presence.url=" + server.url("/presence/") + " --set net.ca_file=" + ca_file;

@@ -154,7 +154,7 @@ TEST_F(MissionProgramTest, EachRunFromTheMenuFliesTheNextMission) {
   const fs::path script = dir / "play.txt";
   std::ofstream(script) << "0.2 click PlayMissionButton\n";
   const fs::path report = dir / "report.json";
-  const std::string args = "--headless --scene Menu --autopilot --prefs " + prefs_path() + " --script " +
+  const std::string args = "--headless --dev --scene Menu --autopilot --prefs " + prefs_path() + " --script " +
                            script.string() + " --report " + report.string();
 
   const std::string first = run(args);

@@ -64,7 +64,7 @@ constexpr const char* kFreeFlight = "0.2 click FreeFlightButton\n0.6 click Train
 TEST_F(ProgramTest, FreeFlightLogsTheChoiceAndKeepsTheSameRecordAcrossRuns) {
   const std::string script = file("s.txt", kFreeFlight);
   const std::string args =
-      "--headless --scene Menu --seed 1 --prefs " + prefs() + " --script " + script + " --seconds 5";
+      "--headless --dev --scene Menu --seed 1 --prefs " + prefs() + " --script " + script + " --seconds 5";
   const ProgramRun first = run(args);
   ASSERT_EQ(first.status, 0) << first.out;
   EXPECT_NE(first.out.find("Trainer\n"), std::string::npos) << first.out;
@@ -89,8 +89,8 @@ TEST_F(ProgramTest, FreeFlightLogsTheChoiceAndKeepsTheSameRecordAcrossRuns) {
 TEST_F(ProgramTest, TheReportListsTheSceneLoadsInOrder) {
   const std::string script = file("s.txt", kFreeFlight);
   const std::string report = (dir / "r.json").string();
-  const ProgramRun r =
-      run("--headless --scene Menu --prefs " + prefs() + " --script " + script + " --seconds 5 --report " + report);
+  const ProgramRun r = run("--headless --dev --scene Menu --prefs " + prefs() + " --script " + script +
+                           " --seconds 5 --report " + report);
   ASSERT_EQ(r.status, 0) << r.out;
   std::ifstream in(report);
   const auto j = nlohmann::json::parse(in);
@@ -111,7 +111,7 @@ TEST_F(ProgramTest, TheTrainerWaitsRollsClimbsAndCrashesWhenTheThrottleIsCut) {
   const std::string script = file("fly.txt", kTakeOffAndSink);
   auto report_at = [&](double seconds, const std::string& name) {
     const std::string report = (dir / (name + ".json")).string();
-    const ProgramRun r = run("--headless --scene Menu --seed 4 --prefs " + (dir / (name + ".sqlite")).string() +
+    const ProgramRun r = run("--headless --dev --scene Menu --seed 4 --prefs " + (dir / (name + ".sqlite")).string() +
                              " --script " + script + " --seconds " + std::to_string(seconds) + " --report " + report +
                              " --log " + (dir / (name + ".log")).string());
     EXPECT_EQ(r.status, 0) << r.out;

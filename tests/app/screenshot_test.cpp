@@ -37,7 +37,7 @@ TEST(ScreenshotTest, FreeFlightShowsTheLandscapeAndBothControls) {
   // headless program tests instead. Other windows on the test display take the focus, which
   // would pause the flight.
   const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(RC_BINARY_DIR) +
-                          "/app/rcflight --scene Menu --seconds 4 --seed 3 --set pause.on_focus_loss=0 --prefs " +
+                          "/app/rcflight --dev --scene Menu --seconds 4 --seed 3 --set pause.on_focus_loss=0 --prefs " +
                           (dir / "p.sqlite").string() + " --script " + (dir / "s.txt").string() + " --screenshot " +
                           (dir / "shot.png").string() + " > " + (dir / "log.txt").string() + " 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
@@ -84,7 +84,7 @@ TEST(ScreenshotTest, TheMenuShowsTheGroupedBalanceBesideTheCoinIconTopLeft) {
     opened.store->set_string(codec.encrypt("QuorelCoins-") + "rcflight", codec.encrypt("1234567"));
   }
   const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(RC_BINARY_DIR) +
-                          "/app/rcflight --scene Menu --seconds 1.6 --seed 3 --set locale=en_US.UTF-8 --prefs " +
+                          "/app/rcflight --dev --scene Menu --seconds 1.6 --seed 3 --set locale=en_US.UTF-8 --prefs " +
                           (dir / "p.sqlite").string() + " --screenshot " + (dir / "menu.png").string() + " > " +
                           (dir / "log.txt").string() + " 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
