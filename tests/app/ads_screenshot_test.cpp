@@ -1,5 +1,6 @@
-// Under Xvfb, the shipped game from its first scene: the primary banner strip across the top of
-// the menu, the coin shop panel over it, and a full-screen test ad with its close control.
+// Under Xvfb, the shipped game: the primary banner strip across the top of the menu, the coin
+// shop panel over it, a full-screen test ad with its close control, and a house ad whose
+// picture comes from a real HTTPS server on loopback.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -8,7 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
+#include "tests/support/https_test_server.hpp"
+#include "tests/support/test_ca.hpp"
+
+namespace rc::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -34,15 +40,14 @@ class AdsScreenshotTest : public ::testing::Test {
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
-  // Plays `seconds` from the intro with the script, in development mode (no probe), and loads
-  // the last frame.
-  void shoot(const std::string& script, double seconds, Shot& shot) {
+  // Plays `seconds` with the script (from the intro unless `extra` names a scene), in development
+  // mode (no probe), and loads the last frame.
+  void shoot(const std::string& script, double seconds, Shot& shot, const std::string& extra = "") {
     std::ofstream(dir / "s.txt") << script;
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(RC_BINARY_DIR) +
-                            "/app/rcflight --dev --seconds " + std::to_string(seconds) +
-                            " --set pause.on_focus_loss=0 --prefs " + (dir / "p.sqlite").string() + " --script " +
-                            (dir / "s.txt").string() + " --screenshot " + (dir / "shot.png").string() + " > " +
-                            (dir / "log.txt").string() + " 2>&1";
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(RC_BINARY_DIR) + "/app/rcflight --dev " +
+                            extra + " --seconds " + std::to_string(seconds) + " --set pause.on_focus_loss=0 --prefs " +
+                            (dir / "p.sqlite").string() + " --script " + (dir / "s.txt").string() + " --screenshot " +
+                            (dir / "shot.png").string() + " > " + (dir / "log.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     SDL_Surface* raw = IMG_Load((dir / "shot.png").c_str());
     ASSERT_NE(raw, nullptr) << IMG_GetError();
@@ -69,4 +74,40 @@ TEST_F(AdsScreenshotTest, AFullScreenAdCoversTheGameWithItsCloseControlTopRight)
   EXPECT_TRUE(near(shot.at(60, 60), 20, 20, 26));       // the dark cover
 }
 
+// A closed interstitial makes a house ad due: the panel dims the crash screen and shows the
+// server's picture whole and the right way up (green band on top, orange left, blue right),
+// with its close control in the top right corner.
+TEST_F(AdsScreenshotTest, AHouseAdShowsTheServersPictureOverTheGame) {
+  TestCa ca;
+  HttpsTestServer server{ca.issue()};
+  ca.write_pem((dir / "ca.pem").string());
+  SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 400, 240, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(pic, nullptr, SDL_MapRGBA(pic->format, 230, 120, 30, 255));
+  SDL_Rect right{200, 40, 200, 200}, top{0, 0, 400, 40};
+  SDL_FillRect(pic, &right, SDL_MapRGBA(pic->format, 40, 90, 200, 255));
+  SDL_FillRect(pic, &top, SDL_MapRGBA(pic->format, 40, 170, 60, 255));
+  IMG_SavePNG(pic, (dir / "ad.png").c_str());
+  SDL_FreeSurface(pic);
+  std::ifstream in(dir / "ad.png", std::ios::binary);
+  TestReply png = TestReply::text(std::string(std::istreambuf_iterator<char>(in), {}));
+  png.content_type = "image/png";
+  server.on("/ad.png", png);
+  server.on("/morbelquin/morbeladfeed.php",
+            TestReply::text(R"({"adsdata": ["https://maker.example/game#)" + server.url("/ad.png") + R"(#7"]})"));
+
+  Shot shot;
+  shoot("2.5 click AdCloseButton\n", 4.5, shot,
+        "--scene Crashed --set net.ca_file=" + (dir / "ca.pem").string() +
+            " --set houseads.url=" + server.url("/morbelquin/morbeladfeed.php"));
+  EXPECT_TRUE(near(shot.at(200, 410), 40, 170, 60));  // the band along the picture's top
+  EXPECT_TRUE(near(shot.at(200, 200), 230, 120, 30));
+  EXPECT_TRUE(near(shot.at(600, 200), 40, 90, 200));
+  EXPECT_FALSE(near(shot.at(40, 240), 230, 120, 30));  // outside the picture: the dimmed game
+  EXPECT_TRUE(near(shot.at(742, 458), 245, 184, 41));  // CloseHouseAdButton, beside its cross
+  std::ifstream log(dir / "log.txt");
+  const std::string text(std::istreambuf_iterator<char>(log), {});
+  EXPECT_NE(text.find("HandleAdClosed event received"), std::string::npos) << text;
+}
+
 }  // namespace
+}  // namespace rc::test
