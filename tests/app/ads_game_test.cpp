@@ -15,9 +15,11 @@
 #include "ads/no_ads_marker.hpp"
 #include "ads/primary_ads.hpp"
 #include "app/game.hpp"
+#include "platform/input/input.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/system/settings.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/ui_layout.hpp"
 #include "tests/support/https_test_server.hpp"
 #include "tests/support/test_ca.hpp"
 
@@ -138,7 +140,12 @@ TEST_F(AdsGameTest, TheCompletedScreenShowsTheFirstHouseAdWithTheGamePausedUntil
   const double paused_at = e.time();
   game->step_frames(50);
   EXPECT_EQ(e.time(), paused_at);  // the game time stands still
-  ASSERT_TRUE(click_button(e, "HouseAdButton"));
+  // A tap on the picture, through the UI's hit test as a finger's would go.
+  const auto at = rect_point_to_screen(*e.find("HouseAdButton"), vec2(0.5f, 0.5f));
+  ASSERT_TRUE(at);
+  game->input().pointer(1, PointerPhase::Down, *at);
+  game->step_frames(1);
+  game->input().pointer(1, PointerPhase::Up, *at);
   const auto clicked = [&] {
     for (const auto& r : server.requests())
       for (const auto& [k, v] : r.form)
