@@ -14,9 +14,11 @@
 
 #include "ads/no_ads_marker.hpp"
 #include "ads/primary_ads.hpp"
+#include "ads/quorel_ad_click.hpp"
 #include "app/game.hpp"
 #include "platform/input/input.hpp"
 #include "platform/prefs/pref_store.hpp"
+#include "platform/system/link_service.hpp"
 #include "platform/system/settings.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/ui_layout.hpp"
@@ -119,6 +121,7 @@ TEST_F(AdsGameTest, TheCompletedScreenShowsTheFirstHouseAdWithTheGamePausedUntil
             TestReply::text(R"({"adsdata": ["https://a.example/#)" + server.url("/ads/first.png") +
                             R"(#7", "https://b.example/#)" + server.url("/ads/second.png") + R"(#8"]})"));
   server.on("/presence/index.php", TestReply::text("seen"));
+  server.on("/", TestReply::text("ok"));  // the menu's probe finds the ad host
   GameOptions o;
   o.headless = true;
   o.prefs_path = (dir / "p.sqlite").string();
@@ -131,8 +134,12 @@ TEST_F(AdsGameTest, TheCompletedScreenShowsTheFirstHouseAdWithTheGamePausedUntil
   ASSERT_TRUE(game) << error;
   game->log().set_console(false);
   Engine& e = game->engine();
-  ASSERT_TRUE(game->start_scene("Menu"));
-  game->step_frames(100);  // the list has come by now
+  // From the intro: the menu after the intro wait, with the list fetched by then.
+  ASSERT_TRUE(game->start_scene("Intro"));
+  while (e.unscaled_time() < 3.9) game->step_frames(1);
+  EXPECT_EQ(e.active_scene(), "Intro");
+  while (e.unscaled_time() < 4.2) game->step_frames(1);
+  ASSERT_EQ(e.active_scene(), "Menu");
   ASSERT_TRUE(e.load_scene_now("Completed"));
   for (int i = 0; i < 200 && e.time_scale() != 0.0f; ++i) game->step_frames(1);
   ASSERT_EQ(e.time_scale(), 0.0f);
@@ -152,12 +159,21 @@ TEST_F(AdsGameTest, TheCompletedScreenShowsTheFirstHouseAdWithTheGamePausedUntil
         if (k == "idclicked" && v == "7") return true;
     return false;
   };
-  for (int i = 0; i < 300 && !clicked(); ++i) game->step_frames(1);
+  const auto* links = dynamic_cast<const RecordingLinkService*>(e.service<LinkService>());
+  ASSERT_NE(links, nullptr);
+  for (int i = 0; i < 300 && links->opened().empty(); ++i) game->step_frames(1);
   EXPECT_TRUE(clicked());
+  EXPECT_EQ(links->opened(), std::vector<std::string>{"https://a.example/"});
   ASSERT_TRUE(click_button(e, "CloseHouseAdButton"));
   EXPECT_EQ(e.time_scale(), 1.0f);
   game->step_frames(1);
   EXPECT_EQ(e.find("HouseAdPanel"), nullptr);
+  EXPECT_GT(e.time(), paused_at);
+  // The next due house ad is the second entry.
+  ASSERT_TRUE(e.load_scene_now("Completed"));
+  for (int i = 0; i < 200 && e.time_scale() != 0.0f; ++i) game->step_frames(1);
+  ASSERT_NE(e.find("HouseAdButton"), nullptr);
+  EXPECT_EQ(e.find("HouseAdButton")->get_component<QuorelAdClick>()->currentAdId, 8);
 }
 
 }  // namespace
