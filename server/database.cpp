@@ -61,6 +61,8 @@ Database::Database(const std::string& location, std::size_t connections)
     group_commit_ = std::make_unique<GroupCommit>(*writers_);
   }
   migrate();
+  if (dialect_ == Dialect::sqlite)
+    checkpointer_ = std::make_unique<WalCheckpointer>(std::make_unique<SqliteConnection>(location));
 }
 
 void Database::rollback(Connection& c) {

@@ -11,6 +11,7 @@
 
 #include "server/connection_pool.hpp"
 #include "server/group_commit.hpp"
+#include "server/wal_checkpointer.hpp"
 
 namespace rcserver {
 
@@ -51,7 +52,8 @@ class Database {
   std::unique_ptr<ConnectionPool> readers_;
   std::unique_ptr<ConnectionPool> own_writers_;  // SQLite only; PostgreSQL writes through readers_
   ConnectionPool* writers_ = nullptr;
-  std::unique_ptr<GroupCommit> group_commit_;  // SQLite only
+  std::unique_ptr<GroupCommit> group_commit_;      // SQLite only
+  std::unique_ptr<WalCheckpointer> checkpointer_;  // SQLite only
   int schema_version_ = 0;
 };
 

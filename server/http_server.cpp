@@ -27,6 +27,44 @@ void send(httplib::Response& res, const Reply& reply) {
   res.set_content(reply.body, reply.content_type);
 }
 
+LatencyLog::Kind kind_of(const httplib::Request& req) {
+  using Kind = LatencyLog::Kind;
+  if (req.path == "/anonleader/v2.php") {
+    if (req.has_param("loadplayers")) return Kind::List;
+    if (req.has_param("playerupdate")) return Kind::ScoreUpdate;
+    return Kind::Registration;
+  }
+  if (req.path == "/morbelquin/morbeladfeed.php") return Kind::AdsFeed;
+  if (req.path.starts_with("/ads/")) return Kind::AdPicture;
+  if (req.path == "/index.php") return Kind::Presence;
+  if (req.path == "/") return Kind::Probe;
+  return Kind::Other;
+}
+
+// When the request being served on this thread was read; httplib serves a request on one thread
+// from its reading to its reply.
+std::chrono::steady_clock::time_point& request_start() {
+  thread_local std::chrono::steady_clock::time_point start;
+  return start;
+}
+
+// httplib's pool, timing how long each accepted connection waits for a free worker.
+class TimedTaskQueue : public httplib::TaskQueue {
+ public:
+  TimedTaskQueue(std::size_t threads, LatencyLog& log) : pool_(threads), log_(log) {}
+  void enqueue(std::function<void()> fn) override {
+    pool_.enqueue([fn = std::move(fn), queued = std::chrono::steady_clock::now(), &log = log_] {
+      log.record(LatencyLog::Kind::WaitForWorker, std::chrono::steady_clock::now() - queued);
+      fn();
+    });
+  }
+  void shutdown() override { pool_.shutdown(); }
+
+ private:
+  httplib::ThreadPool pool_;
+  LatencyLog& log_;
+};
+
 // More connections than cores only queue up inside the database.
 constexpr std::size_t kMaxDbConnections = 16;
 
@@ -77,7 +115,7 @@ HttpServer::HttpServer(ServerOptions options) : options_(std::move(options)) {
   }
   const auto threads = static_cast<std::size_t>(options_.threads);
   // httplib takes ownership of the queue it is handed and deletes it when it stops.
-  http_->new_task_queue = [threads] { return std::make_unique<httplib::ThreadPool>(threads).release(); };
+  http_->new_task_queue = [this, threads] { return std::make_unique<TimedTaskQueue>(threads, latency_).release(); };
   // Replies are small and written in pieces; without this each waits for the delayed ACK.
   http_->set_tcp_nodelay(true);
   http_->set_payload_max_length(kMaxBody);
@@ -125,7 +163,15 @@ void HttpServer::add_routes() {
     return c;
   };
 
+  http_->set_logger([this](const httplib::Request& req, const httplib::Response&) {
+    // A request refused before routing (too large, unreadable) has no start.
+    auto& start = request_start();
+    if (start == std::chrono::steady_clock::time_point{}) return;
+    latency_.record(kind_of(req), std::chrono::steady_clock::now() - start);
+    start = {};
+  });
   http_->set_pre_routing_handler([&s, address_of](const httplib::Request& req, httplib::Response& res) {
+    request_start() = std::chrono::steady_clock::now();
     if (s.limiter.allow(address_of(req))) return httplib::Server::HandlerResponse::Unhandled;
     send(res, {429, "too many requests\n"});
     return httplib::Server::HandlerResponse::Handled;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "server/latency_log.hpp"
+
 namespace httplib {
 class Server;
 }
@@ -46,6 +48,9 @@ class HttpServer {
   // Serves until stop(); returns false when serving failed.
   bool run();
   void stop();
+  // The time each request took from being read to its reply written, and each connection's wait
+  // for a worker thread.
+  const LatencyLog& latency() const { return latency_; }
 
  private:
   struct Services;
@@ -55,6 +60,7 @@ class HttpServer {
   std::unique_ptr<Services> services_;
   std::unique_ptr<httplib::Server> http_;
   int port_ = 0;
+  LatencyLog latency_;
 };
 
 }  // namespace rcserver

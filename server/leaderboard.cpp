@@ -59,7 +59,10 @@ std::string Leaderboard::register_unique(const PlayerVisit& visit, const std::st
     const std::string candidate = suffix == 1 ? base : nickname_with_suffix(base, suffix);
     // The read skips names known to be taken; the unique index settles a race with another writer.
     if (players_.nickname_taken(visit.game, candidate, visit.player_id)) continue;
-    if (players_.try_register(visit, candidate)) return candidate;
+    if (players_.try_register(visit, candidate)) {
+      top_.forget(visit.game);
+      return candidate;
+    }
   }
   throw std::runtime_error("no free nickname for " + base);
 }
@@ -88,7 +91,10 @@ Reply Leaderboard::update_score(const Form& form, const Client& client) {
   const PlayerVisit visit{
       *form.get("gamename"), *form.get("playerupdate"), *points, *form.get("gamedata"), client.country, now_ms_()};
   // A player first seen through a score update (registered elsewhere) keeps the record's nickname.
-  if (!players_.update_score(visit)) register_unique(visit, nickname_in_record(visit.gamedata));
+  if (const auto stored = players_.update_score(visit))
+    top_.points_changed(visit.game, visit.player_id, *stored);
+  else
+    register_unique(visit, nickname_in_record(visit.gamedata));
   return {200, "ok"};
 }
 
@@ -97,14 +103,12 @@ Reply Leaderboard::list(const Form& form) {
   const std::string& game = *form.get("loadplayers");
   if (!is_valid_name(game)) return bad_request("bad loadplayers: expected a game name");
   const std::string& player_id = *form.get("playerid");
-  std::vector<PlayerRow> rows = players_.top(game, kListSize);
-  bool own_listed = false;
-  for (const PlayerRow& r : rows) own_listed = own_listed || r.player_id == player_id;
-  if (!own_listed)
-    if (auto own = players_.find(game, player_id)) rows.push_back(std::move(*own));
-  std::string body;
-  for (const PlayerRow& r : rows)
-    body += r.country + ',' + r.nickname + ',' + std::to_string(r.points) + ',' + r.player_id + '@';
+  std::uint64_t generation = 0;
+  auto top = top_.find(game, generation);
+  if (!top) top = top_.store(game, generation, players_.top(game, kListSize));
+  std::string body = top->text;
+  if (!top->player_ids.contains(player_id))
+    if (const auto own = players_.find(game, player_id)) TopCache::append_row(body, *own);
   return {200, std::move(body)};
 }
 

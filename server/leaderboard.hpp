@@ -10,6 +10,7 @@
 
 #include "server/player_store.hpp"
 #include "server/reply.hpp"
+#include "server/top_cache.hpp"
 
 namespace rcserver {
 
@@ -18,7 +19,11 @@ class Leaderboard {
   static constexpr int kListSize = 100;
   static constexpr std::size_t kMaxGamedata = 4096;
 
-  Leaderboard(Database& db, std::function<std::int64_t()> now_ms) : players_(db), now_ms_(std::move(now_ms)) {}
+  // How long a cached top may miss the writes of other processes on the same database.
+  static constexpr std::chrono::milliseconds kTopMaxAge{1000};
+
+  Leaderboard(Database& db, std::function<std::int64_t()> now_ms)
+      : players_(db), now_ms_(std::move(now_ms)), top_(kListSize, kTopMaxAge) {}
 
   Reply handle(const Fields& fields, const Client& client);
 
@@ -31,6 +36,7 @@ class Leaderboard {
 
   PlayerStore players_;
   std::function<std::int64_t()> now_ms_;
+  TopCache top_;
 };
 
 }  // namespace rcserver

@@ -28,7 +28,7 @@ bool split_listen(const std::string& listen, rcserver::ServerOptions& o) {
   }
 }
 
-int serve(rcserver::ServerOptions options) {
+int serve(rcserver::ServerOptions options, bool latency_report) {
   // SIGINT and SIGTERM stop the server cleanly; every thread started from here on blocks them.
   sigset_t stop_signals;
   sigemptyset(&stop_signals);
@@ -53,6 +53,7 @@ int serve(rcserver::ServerOptions options) {
   // Wakes the waiter when serving ended by itself.
   kill(getpid(), SIGTERM);
   waiter.join();
+  if (latency_report) server.latency().report(std::cerr);
   return ok ? 0 : 1;
 }
 
@@ -87,6 +88,9 @@ int main(int argc, char** argv) {
                         "https address the game reaches this server at, for the pictures' URLs");
   serve_cmd->add_option("--geoip", options.geoip_file, "GeoIP country database (e.g. /usr/share/GeoIP/GeoIP.dat)")
       ->check(CLI::ExistingFile);
+  bool latency_report = false;
+  serve_cmd->add_flag("--latency-report", latency_report,
+                      "at exit, print on stderr the time requests took inside the server, per kind");
 
   auto* cert_cmd = app.add_subcommand("dev-cert", "make a local CA and a certificate for 127.0.0.1 and localhost");
   std::string cert_dir;
@@ -134,7 +138,7 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.db = db;
-      return serve(std::move(options));
+      return serve(std::move(options), latency_report);
     }
     rcserver::Database database(db, 1);
     rcserver::Admin admin(database, std::cout);

@@ -36,15 +36,16 @@ bool PlayerStore::try_register(const PlayerVisit& v, const std::string& nickname
   return true;
 }
 
-bool PlayerStore::update_score(const PlayerVisit& v) {
+std::optional<std::int64_t> PlayerStore::update_score(const PlayerVisit& v) {
   const std::string points = std::to_string(v.points);
   const std::string now = std::to_string(v.now_ms);
-  return db_.write([&](Connection& c) {
-    return !c.query(
-                 "UPDATE players SET points = CASE WHEN $3 > points THEN $3 ELSE points END, "
-                 "gamedata = $4, country = $5, last_seen = $6 WHERE game = $1 AND player_id = $2 RETURNING points",
-                 {v.game, v.player_id, points, v.gamedata, v.country, now})
-                .empty();
+  return db_.write([&](Connection& c) -> std::optional<std::int64_t> {
+    const auto rows = c.query(
+        "UPDATE players SET points = CASE WHEN $3 > points THEN $3 ELSE points END, "
+        "gamedata = $4, country = $5, last_seen = $6 WHERE game = $1 AND player_id = $2 RETURNING points",
+        {v.game, v.player_id, points, v.gamedata, v.country, now});
+    if (rows.empty()) return std::nullopt;
+    return std::stoll(rows.front().front());
   });
 }
 

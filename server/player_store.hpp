@@ -36,8 +36,9 @@ class PlayerStore {
   // Registers `nickname` for the player (creating the player when new). False when another
   // player of the game holds that nickname; nothing is changed then.
   bool try_register(const PlayerVisit& visit, const std::string& nickname);
-  // Raises the stored points to `visit.points` when higher; false when the player is unknown.
-  bool update_score(const PlayerVisit& visit);
+  // Raises the stored points to `visit.points` when higher; answers the points stored then, or
+  // nothing when the player is unknown.
+  std::optional<std::int64_t> update_score(const PlayerVisit& visit);
   // Whether the nickname is held by a player of the game other than `player_id`.
   bool nickname_taken(const std::string& game, const std::string& nickname, const std::string& player_id);
 

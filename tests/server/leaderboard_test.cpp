@@ -116,6 +116,37 @@ TEST_P(LeaderboardTest, ListsTheTop100ByPointsThenTheAskingPlayersOwnRow) {
   EXPECT_EQ(leaderboard(list("10001", "empty-game")).body, "");
 }
 
+// The top of the list is kept between writes; each write that changes it must show in the next list.
+TEST_P(LeaderboardTest, TheListFollowsEachWriteThatChangesTheTop) {
+  start();
+  for (int i = 1; i <= 105; ++i) {
+    const std::string id = std::to_string(10000 + i);
+    ASSERT_EQ(leaderboard(registration_with_points(id, "P" + id, std::to_string(i))).status, 200);
+  }
+  // 10001..10005 are outside the top 100 (points 1..5), whose lowest row is P10006 with 6.
+  struct Step {
+    httplib::Params write;
+    std::size_t at;  // the row of the top 100 the write shows in
+    std::string row;
+  };
+  const Step steps[] = {
+      {score("10002", "4"), 99, ",P10006,6,10006"},     // stays outside: the top is unchanged
+      {score("10001", "200"), 0, ",P10001,200,10001"},  // enters first; P10006 drops out
+      {score("10003", "7"), 99, ",P10003,7,10003"},     // ties the lowest, seen before P10007
+      {score("10050", "51"), 55, ",P10050,51,10050"},   // a listed player's points rise
+      {registration("10105", "Zed"), 1, ",Zed,105,10105"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.row);
+    ASSERT_EQ(rows_of(leaderboard(list("10090")).body).size(), 100u);  // the top is read before the write
+    ASSERT_EQ(leaderboard(s.write).status, 200);
+    const auto top = rows_of(leaderboard(list("10090")).body);
+    ASSERT_EQ(top.size(), 100u);
+    EXPECT_EQ(top[s.at], s.row);
+  }
+  EXPECT_EQ(rows_of(leaderboard(list("10002")).body).back(), ",P10002,4,10002");  // the own row is current
+}
+
 TEST_P(LeaderboardTest, BadRequestsGet400WithAReasonAndStoreNothing) {
   start();
   const std::string big(5000, 'x');

@@ -1,0 +1,63 @@
+#include "server/top_cache.hpp"
+
+namespace rcserver {
+
+void TopCache::append_row(std::string& out, const PlayerRow& r) {
+  out += r.country;
+  out += ',';
+  out += r.nickname;
+  out += ',';
+  out += std::to_string(r.points);
+  out += ',';
+  out += r.player_id;
+  out += '@';
+}
+
+std::shared_ptr<const TopCache::Entry> TopCache::find(const std::string& game, std::uint64_t& generation) {
+  std::lock_guard lock(mutex_);
+  generation = generation_;
+  const auto it = entries_.find(game);
+  if (it == entries_.end() || Clock::now() - it->second->made > max_age_) return nullptr;
+  return it->second;
+}
+
+std::shared_ptr<const TopCache::Entry> TopCache::store(const std::string& game, std::uint64_t generation,
+                                                       const std::vector<PlayerRow>& rows) {
+  auto entry = std::make_shared<Entry>();
+  for (const PlayerRow& r : rows) {
+    append_row(entry->text, r);
+    entry->player_ids.insert(r.player_id);
+  }
+  entry->full = rows.size() >= size_;
+  entry->lowest_points = rows.empty() ? 0 : rows.back().points;
+  entry->made = Clock::now();
+  std::lock_guard lock(mutex_);
+  if (generation == generation_) entries_[game] = entry;
+  return entry;
+}
+
+void TopCache::points_changed(const std::string& game, const std::string& player_id, std::int64_t points) {
+  std::lock_guard lock(mutex_);
+  const auto it = entries_.find(game);
+  // Without a fresh entry, a list may be reading the rows from before this write: its result must
+  // not be kept.
+  if (it == entries_.end() || Clock::now() - it->second->made > max_age_) {
+    ++generation_;
+    return;
+  }
+  const Entry& e = *it->second;
+  // Equal points can enter too: ties go to the player seen first.
+  if (!e.full || points >= e.lowest_points || e.player_ids.contains(player_id)) forget_locked(game);
+}
+
+void TopCache::forget(const std::string& game) {
+  std::lock_guard lock(mutex_);
+  forget_locked(game);
+}
+
+void TopCache::forget_locked(const std::string& game) {
+  entries_.erase(game);
+  ++generation_;
+}
+
+}  // namespace rcserver

@@ -1,0 +1,59 @@
+// The top of each game's player list, as list text, kept between the writes that can change it, so
+// that most list requests read only the asking player's own row. A score update leaves the cached
+// top alone unless its player is in it or its points reach the lowest listed points. Writes by
+// other processes on the same database (a second server, the admin commands) are seen once an
+// entry is older than `max_age`.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "server/player_store.hpp"
+
+namespace rcserver {
+
+class TopCache {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  struct Entry {
+    std::string text;  // the rows in the list format
+    std::unordered_set<std::string> player_ids;
+    std::int64_t lowest_points = 0;
+    bool full = false;  // as many rows as asked for: a player with fewer points cannot enter
+    Clock::time_point made;
+  };
+
+  TopCache(std::size_t size, Clock::duration max_age) : size_(size), max_age_(max_age) {}
+
+  // The game's fresh entry, or null; `generation` receives the value store() needs after a miss.
+  std::shared_ptr<const Entry> find(const std::string& game, std::uint64_t& generation);
+  // Makes the entry of rows read after find() gave `generation`, and keeps it unless a write has
+  // made it stale since.
+  std::shared_ptr<const Entry> store(const std::string& game, std::uint64_t generation,
+                                     const std::vector<PlayerRow>& rows);
+  // A player of the game has now `points` stored (and may have a new country).
+  void points_changed(const std::string& game, const std::string& player_id, std::int64_t points);
+  // A change the cache cannot judge, such as a new nickname.
+  void forget(const std::string& game);
+
+  // One row in the list format: "flag,nickname,points,playerid@".
+  static void append_row(std::string& out, const PlayerRow& row);
+
+ private:
+  void forget_locked(const std::string& game);
+
+  std::size_t size_;
+  Clock::duration max_age_;
+  std::mutex mutex_;
+  std::unordered_map<std::string, std::shared_ptr<const Entry>> entries_;
+  std::uint64_t generation_ = 0;
+};
+
+}  // namespace rcserver

@@ -1,0 +1,36 @@
+// Copies SQLite's write-ahead log back into the database file on a thread of its own. Left to
+// itself, SQLite does it inside the commit that fills the log past 1,000 pages, and every write
+// waiting on that commit waits for the copy and its sync too; here commits only append to the
+// log (with their own sync) while the copy runs beside them.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "server/connection.hpp"
+
+namespace rcserver {
+
+class WalCheckpointer {
+ public:
+  static constexpr std::chrono::milliseconds kInterval{100};
+
+  explicit WalCheckpointer(std::unique_ptr<Connection> connection);
+  ~WalCheckpointer();
+  WalCheckpointer(const WalCheckpointer&) = delete;
+  WalCheckpointer& operator=(const WalCheckpointer&) = delete;
+
+ private:
+  void loop();
+
+  std::unique_ptr<Connection> connection_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace rcserver
