@@ -5,15 +5,21 @@
 # Extra arguments go to the game, e.g. `bash scripts/play.sh --headless --seconds 30`; a later
 # --set KEY=VALUE among them points the game at another server instead.
 # The local server keeps its certificate, database and pictures in build/play-server/.
+# For tests: RCFLIGHT_BUILD=DIR plays an existing build there (no setup, no build), and
+# RCFLIGHT_PLAY_STATE=DIR keeps the server's files in DIR instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target rcflight rcflight-server
+build=${RCFLIGHT_BUILD:-}
+if [ -z "$build" ]; then
+  build=build
+  bash scripts/setup.sh
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j "$(nproc)" --target rcflight rcflight-server
+fi
 
-game=./build/app/rcflight
-server=./build/server/rcflight-server
-state=build/play-server
+game=$build/app/rcflight
+server=$build/server/rcflight-server
+state=${RCFLIGHT_PLAY_STATE:-$build/play-server}
 db=$state/server.db
 mkdir -p "$state"
 [ -f "$state/certs/ca.pem" ] || "$server" dev-cert "$state/certs" >/dev/null
@@ -48,7 +54,7 @@ declare -A wanted=(
   [presence.url]="$root/"
   [ads.probe.url]="$root/"
   [ads.primary.host]="$address"
-  [net.ca_file]="$PWD/$state/certs/ca.pem"
+  [net.ca_file]="$(realpath "$state/certs/ca.pem")"
 )
 sets=()
 while read -r key _; do
