@@ -94,6 +94,26 @@ TEST_F(AdsGameTest, TheMenuGoesToNoNetWhenTheAdHostCannotBeReached) {
   }
 }
 
+// A run started past the intro has the ad controller too: its banner's probe runs, and the
+// intro wait leads nowhere, so the run stays where it started.
+TEST_F(AdsGameTest, ARunStartedOnAnotherSceneHasAdsAndStaysThere) {
+  const struct {
+    TestReply reply;
+    std::vector<std::string> scenes;
+  } cases[] = {{TestReply::text("ok"), {"Chooser"}}, {TestReply::text("gone", 404), {"Chooser", "NoNet"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scenes.size());
+    server.on("/", c.reply);
+    const std::size_t before = probes();
+    const auto j = run("--scene Chooser", 6);
+    std::vector<std::string> scenes;
+    for (const auto& l : j["sceneLoads"]) scenes.push_back(l["scene"]);
+    EXPECT_EQ(scenes, c.scenes);
+    EXPECT_EQ(j["noAds"], false);
+    EXPECT_EQ(probes() - before, 1u);
+  }
+}
+
 TEST_F(AdsGameTest, WithAdsRemovedNoProbeRunsEvenWithTheTargetsUnreachable) {
   {
     auto opened = PrefStore::open((dir / "p.sqlite").string(), nullptr);
