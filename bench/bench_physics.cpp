@@ -91,13 +91,15 @@ class FlightScene {
 // same pairs and contacts.
 class BareWorld {
  public:
-  explicit BareWorld(const btDiscreteDynamicsWorld& game)
+  explicit BareWorld(const PhysicsWorld& physics)
       : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+    const btDiscreteDynamicsWorld& game = physics.bullet();
     world_.setGravity(game.getGravity());
     world_.setForceUpdateAllAabbs(false);
-    const auto& objects = game.getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i) {
-      const btCollisionObject* o = objects[i];
+    // Plain Bullet keeps the statics in the world's list like any other object.
+    std::vector<const btCollisionObject*> objects = physics.static_objects();
+    for (int i = 0; i < game.getNumCollisionObjects(); ++i) objects.push_back(game.getCollisionObjectArray()[i]);
+    for (const btCollisionObject* o : objects) {
       const btRigidBody* rb = btRigidBody::upcast(o);
       const bool dynamic = rb && !rb->isStaticOrKinematicObject();
       const btScalar mass = dynamic ? btScalar(1) / rb->getInvMass() : btScalar(0);
@@ -146,7 +148,7 @@ void BM_FlightStepAgainstBareBullet(benchmark::State& state) {
     state.SkipWithError("the airplane is not in steady flight");
     return;
   }
-  BareWorld bare(scene.world().bullet());
+  BareWorld bare(scene.world());
   const btRigidBody& game_plane = scene.plane_body();
   Clock::duration game{}, alone{};
   for (auto _ : state) {
@@ -210,7 +212,10 @@ void BM_StaticColliderScaling(benchmark::State& state) {
     scene.frames(n);
     return std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / n;
   };
-  double base = 0.0, loaded = 0.0, teardown_ms = 0.0;
+  // Bullet's broadphase moves new statics into its tree of resting objects on the next steps and
+  // rebalances that tree over about a hundred more; that settling is timed on its own.
+  constexpr int kSettleSteps = 240;
+  double base = 0.0, loaded = 0.0, settle_ms = 0.0, teardown_ms = 0.0;
   std::size_t colliders_before = 0, colliders_loaded = 0;
   for (auto _ : state) {
     base = timed_steps(2000);
@@ -226,6 +231,7 @@ void BM_StaticColliderScaling(benchmark::State& state) {
     }
     scene.engine().run_safe_point();
     colliders_loaded = scene.world().collider_count();
+    settle_ms = (timed_steps(kSettleSteps) - base) * kSettleSteps / 1000.0;
     loaded = timed_steps(2000);
     const auto t0 = Clock::now();
     for (GameObject* o : added) scene.engine().destroy(*o);
@@ -237,6 +243,7 @@ void BM_StaticColliderScaling(benchmark::State& state) {
   state.counters["step_us_before"] = base;
   state.counters["step_us_loaded"] = loaded;
   state.counters["ratio"] = loaded / base;
+  state.counters["settle_ms"] = settle_ms;
   state.counters["teardown_ms"] = teardown_ms;
   if (!scene.ready()) state.SkipWithError("the airplane left steady flight during the run");
 }

@@ -106,8 +106,7 @@ PhysicsWorld::~PhysicsWorld() {
   }
   for (Collider* c : colliders_) {
     if (!c) continue;
-    if (c->standalone_) world_->removeCollisionObject(c->standalone_.get());
-    c->standalone_.reset();
+    if (c->standalone_) remove_standalone(*c);
     c->shape_.reset();
     c->body_ = nullptr;
     c->world_ = nullptr;
@@ -161,8 +160,7 @@ void PhysicsWorld::remove_body(Rigidbody& rb) {
   for (Collider* c : carried) {
     contacts_.forget(*c);
     if (c->standalone_) {
-      world_->removeCollisionObject(c->standalone_.get());
-      c->standalone_.reset();
+      remove_standalone(*c);
       std::erase(moving_triggers_, c);
     }
     c->body_ = nullptr;
@@ -277,16 +275,37 @@ void PhysicsWorld::bind_collider(Collider& c) {
     group = owner ? kMovingTriggerGroup : kStaticTriggerGroup;
     mask = owner ? kMovingTriggerMask : kStaticTriggerMask;
   }
-  world_->addCollisionObject(&o, group, mask);
-  if (owner) moving_triggers_.push_back(&c);
+  if (owner) {
+    world_->addCollisionObject(&o, group, mask);
+    moving_triggers_.push_back(&c);
+  } else {
+    // Static ones stay out of the world's list of objects and live in its broadphase only:
+    // bodies meet them there as before, while Bullet's passes over every listed object each
+    // step (boxes, islands, activation) no longer walk thousands of things that never move.
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    o.setBroadphaseHandle(
+        broadphase_->createProxy(lo, hi, o.getCollisionShape()->getShapeType(), &o, group, mask, dispatcher_.get()));
+  }
+}
+
+void PhysicsWorld::remove_standalone(Collider& c) {
+  btCollisionObject& o = *c.standalone_;
+  if (c.body_) {
+    world_->removeCollisionObject(&o);
+  } else if (btBroadphaseProxy* proxy = o.getBroadphaseHandle()) {
+    broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
+    broadphase_->destroyProxy(proxy, dispatcher_.get());
+    o.setBroadphaseHandle(nullptr);
+  }
+  c.standalone_.reset();
 }
 
 void PhysicsWorld::unbind_collider(Collider& c) {
   contacts_.forget(c);
   if (c.standalone_) {
     wake_touching(*dispatcher_, c.standalone_.get());
-    world_->removeCollisionObject(c.standalone_.get());
-    c.standalone_.reset();
+    remove_standalone(c);
     std::erase(moving_triggers_, &c);
   } else if (Rigidbody* rb = c.body_) {
     std::erase(rb->colliders_, &c);
@@ -420,6 +439,13 @@ void PhysicsWorld::dispatch() {
 }
 
 // ---------------------------------------------------------------- queries
+
+std::vector<const btCollisionObject*> PhysicsWorld::static_objects() const {
+  std::vector<const btCollisionObject*> out;
+  for (const Collider* c : colliders_)
+    if (c && c->standalone_ && !c->body_) out.push_back(c->standalone_.get());
+  return out;
+}
 
 std::optional<RayHit> PhysicsWorld::raycast(vec3 from, vec3 to) const {
   btCollisionWorld::ClosestRayResultCallback cb(to_bt(from), to_bt(to));

@@ -59,6 +59,8 @@ class PhysicsWorld final : public PhysicsStepper {
   btDiscreteDynamicsWorld& bullet() const { return *world_; }
   std::size_t body_count() const { return bodies_.size(); }
   std::size_t collider_count() const { return colliders_.size() - holes_; }
+  // Static colliders are in Bullet's broadphase but not in its world's list of objects.
+  std::vector<const btCollisionObject*> static_objects() const;
 
   // Called by the components as they are enabled and disabled.
   void add_body(Rigidbody& rb);
@@ -69,6 +71,7 @@ class PhysicsWorld final : public PhysicsStepper {
  private:
   void bind_collider(Collider& c);
   void unbind_collider(Collider& c);
+  void remove_standalone(Collider& c);
   void rebuild_body(Rigidbody& rb);
   void rebind_below(GameObject& root);
   Rigidbody* owner_body(const GameObject& o) const;
