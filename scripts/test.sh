@@ -3,7 +3,12 @@
 #   build/        g++ 12, optimised with debug info (windowed tests under Xvfb)
 #   build-asan/   g++ 12 with AddressSanitizer and UndefinedBehaviorSanitizer
 #   build-clang/  clang++ 14 (g++ 12 has a known coroutine miscompile; both must pass)
+#   build-tsan/   g++ 12 with ThreadSanitizer: only the tests labelled "threads" (code with a worker thread)
+# Every configuration makes warnings errors and is a unity build (each target's sources compiled in
+# batches, so names local to a file must be unique in its folder); the tests include the layer and
+# format checks.
 # Set RCFLIGHT_QUICK=1 to run only the first configuration, RCFLIGHT_JOBS=N to build and test with N jobs.
+# Each stage prints its wall time and the CPU time of its processes, so slow stages show in CI's log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -11,12 +16,29 @@ bash scripts/setup.sh
 jobs=${RCFLIGHT_JOBS:-$(nproc)}
 export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 
+# stage NAME COMMAND...: runs COMMAND and prints "stage NAME: wall Ws, cpu Cs (user U, sys S)".
+stage() {
+  local name=$1; shift
+  local TIMEFORMAT="%R %U %S" times_file rc=0 wall user sys
+  times_file=$(mktemp)
+  { time "$@" 2>&4; } 4>&2 2>"$times_file" || rc=$?
+  read -r wall user sys <"$times_file"
+  rm -f "$times_file"
+  awk -v n="$name" -v w="$wall" -v u="$user" -v s="$sys" \
+    'BEGIN { printf "stage %s: wall %.0fs, cpu %.0fs (user %.0fs, sys %.0fs)\n", n, w, u + s, u, s }'
+  return "$rc"
+}
+
+quiet() { "$@" >/dev/null; }
+
+common=(-G Ninja -DRCFLIGHT_WERROR=ON -DRCFLIGHT_UNITY=ON)
+
 run_config() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  stage "$dir configure" quiet cmake -S . -B "$dir" "${common[@]}" "$@"
+  stage "$dir build" cmake --build "$dir" -j "$jobs"
   # Windowed tests need a display: Xvfb with Mesa's software renderer.
-  xvfb-run -a -s '-screen 0 1024x768x24' \
+  stage "$dir tests" xvfb-run -a -s '-screen 0 1024x768x24' \
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
 }
 
@@ -25,6 +47,13 @@ if [ "${RCFLIGHT_QUICK:-0}" != 1 ]; then
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_config build-asan -DCMAKE_BUILD_TYPE=Debug -DRCFLIGHT_SANITIZE=ON -DRCFLIGHT_BENCH=OFF
   # A short mutation loop over the shipped content on the sanitizer build (the long one is by hand).
-  python3 scripts/fuzz_content.py --binary build-asan/app/rcflight --budget 45 --jobs "$jobs"
+  stage "content fuzz" python3 scripts/fuzz_content.py --binary build-asan/app/rcflight --budget 45 --jobs "$jobs"
   run_config build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DRCFLIGHT_BENCH=OFF
+  # ThreadSanitizer builds only what the "threads" tests need (the server's tests bring their own
+  # suppressions for Debian's uninstrumented cpp-httplib).
+  stage "build-tsan configure" quiet cmake -S . -B build-tsan "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DRCFLIGHT_SANITIZE=thread -DRCFLIGHT_BENCH=OFF
+  stage "build-tsan build" cmake --build build-tsan -j "$jobs" --target thread_tests
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    stage "build-tsan tests" ctest --test-dir build-tsan -L threads --output-on-failure -j "$jobs" --timeout 600
 fi

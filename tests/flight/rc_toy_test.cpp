@@ -17,7 +17,7 @@
 namespace rc {
 namespace {
 
-constexpr int kStepsPerSecond = 50;
+constexpr int kToyStepsPerSecond = 50;
 
 class RCToyTest : public ::testing::Test {
  protected:
@@ -65,7 +65,7 @@ class RCToyTest : public ::testing::Test {
   }
   // Past the wait: canFly is true from the next step on.
   void wait_until_flying() {
-    steps(3 * kStepsPerSecond);
+    steps(3 * kToyStepsPerSecond);
     ASSERT_TRUE(toy->canFly);
   }
   // The throttle control's vertical value for a target of 0.01 … 1.01.
@@ -91,7 +91,7 @@ TEST_F(RCToyTest, ActivationTakesTheSlotAndTheBodyAndWaitsThreeSeconds) {
   EXPECT_FALSE(t.canFly);
   stick->inputVector = vec3(1, 0, 1);
   throttle->inputVector = vec3(1, 0, 1);
-  steps(3 * kStepsPerSecond - 1);
+  steps(3 * kToyStepsPerSecond - 1);
   EXPECT_FALSE(t.canFly);
   EXPECT_EQ(t.currentThrottle, 0.0f);
   EXPECT_EQ(t.m_EulerAngleVelocity, vec3(0.0f));

@@ -44,17 +44,17 @@ constexpr const char* kScene = R"({"object": {"name": "World", "children": [
   {"name": "Far", "position": [20, 8, 80], "components": [
     {"type": "Primitive", "shape": "cylinder", "size": [4, 16, 4], "color": [0.9, 0.9, 0.9, 1]}]}]}})";
 
-struct Picture {
+struct LoadedPicture {
   SDL_Surface* s = nullptr;
-  explicit Picture(const fs::path& path) {
+  explicit LoadedPicture(const fs::path& path) {
     if (SDL_Surface* raw = IMG_Load(path.c_str())) {
       s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
       SDL_FreeSurface(raw);
     }
   }
-  ~Picture() { SDL_FreeSurface(s); }
-  Picture(const Picture&) = delete;
-  Picture& operator=(const Picture&) = delete;
+  ~LoadedPicture() { SDL_FreeSurface(s); }
+  LoadedPicture(const LoadedPicture&) = delete;
+  LoadedPicture& operator=(const LoadedPicture&) = delete;
   const Uint8* at(int x, int y) const {
     return static_cast<const Uint8*>(s->pixels) + std::ptrdiff_t(y) * s->pitch + std::ptrdiff_t(x) * 4;
   }
@@ -80,7 +80,7 @@ TEST_F(ReferencePictureTest, TheFixedSceneLooksAsItDidWhenEachObjectWasItsOwnDra
   window->request_screenshot(shot.string());
   frame();
 
-  const Picture now(shot), ref(fs::path(RC_SOURCE_DIR) / "tests/platform/render/pictures/fixed_scene.png");
+  const LoadedPicture now(shot), ref(fs::path(RC_SOURCE_DIR) / "tests/platform/render/pictures/fixed_scene.png");
   ASSERT_NE(now.s, nullptr);
   ASSERT_NE(ref.s, nullptr);
   ASSERT_EQ(now.s->w, ref.s->w);

@@ -1,0 +1,3 @@
+#include "lower/a.hpp"
+
+#include "upper/b.hpp"
