@@ -1,6 +1,7 @@
 #include "app/game.hpp"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -198,8 +199,8 @@ int Game::run() {
     while (engine_->unscaled_time() + 1e-9 < end) frame(options_.frame_dt);
   } else {
     run_windowed();
-    if (options_.fps) log_.info(describe(window_->stats()));
   }
+  if (options_.fps) log_.info(describe_flight_frames());
   // Every output asked for that failed is one line on standard error and a failed run.
   int status = 0;
   if (!options_.screenshot_file.empty() && !save_screenshot()) status = 1;
@@ -216,15 +217,31 @@ int Game::run() {
 
 void Game::frame(double dt) {
   const auto start = std::chrono::steady_clock::now();
+  const double cpu_start = options_.fps ? FrameStats::process_cpu_ms() : 0.0;
   const bool waiting_for_net = options_.headless && net_->in_flight() > 0;
   engine_->frame(dt);
   // While a web request is in flight a headless frame lasts at least its length in wall time,
   // so replies arrive at realistic game times and scripted actions line up with them.
   if (waiting_for_net || (options_.headless && net_->in_flight() > 0))
     std::this_thread::sleep_until(start + std::chrono::duration<double>(dt));
-  if (first_frame_ms_ < 0)
-    first_frame_ms_ =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options_.started).count();
+  const auto end = std::chrono::steady_clock::now();
+  if (options_.fps && RCToy::instance)
+    flight_frames_.add(std::chrono::duration<double, std::milli>(end - start).count(),
+                       FrameStats::process_cpu_ms() - cpu_start, window_ ? window_->stats().draw_calls : 0);
+  if (first_frame_ms_ < 0) first_frame_ms_ = std::chrono::duration<double, std::milli>(end - options_.started).count();
+}
+
+std::string Game::describe_flight_frames() const {
+  const FrameFigures f = flight_frames_.figures();
+  if (f.frames == 0) return "Flight frames: none (no airplane flew in this run)";
+  char buf[400];
+  std::snprintf(buf, sizeof buf,
+                "Flight frames: %ld in %.2f s (%.1f per second); frame time p50 %.2f ms, p95 %.2f ms, p99 %.2f ms, "
+                "worst %.2f ms; over 16.7 ms: %ld, over 33 ms: %ld; process CPU per frame %.2f ms; "
+                "draw calls per frame %.1f",
+                f.frames, f.seconds, f.fps, f.p50_ms, f.p95_ms, f.p99_ms, f.worst_ms, f.over_16_7ms, f.over_33ms,
+                f.cpu_ms, f.draw_calls);
+  return buf;
 }
 
 void Game::run_windowed() {
@@ -265,7 +282,22 @@ std::string Game::report_json() const {
   nlohmann::ordered_json j;
   j["time"] = engine_->unscaled_time();
   j["gameTime"] = engine_->time();
-  j["frames"] = engine_->frame_count();
+  nlohmann::ordered_json frames;
+  frames["count"] = engine_->frame_count();
+  if (options_.fps) {
+    const FrameFigures f = flight_frames_.figures();
+    frames["flightFrames"] = f.frames;
+    frames["fps"] = f.fps;
+    frames["p50Ms"] = f.p50_ms;
+    frames["p95Ms"] = f.p95_ms;
+    frames["p99Ms"] = f.p99_ms;
+    frames["worstMs"] = f.worst_ms;
+    frames["over16_7Ms"] = f.over_16_7ms;
+    frames["over33Ms"] = f.over_33ms;
+    frames["cpuMsPerFrame"] = f.cpu_ms;
+    frames["drawCalls"] = f.draw_calls;
+  }
+  j["frames"] = frames;
   j["scene"] = engine_->active_scene();
   j["firstFrameMs"] = first_frame_ms_;
   j["timeScale"] = engine_->time_scale();

@@ -7,6 +7,7 @@
 #include "app/game_options.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/input/input.hpp"
+#include "platform/system/frame_stats.hpp"
 #include "platform/system/settings.hpp"
 
 namespace rc {
@@ -65,6 +66,8 @@ class Game {
   bool install_services(std::string* error);
   void run_windowed();
   void frame(double dt);
+  // The --fps line: figures of the flight frames only.
+  std::string describe_flight_frames() const;
   // False, with the reason logged, when no picture was written.
   bool save_screenshot();
 
@@ -93,6 +96,8 @@ class Game {
   std::unique_ptr<ScriptPlayer> script_;
   std::unique_ptr<Autopilot> autopilot_;
   bool services_started_ = false;
+  // With --fps: the frames in which an airplane flies (menus draw far faster and would flatter).
+  FrameStats flight_frames_;
   double first_frame_ms_ = -1.0;  // from the program's start to the end of its first frame
 };
 

@@ -23,7 +23,7 @@ struct GameOptions {
   bool autopilot = false;
   bool fullscreen = false;
   bool vsync = true;  // benchmarks draw as fast as they can
-  bool fps = false;   // log the window's frame rate and time per frame at exit
+  bool fps = false;   // figures of the flight frames at exit, in the log and the report
   // Named settings such as server addresses and the maker's website domain ("maker.domain").
   std::map<std::string, std::string> settings;
   // Length of one headless frame in seconds.

@@ -52,7 +52,9 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", o.screenshot_file, "Write a PNG of the last frame here at exit");
   app.add_flag("--autopilot", o.autopilot, "A scripted pilot flies every airplane");
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
-  app.add_flag("--fps", o.fps, "At exit, log the frame rate and the time spent per frame");
+  app.add_flag("--fps", o.fps,
+               "At exit, log the frame rate, frame-time percentiles, CPU time and draw calls of the flight frames "
+               "(also in --report)");
   std::vector<std::string> settings;
   app.add_option("--set", settings, "A named setting, KEY=VALUE (for example maker.domain=example.org); repeatable")
       ->envname("RCFLIGHT_SET")

@@ -1,12 +1,73 @@
 #pragma once
 // Counts heap allocations by replacing the C allocator, which operator new, Bullet and the
 // libraries all go through. Include it in exactly one file of a benchmark binary.
+//
+// `allocations` counts every thread. For the window's main thread, watch_this_thread() makes
+// each allocation of that thread be told apart by who asked for it: the nearest caller outside
+// the C and C++ runtimes decides, so the GL driver's own allocations (Mesa, LLVM, the GL
+// dispatch and loader) and the window system's (SDL, X11, xcb, D-Bus) are counted on their own,
+// and everything else, the game and the libraries it calls itself, counts as the game's.
+#include <dlfcn.h>
+#include <execinfo.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
 
 namespace rc::bench {
 inline std::atomic<long long> allocations{0};
+
+struct ThreadAllocations {
+  long long game = 0, driver = 0, window_system = 0;
+};
+inline thread_local bool watched = false;
+inline thread_local bool classifying = false;
+inline thread_local ThreadAllocations by_caller;
+
+inline bool named(const char* file, std::initializer_list<const char*> parts) {
+  for (const char* p : parts)
+    if (std::strstr(file, p)) return true;
+  return false;
+}
+
+inline void classify(void* caller) {
+  void* frames[64];
+  const int n = backtrace(frames, 64);
+  int i = 0;
+  while (i < n && frames[i] != caller) ++i;
+  if (i == n) i = 0;
+  for (; i < n; ++i) {
+    Dl_info info{};
+    if (!dladdr(frames[i], &info) || !info.dli_fname) continue;
+    const char* f = info.dli_fname;
+    if (named(f, {"libc.so", "libstdc++", "libgcc_s", "libm.so", "ld-linux"})) continue;
+    if (named(f, {"libGL", "libEGL", "libgbm", "libglapi", "libepoxy", "dri", "mesa", "gallium", "LLVM", "libdrm"}))
+      ++by_caller.driver;
+    else if (named(f, {"libSDL2", "libX", "libxcb", "libdbus", "libwayland", "libxkb"}))
+      ++by_caller.window_system;
+    else
+      ++by_caller.game;
+    return;
+  }
+  ++by_caller.game;
+}
+
+// Starts telling this thread's allocations apart (the unwinder loads itself here, not in a frame).
+inline void watch_this_thread() {
+  void* frames[4];
+  backtrace(frames, 4);
+  watched = true;
+}
+
+inline void count(void* caller) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (watched && !classifying) {
+    classifying = true;
+    classify(caller);
+    classifying = false;
+  }
+}
 }  // namespace rc::bench
 
 extern "C" {
@@ -17,24 +78,28 @@ void* __libc_memalign(std::size_t, std::size_t);
 void __libc_free(void*);
 
 void* malloc(std::size_t n) {
-  rc::bench::allocations.fetch_add(1, std::memory_order_relaxed);
+  rc::bench::count(__builtin_return_address(0));
   return __libc_malloc(n);
 }
 void* calloc(std::size_t n, std::size_t m) {
-  rc::bench::allocations.fetch_add(1, std::memory_order_relaxed);
+  rc::bench::count(__builtin_return_address(0));
   return __libc_calloc(n, m);
 }
 void* realloc(void* p, std::size_t n) {
-  rc::bench::allocations.fetch_add(1, std::memory_order_relaxed);
+  rc::bench::count(__builtin_return_address(0));
   return __libc_realloc(p, n);
 }
 void* memalign(std::size_t a, std::size_t n) {
-  rc::bench::allocations.fetch_add(1, std::memory_order_relaxed);
+  rc::bench::count(__builtin_return_address(0));
   return __libc_memalign(a, n);
 }
-void* aligned_alloc(std::size_t a, std::size_t n) { return memalign(a, n); }
+void* aligned_alloc(std::size_t a, std::size_t n) {
+  rc::bench::count(__builtin_return_address(0));
+  return __libc_memalign(a, n);
+}
 int posix_memalign(void** out, std::size_t a, std::size_t n) {
-  *out = memalign(a, n);
+  rc::bench::count(__builtin_return_address(0));
+  *out = __libc_memalign(a, n);
   return *out ? 0 : ENOMEM;
 }
 void free(void* p) { __libc_free(p); }

@@ -12,6 +12,7 @@
 #include "app/game.hpp"
 #include "localization/game_language.hpp"
 #include "platform/prefs/pref_store.hpp"
+#include "platform/system/frame_stats.hpp"
 #include "platform/ui/button.hpp"
 
 namespace {
@@ -64,22 +65,33 @@ void BM_SayEnglish(benchmark::State& state) {
 }
 BENCHMARK(BM_SayEnglish);
 
-// One frame of the first course flown by the pilot, averaged over the whole flight.
+// One frame of the first course flown by the pilot, by wall time averaged over the whole flight.
+// Goal: at least 1,000 times real time.
 void BM_MissionFrameWithPilot(benchmark::State& state) {
+  double wall_s = 0, cpu_ms = 0;
+  long frames = 0;
   for (auto _ : state) {
     TempGame g(true);
     rc::click_button(g.game().engine(), "PlayMissionButton");
     g.game().step_frames(2);
-    int frames = 0;
+    long n = 0;
+    const double cpu_begin = rc::FrameStats::process_cpu_ms();
     const auto begin = std::chrono::steady_clock::now();
-    while (g.game().engine().active_scene() == "Flight" && frames < 100 * 50) {
+    while (g.game().engine().active_scene() == "Flight" && n < 100 * 50) {
       g.game().step_frames(1);
-      ++frames;
+      ++n;
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
-    state.SetIterationTime(took.count() / frames);
-    state.counters["frames"] = frames;
+    cpu_ms += rc::FrameStats::process_cpu_ms() - cpu_begin;
+    state.SetIterationTime(took.count() / double(n));
+    wall_s += took.count();
+    frames += n;
   }
+  state.counters["frames"] = double(frames) / double(state.iterations());
+  // Game seconds flown per wall-clock second, over every run.
+  state.counters["x_real_time"] = double(frames) * rc::GameOptions().frame_dt / wall_s;
+  // The process's CPU time too: on a shared machine the wall clock also counts waiting.
+  state.counters["cpu_us_per_frame"] = cpu_ms * 1000.0 / double(frames);
 }
 BENCHMARK(BM_MissionFrameWithPilot)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
 

@@ -1,11 +1,17 @@
 // Heap allocations per frame in real play: the flight scene from the content with its HUD and
-// the UI event system, the first mission running with its alerts and countdown, and the scripted
-// pilot's fingers moving on the stick and the throttle every frame, headless. Frames in which a
-// scene loads are left out (a load builds the new scene). Goal: 0.
+// the UI event system, the first mission running with its alerts, beeps and countdown, and the
+// scripted pilot's fingers moving on the stick and the throttle every frame. Every frame of the
+// mission counts, from the one after the flight scene's load to the one before the results
+// load (a load builds a new scene). Goal: 0 in every frame.
+//
+// Headless, every thread's allocations count. In the window (run under xvfb-run), the main
+// thread's are told apart by caller (see alloc_counter.hpp): the game's must be 0; the GL
+// driver's and the window system's are reported beside them.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "alloc_counter.hpp"
@@ -15,53 +21,97 @@
 namespace rc {
 namespace {
 
-void BM_MissionFrameAllocations(benchmark::State& state) {
+struct Counts {
+  long long frames = 0, total = 0, worst = 0, frames_allocating = 0;
+  void add(long long n) {
+    ++frames;
+    total += n;
+    worst = std::max(worst, n);
+    if (n) ++frames_allocating;
+  }
+  void report(benchmark::State& state, const char* prefix) const {
+    const std::string p(prefix);
+    state.counters[p + "allocs_per_frame"] = frames ? double(total) / double(frames) : 0.0;
+    state.counters[p + "worst_frame_allocs"] = double(worst);
+    state.counters[p + "frames_allocating"] = double(frames_allocating);
+  }
+};
+
+// Flies the first mission to its end, calling `count(n_before)` around every frame in flight.
+template <class Before, class After>
+bool fly_mission(benchmark::State& state, bool headless, Before before, After after) {
   const auto prefs =
       std::filesystem::temp_directory_path() / ("rc_bench_alloc_" + std::to_string(::getpid()) + ".sqlite");
-  long long counted = 0, total = 0, worst = 0, frames_in_flight = 0;
-  for (auto _ : state) {
-    GameOptions o;
-    o.headless = true;
-    o.autopilot = true;
-    o.seed = 1;
-    o.prefs_path = prefs.string();
-    std::string error;
-    auto game = Game::create(o, &error);
-    if (!game) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    game->log().set_console(false);
-    Engine& e = game->engine();
-    e.load_scene_now("Menu");
-    click_button(e, "PlayMissionButton");
-    game->step_frames(2);
-    // A second of flight first, so every list and cache has found its size.
-    game->step_frames(50);
-    std::size_t loads = e.scene_loads().size();
-    while (e.active_scene() == "Flight" && frames_in_flight < 100 * 50) {
-      const long long before = bench::allocations.load();
-      game->step_frames(1);
-      const long long n = bench::allocations.load() - before;
-      ++frames_in_flight;
-      if (e.scene_loads().size() != loads) {
-        loads = e.scene_loads().size();
-        continue;
-      }
-      ++counted;
-      total += n;
-      worst = std::max(worst, n);
-    }
-    game.reset();
-    std::filesystem::remove(prefs);
-    std::filesystem::remove(prefs.string() + "-wal");
-    std::filesystem::remove(prefs.string() + "-shm");
+  GameOptions o;
+  o.headless = headless;
+  o.vsync = false;
+  o.autopilot = true;
+  o.seed = 1;
+  o.prefs_path = prefs.string();
+  std::string error;
+  auto game = Game::create(o, &error);
+  if (!game) {
+    state.SkipWithError(error.c_str());
+    return false;
   }
-  state.counters["frames"] = double(counted);
-  state.counters["allocs_per_frame"] = counted ? double(total) / double(counted) : 0.0;
-  state.counters["worst_frame_allocs"] = double(worst);
+  game->log().set_console(false);
+  Engine& e = game->engine();
+  game->start_scene("Menu");
+  click_button(e, "PlayMissionButton");
+  for (int i = 0; i < 500 && e.active_scene() != "Flight"; ++i) game->step_frames(1);
+  if (e.active_scene() != "Flight") {
+    state.SkipWithError("the mission did not start");
+    return false;
+  }
+  std::size_t loads = e.scene_loads().size();
+  for (long frames = 0; e.active_scene() == "Flight" && frames < 100 * 50; ++frames) {
+    before();
+    game->step_frames(1);
+    if (e.scene_loads().size() != loads) break;  // the results' load ends the mission
+    after();
+  }
+  game.reset();
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(prefs.string() + suffix);
+  return true;
+}
+
+void BM_MissionFrameAllocations(benchmark::State& state) {
+  Counts c;
+  for (auto _ : state) {
+    long long start = 0;
+    if (!fly_mission(
+            state, true, [&] { start = bench::allocations.load(); }, [&] { c.add(bench::allocations.load() - start); }))
+      return;
+  }
+  state.counters["frames"] = double(c.frames);
+  c.report(state, "");
 }
 BENCHMARK(BM_MissionFrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_WindowedMissionFrameAllocations(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no display: run under xvfb-run");
+    return;
+  }
+  bench::watch_this_thread();
+  Counts game, driver, window_system;
+  for (auto _ : state) {
+    bench::ThreadAllocations start;
+    if (!fly_mission(
+            state, false, [&] { start = bench::by_caller; },
+            [&] {
+              game.add(bench::by_caller.game - start.game);
+              driver.add(bench::by_caller.driver - start.driver);
+              window_system.add(bench::by_caller.window_system - start.window_system);
+            }))
+      return;
+  }
+  state.counters["frames"] = double(game.frames);
+  game.report(state, "game_");
+  driver.report(state, "driver_");
+  window_system.report(state, "window_system_");
+}
+BENCHMARK(BM_WindowedMissionFrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace rc

@@ -1,5 +1,6 @@
 #include "core/check_point_detection.hpp"
 
+#include <charconv>
 #include <cstdint>
 
 #include "core/game_manager.hpp"
@@ -43,13 +44,23 @@ void CheckPointDetection::reached(GameObject& checkpoint) {
     return;
   }
   create("beep-correct");
-  const int done = totalcp - cptogo;
-  show_alert(GameLanguage::translate("Checkpoint ") + std::to_string(done) + GameLanguage::translate(" of ") +
-             std::to_string(totalcp) + GameLanguage::translate(" reached."));
+  static const std::string checkpoint_text = "Checkpoint ", of = " of ", reached_text = " reached.";
+  // Built in kept storage: an alert in flight needs no memory of its own for its text.
+  const auto append_number = [this](int n) {
+    char buf[16];
+    alert_.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
+  };
+  alert_.assign(GameLanguage::translated(checkpoint_text));
+  append_number(totalcp - cptogo);
+  alert_.append(GameLanguage::translated(of));
+  append_number(totalcp);
+  alert_.append(GameLanguage::translated(reached_text));
+  show_alert(alert_);
 }
 
 void CheckPointDetection::wrong() {
-  show_alert(GameLanguage::translate("Invalid Checkpoint! You need to reach the previous Checkpoint."));
+  static const std::string invalid = "Invalid Checkpoint! You need to reach the previous Checkpoint.";
+  show_alert(GameLanguage::translated(invalid));
   create("beep-wrong");
   canDetect = false;
   start_routine(ReEnableCpd());

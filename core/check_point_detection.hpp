@@ -3,6 +3,8 @@
 // reports progress through the game alert, punishes one flown out of order with a pause, and
 // ends the mission with the scene "Completed" after the last one, advancing the stored mission
 // number when a next layout exists.
+#include <string>
+
 #include "platform/engine/engine.hpp"
 
 namespace rc {
@@ -28,6 +30,8 @@ class CheckPointDetection : public Component {
   void wrong();
   void show_alert(const std::string& text);
   void create(const char* resource);
+
+  std::string alert_;  // the progress text, rebuilt for each checkpoint
 };
 
 }  // namespace rc

@@ -89,8 +89,8 @@ void GameManager::SetNickname(std::string nck) {
   SaveData();
 }
 
-void GameManager::ShowAlert(std::string txt) {
-  currentAlert = std::move(txt);
+void GameManager::ShowAlert(const std::string& txt) {
+  currentAlert.assign(txt);  // in the storage of the one before
   const Prototype* alert = engine().resources().find("GameAlert");
   if (!alert) {
     engine().log().error("Missing resource: GameAlert");

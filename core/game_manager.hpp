@@ -36,7 +36,7 @@ class GameManager : public Component {
   void SaveData();
   void ResetGameData();
   void SetNickname(std::string nck);
-  void ShowAlert(std::string txt);
+  void ShowAlert(const std::string& txt);
 
  private:
   PrefStore* prefs() const;

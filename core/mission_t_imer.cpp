@@ -10,11 +10,13 @@ namespace rc {
 
 void MissionTImer::describe(Schema<MissionTImer>&) {}
 
-std::string MissionTImer::countdown_text(float seconds) {
+void MissionTImer::write_countdown_text(float seconds, std::string& out) {
+  static const std::string prefix = "Complete the mission in ";
   // Shortest digits in plain notation: a long timer reads "100000", never "1e+05".
   char buf[64];
   const auto res = std::to_chars(buf, buf + sizeof buf, seconds, std::chars_format::fixed);
-  return GameLanguage::translate("Complete the mission in ") + std::string(buf, res.ptr);
+  out.assign(GameLanguage::translated(prefix));
+  out.append(buf, res.ptr);
 }
 
 void MissionTImer::on_activate() {
@@ -42,7 +44,7 @@ Routine MissionTImer::ReduceSecond() {
 }
 
 void MissionTImer::show() {
-  if (mstext) mstext->set_text(countdown_text(currentSecond));
+  if (mstext) write_countdown_text(currentSecond, mstext->text);
 }
 
 }  // namespace rc

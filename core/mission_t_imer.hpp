@@ -23,9 +23,9 @@ class MissionTImer : public Component {
 
   Routine ReduceSecond();
 
-  // "Complete the mission in " and the seconds in their shortest plain form ("100", "99.5",
-  // "100000").
-  static std::string countdown_text(float seconds);
+  // Writes "Complete the mission in " and the seconds in their shortest plain form ("100",
+  // "99.5", "100000") over `out`, in its own storage (the text shown ticks once a second).
+  static void write_countdown_text(float seconds, std::string& out);
 
  private:
   void show();

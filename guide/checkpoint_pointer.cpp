@@ -41,10 +41,8 @@ const char* CheckpointPointer::glyph_for(vec2 d) {
 
 const Camera* CheckpointPointer::view_camera() const {
   const Camera* best = nullptr;
-  engine().for_each_object([&](GameObject& o) {
-    const Camera* c = o.get_component<Camera>();
-    if (c && o.active_in_hierarchy() && (!best || c->depth >= best->depth)) best = c;
-  });
+  for (const Camera* c : Camera::enabled_cameras())
+    if (&c->engine() == &engine() && (!best || c->depth >= best->depth)) best = c;
   return best;
 }
 

@@ -1,5 +1,6 @@
 #include "guide/flight_hints.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "flight/rc_joystick.hpp"
@@ -21,15 +22,11 @@ void FlightHints::describe(Schema<FlightHints>& s) {
       .operation("ShowTipsAgain", &FlightHints::ShowTipsAgain);
 }
 
-const char* FlightHints::tip_text(int step) {
-  switch (step) {
-    case 0:
-      return "Push the throttle up and let go: it stays where you leave it.";
-    case 1:
-      return "Slide the throttle sideways to turn.";
-    default:
-      return "Pull the stick down to climb, push it up to dive.";
-  }
+const std::string& FlightHints::tip_text(int step) {
+  static const std::string tips[] = {"Push the throttle up and let go: it stays where you leave it.",
+                                     "Slide the throttle sideways to turn.",
+                                     "Pull the stick down to climb, push it up to dive."};
+  return tips[std::clamp(step, 0, 2)];
 }
 
 void FlightHints::on_activate() {
@@ -57,7 +54,7 @@ void FlightHints::update() {
   if (step < 0) return;
   // Follows a language change made in the pause panel's settings.
   if (Text* t = panel ? panel->get_component_in_children<Text>() : nullptr)
-    t->set_text(ExtraWords::say(tip_text(step)));
+    t->text.assign(ExtraWords::said(tip_text(step)));  // every frame: in the text's own storage
   const double age = engine().time() - shown_at_;
   if (age < minSeconds || (!done(step) && age < maxSeconds)) return;
   if (step + 1 < kTips) {

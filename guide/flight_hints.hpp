@@ -3,6 +3,8 @@
 // way of a touch: push the throttle up and let go (it stays); slide it sideways to turn; pull
 // the stick to climb. Each tip stays until the player has done it (or a while has passed).
 // Once all were shown, "tipsSeen" in the preference store keeps them from coming back.
+#include <string>
+
 #include "platform/engine/engine.hpp"
 
 namespace rc {
@@ -26,7 +28,7 @@ class FlightHints : public Component {
   // The settings' button: the tips start again now and at the next flights until seen.
   void ShowTipsAgain();
 
-  static const char* tip_text(int step);
+  static const std::string& tip_text(int step);
 
  private:
   bool done(int step) const;

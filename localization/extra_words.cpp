@@ -44,11 +44,13 @@ const std::vector<std::pair<std::string, std::string>>& ExtraWords::table() {
   return words;
 }
 
-std::string ExtraWords::say(const std::string& text) {
+std::string ExtraWords::say(const std::string& text) { return said(text); }
+
+const std::string& ExtraWords::said(const std::string& text) {
   if (!GameLanguage::gl || GameLanguage::gl->currentLanguage != "id") return text;
   static const std::unordered_map<std::string, std::string> indonesian(table().begin(), table().end());
   if (auto it = indonesian.find(text); it != indonesian.end()) return it->second;
-  return GameLanguage::gl->Say(text);
+  return GameLanguage::translated(text);
 }
 
 }  // namespace rc

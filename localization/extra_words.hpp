@@ -16,6 +16,9 @@ class ExtraWords {
   // The text in the current language: while "id" is selected, the Indonesian text of this table
   // or, for a text the fixed dictionary holds, the dictionary's; otherwise the text unchanged.
   static std::string say(const std::string& text);
+  // The same without a copy (texts shown every frame): the table's or the dictionary's entry,
+  // or `text` itself.
+  static const std::string& said(const std::string& text);
 };
 
 }  // namespace rc

@@ -107,4 +107,11 @@ void GameLanguage::WordDefine() {
 
 std::string GameLanguage::translate(const std::string& text) { return gl ? gl->Say(text) : text; }
 
+const std::string& GameLanguage::translated(const std::string& text) {
+  if (!gl || gl->currentLanguage != "id") return text;
+  static const std::string untranslated = "Untranslated";
+  const auto it = gl->langID.find(text);
+  return it == gl->langID.end() ? untranslated : it->second;
+}
+
 }  // namespace rc

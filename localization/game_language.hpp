@@ -34,6 +34,8 @@ class GameLanguage : public Component {
   // The text through the active service; unchanged when no service is active yet, so a scene
   // started on its own (a test, a development start) still shows its English texts.
   static std::string translate(const std::string& text);
+  // The same without a copy: the dictionary's entry, or `text` itself when it stays as it is.
+  static const std::string& translated(const std::string& text);
 };
 
 }  // namespace rc

@@ -13,7 +13,8 @@ void SayExtra::on_activate() {
 }
 
 void SayExtra::update() {
-  if (text_) text_->set_text(ExtraWords::say(defaultText));
+  // Every frame, so into the text's own storage.
+  if (text_) text_->text.assign(ExtraWords::said(defaultText));
 }
 
 }  // namespace rc

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/pointer_event.hpp"
+#include "platform/engine/pool_allocator.hpp"
 #include "platform/engine/routine.hpp"
 #include "platform/engine/slot.hpp"
 
@@ -30,6 +31,10 @@ class Component {
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
   virtual ~Component();
+  // Components made during play reuse the memory of those gone before (the size is the whole
+  // object's: the destructor is virtual).
+  static void* operator new(std::size_t size) { return BlockPool::take(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { BlockPool::give(p, size); }
 
   GameObject& object() const { return *object_; }
   Engine& engine() const;
@@ -89,8 +94,8 @@ class Component {
   bool in_routine_list_ = false;
   // Positions in the engine's per-frame lists, so removal is O(1).
   int update_index_ = -1, fixed_index_ = -1, late_index_ = -1;
-  std::vector<Routine> routines_;
-  std::vector<SlotBase*> slots_;
+  PooledVector<Routine> routines_;
+  PooledVector<SlotBase*> slots_;
 };
 
 // Which per-frame hooks T overrides, detected from the types of its member pointers.

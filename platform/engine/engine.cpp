@@ -102,7 +102,10 @@ void Engine::run_safe_point() {
       continue;
     }
     if (pending_.empty()) return;
-    std::vector<Component*> batch;
+    // Two kept lists trade places (a nested call starts from an empty one), so activating what
+    // was made during play needs no memory of its own.
+    std::vector<Component*> batch = std::move(activation_batch_);
+    batch.clear();
     batch.swap(pending_);
     for (std::size_t i = 0; i < batch.size(); ++i) {
       Component* c = batch[i];
@@ -117,6 +120,7 @@ void Engine::run_safe_point() {
         break;
       }
     }
+    activation_batch_ = std::move(batch);
   }
 }
 
@@ -368,11 +372,15 @@ std::vector<GameObject*> Engine::roots() const {
 
 void Engine::flush_destroyed() {
   while (!pending_destroy_.empty()) {
-    std::vector<GameObject*> batch;
+    // Kept lists (a nested call starts from empty ones), so destroying objects during play
+    // needs no memory of its own.
+    std::vector<GameObject*> batch = std::move(destroy_batch_);
+    batch.clear();
     batch.swap(pending_destroy_);
     // Objects under a destroyed parent go with the parent: pick the top ones first, since
     // freeing a parent frees them.
-    std::vector<GameObject*> tops;
+    std::vector<GameObject*> tops = std::move(destroy_tops_);
+    tops.clear();
     for (GameObject* o : batch) {
       bool ancestor_destroyed = false;
       for (GameObject* p = o->parent_; p; p = p->parent_)
@@ -381,9 +389,7 @@ void Engine::flush_destroyed() {
     }
     for (GameObject* o : tops) {
       delete_object(*o);
-      auto erase_from = [&](std::vector<std::unique_ptr<GameObject>>& v) {
-        std::erase_if(v, [&](const auto& p) { return p.get() == o; });
-      };
+      auto erase_from = [&](auto& v) { std::erase_if(v, [&](const auto& p) { return p.get() == o; }); };
       if (o->parent_)
         erase_from(o->parent_->children_);
       else if (o->kept_alive_)
@@ -391,6 +397,8 @@ void Engine::flush_destroyed() {
       else
         erase_from(scene_roots_);
     }
+    destroy_batch_ = std::move(batch);
+    destroy_tops_ = std::move(tops);
   }
 }
 

@@ -200,8 +200,8 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> scene_roots_;
   std::vector<std::unique_ptr<GameObject>> kept_roots_;
-  std::vector<Component*> pending_;
-  std::vector<GameObject*> pending_destroy_;
+  std::vector<Component*> pending_, activation_batch_;
+  std::vector<GameObject*> pending_destroy_, destroy_batch_, destroy_tops_;
   std::vector<Component*> update_list_, fixed_list_, late_list_;
   std::vector<Component*> routine_owners_;
   bool lists_dirty_ = false;

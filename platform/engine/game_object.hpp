@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/math.hpp"
+#include "platform/engine/pool_allocator.hpp"
 
 namespace rc {
 
@@ -50,6 +51,9 @@ class GameObject {
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
   ~GameObject();
+  // Objects made during play reuse the memory of those gone before.
+  static void* operator new(std::size_t size) { return BlockPool::take(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { BlockPool::give(p, size); }
 
   Engine& engine() const { return *engine_; }
   const std::string& name() const { return name_; }
@@ -74,7 +78,7 @@ class GameObject {
   const Transform& transform() const { return transform_; }
 
   GameObject* parent() const { return parent_; }
-  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  const PooledVector<std::unique_ptr<GameObject>>& children() const { return children_; }
   GameObject* child(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
   // Depth-first search of the subtree below this object (not this object) by name.
   GameObject* find_child(std::string_view name) const;
@@ -89,7 +93,7 @@ class GameObject {
   T* get_component() const;
   template <class T>
   T* get_component_in_children() const;
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const PooledVector<std::unique_ptr<Component>>& components() const { return components_; }
 
  private:
   friend class Engine;
@@ -103,8 +107,8 @@ class GameObject {
   bool kept_alive_ = false;
   GameObject* parent_ = nullptr;
   Transform transform_;
-  std::vector<std::unique_ptr<GameObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  PooledVector<std::unique_ptr<GameObject>> children_;
+  PooledVector<std::unique_ptr<Component>> components_;
 };
 
 }  // namespace rc

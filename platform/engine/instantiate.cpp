@@ -1,5 +1,6 @@
 // Creating objects from prototypes: a deep copy of the description tree, then the component fields,
 // with references resolved against the objects just made.
+#include <span>
 #include <unordered_set>
 
 #include "platform/engine/engine.hpp"
@@ -14,7 +15,7 @@ struct Made {
 };
 
 GameObject& build(Engine& engine, const ObjectSpec& desc, GameObject* parent,
-                  std::vector<std::unique_ptr<GameObject>>* roots_out, std::vector<Made>& made) {
+                  PooledVector<std::unique_ptr<GameObject>>* roots_out, PooledVector<Made>& made) {
   GameObject* o = nullptr;
   if (parent) {
     o = &parent->add_child(desc.name);
@@ -32,7 +33,7 @@ GameObject& build(Engine& engine, const ObjectSpec& desc, GameObject* parent,
 }
 
 // Finds "Name" (the first object of that name, depth-first) or "A/B/C" below some roots.
-GameObject* find_path(const std::vector<GameObject*>& roots, const std::string& path) {
+GameObject* find_path(std::span<GameObject* const> roots, const std::string& path) {
   if (path.find('/') == std::string::npos) {
     for (GameObject* r : roots) {
       if (r->name() == path) return r;
@@ -65,7 +66,7 @@ GameObject* find_path(const std::vector<GameObject*>& roots, const std::string& 
 // itself), then the whole file.
 class MadeResolver final : public RefResolver {
  public:
-  MadeResolver(const std::vector<GameObject*>& roots, const std::unordered_set<const GameObject*>& copy_roots,
+  MadeResolver(std::span<GameObject* const> roots, const std::unordered_set<const GameObject*>& copy_roots,
                const Resources& res, const ComponentRegistry& reg)
       : roots_(roots), copy_roots_(copy_roots), res_(res), reg_(reg) {}
 
@@ -74,7 +75,8 @@ class MadeResolver final : public RefResolver {
   GameObject* object(const std::string& path) const override {
     for (GameObject* o = context_; o; o = o->parent()) {
       if (!copy_roots_.count(o)) continue;
-      if (GameObject* f = find_path({o}, path)) return f;
+      GameObject* const copy[] = {o};
+      if (GameObject* f = find_path(copy, path)) return f;
     }
     return find_path(roots_, path);
   }
@@ -83,7 +85,7 @@ class MadeResolver final : public RefResolver {
   const TypeInfo* type(const std::string& name) const override { return reg_.find(name); }
 
  private:
-  const std::vector<GameObject*>& roots_;
+  std::span<GameObject* const> roots_;
   const std::unordered_set<const GameObject*>& copy_roots_;
   const Resources& res_;
   const ComponentRegistry& reg_;
@@ -93,9 +95,10 @@ class MadeResolver final : public RefResolver {
 }  // namespace
 
 GameObject* Engine::instantiate(const Prototype& p, GameObject* parent) {
-  std::vector<Made> made;
-  std::vector<GameObject*> roots;
-  std::vector<std::unique_ptr<GameObject>> new_roots;
+  // Pooled: a template made during play (an alert, a beep) asks nothing of the heap here.
+  PooledVector<Made> made;
+  PooledVector<GameObject*> roots;
+  PooledVector<std::unique_ptr<GameObject>> new_roots;
   for (const auto& desc : p.roots) roots.push_back(&build(*this, desc, parent, &new_roots, made));
 
   // Components are created only once every object of the file exists, so references between

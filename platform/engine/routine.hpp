@@ -10,9 +10,12 @@
 // Awaiters are classes with constructors returned by factory functions (g++ 12 miscompiles
 // temporary aggregate awaiters). Pass routine parameters by value.
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "platform/engine/block_pool.hpp"
 
 namespace rc {
 
@@ -39,6 +42,9 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { error = std::current_exception(); }
+    // A routine that starts again every second (a countdown) reuses the frame of the one before.
+    static void* operator new(std::size_t size) { return BlockPool::take(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::give(p, size); }
   };
   using Handle = std::coroutine_handle<promise_type>;
 

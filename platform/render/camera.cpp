@@ -1,5 +1,7 @@
 #include "platform/render/camera.hpp"
 
+#include <algorithm>
+
 namespace rc {
 
 void Camera::describe(Schema<Camera>& s) {
@@ -13,5 +15,13 @@ void Camera::describe(Schema<Camera>& s) {
       .field("fogEnd", &Camera::fogEnd)
       .field("clearDepthOnly", &Camera::clearDepthOnly);
 }
+
+void Camera::on_enable() {
+  if (std::find(enabled_.begin(), enabled_.end(), this) == enabled_.end()) enabled_.push_back(this);
+}
+
+void Camera::on_disable() { std::erase(enabled_, this); }
+
+Camera::~Camera() { std::erase(enabled_, this); }
 
 }  // namespace rc

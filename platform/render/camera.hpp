@@ -1,6 +1,8 @@
 #pragma once
 // A view into the scene from its object's world transform. Every active camera draws, lowest
 // depth first, into the letterboxed game screen.
+#include <vector>
+
 #include "platform/engine/component.hpp"
 #include "platform/engine/math.hpp"
 #include "platform/engine/schema.hpp"
@@ -21,6 +23,16 @@ class Camera : public Component {
   bool clearDepthOnly = false;
 
   static void describe(Schema<Camera>& s);
+
+  // The enabled cameras of every engine, in the order they were enabled: finding the view
+  // needs no walk over the scene.
+  static const std::vector<Camera*>& enabled_cameras() { return enabled_; }
+  void on_enable() override;
+  void on_disable() override;
+  ~Camera() override;
+
+ private:
+  inline static std::vector<Camera*> enabled_;
 };
 
 }  // namespace rc

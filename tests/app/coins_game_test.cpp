@@ -6,7 +6,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <set>
 #include <sstream>
 
 #include "app/coins_command.hpp"
@@ -52,10 +51,11 @@ class CoinsGameTest : public ::testing::Test {
   void step(int frames) {
     for (int i = 0; i < frames; ++i) {
       game->step_frames(1);
+      // A counted pop-up is renamed: a later one may be made in the memory of one gone.
       for (GameObject* o : pop_ups()) {
-        if (!seen.insert(o).second) continue;
         const Text* t = o->find_child("CreditAmount")->get_component<Text>();
         credits += std::stoi(t->get_text());
+        o->set_name("GotCoinDisplay (counted)");
       }
     }
   }
@@ -91,7 +91,6 @@ class CoinsGameTest : public ::testing::Test {
 
   fs::path dir;
   std::unique_ptr<Game> game;
-  std::set<GameObject*> seen;  // pop-ups already counted
   int credits = 0;
 };
 

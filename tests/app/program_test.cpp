@@ -99,7 +99,32 @@ TEST_F(ProgramTest, TheReportListsTheSceneLoadsInOrder) {
   EXPECT_EQ(scenes, (std::vector<std::string>{"Menu", "Chooser", "Flight"}));
   EXPECT_EQ(j["scene"], "Flight");
   EXPECT_NEAR(j["time"].get<double>(), 5.0, 1e-6);
-  EXPECT_EQ(j["frames"], 250);
+  EXPECT_EQ(j["frames"]["count"], 250);
+  EXPECT_FALSE(j["frames"].contains("fps"));  // frame figures only when asked for
+}
+
+TEST_F(ProgramTest, FrameFiguresCountOnlyTheFlightFrames) {
+  const std::string script = file("s.txt", kFreeFlight);
+  const std::string report = (dir / "r.json").string();
+  const ProgramRun r = run("--headless --dev --scene Menu --prefs " + prefs() + " --script " + script +
+                           " --seconds 5 --fps --report " + report);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("Flight frames: "), std::string::npos) << r.out;
+  std::ifstream in(report);
+  const auto j = nlohmann::json::parse(in);
+  const auto f = j["frames"];
+  EXPECT_EQ(f["count"], 250);
+  // The menus' frames are left out: the airplane comes with the flight scene's load.
+  ASSERT_EQ(j["sceneLoads"].back()["scene"], "Flight");
+  const long flight_from = j["sceneLoads"].back()["frame"].get<long>();
+  EXPECT_GT(flight_from, 20);
+  EXPECT_NEAR(f["flightFrames"].get<long>(), 250 - flight_from, 1);
+  for (const char* key : {"fps", "p50Ms", "p95Ms", "p99Ms", "worstMs", "cpuMsPerFrame"})
+    EXPECT_GT(f[key].get<double>(), 0.0) << key;
+  EXPECT_LE(f["p50Ms"].get<double>(), f["p99Ms"].get<double>());
+  EXPECT_LE(f["p99Ms"].get<double>(), f["worstMs"].get<double>());
+  EXPECT_LE(f["over33Ms"].get<long>(), f["over16_7Ms"].get<long>());
+  EXPECT_EQ(f["drawCalls"], 0.0);  // nothing is drawn headless
 }
 
 // Full throttle from the start, then the throttle control pulled to its bottom past the runway's end.

@@ -35,8 +35,11 @@ TEST_F(MissionTest, FreeFlightHasAnEmptyTimerAndNoTimeout) {
 TEST_F(MissionTest, TheCountdownIsTranslatedAndWritesFractionsShortest) {
   const std::pair<float, const char*> cases[] = {
       {99.5f, "99.5"}, {0.0f, "0"}, {-1.0f, "-1"}, {100000.0f, "100000"}, {1e6f, "1000000"}};
-  for (const auto& [seconds, shown] : cases)
-    EXPECT_EQ(MissionTImer::countdown_text(seconds), std::string("Complete the mission in ") + shown);
+  std::string text = "an older, longer text that the countdown writes over";
+  for (const auto& [seconds, shown] : cases) {
+    MissionTImer::write_countdown_text(seconds, text);
+    EXPECT_EQ(text, std::string("Complete the mission in ") + shown);
+  }
   prefs->set_string("GameLanguage", "id");
   add("Mission1", course(2, 42));
   fly(1);

@@ -1,0 +1,59 @@
+#include "platform/engine/block_pool.hpp"
+
+#include <new>
+#include <utility>
+
+namespace rc {
+
+namespace {
+
+// Under AddressSanitizer every block goes back to the heap, so a use after free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycle = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kRecycle = false;
+#else
+constexpr bool kRecycle = true;
+#endif
+#else
+constexpr bool kRecycle = true;
+#endif
+
+}  // namespace
+
+thread_local BlockPool::Lists BlockPool::lists_;
+thread_local bool BlockPool::closed_ = false;
+
+BlockPool::Lists::~Lists() {
+  closed_ = true;
+  for (Block*& h : head) {
+    while (h) ::operator delete(std::exchange(h, h->next));
+  }
+}
+
+void* BlockPool::take(std::size_t size) {
+  const std::size_t cls = size == 0 ? 0 : (size - 1) / kGrain;
+  if (!kRecycle || cls >= kClasses || closed_) return ::operator new(size);
+  Lists& l = lists_;
+  if (Block* b = l.head[cls]) {
+    l.head[cls] = b->next;
+    --l.count[cls];
+    return b;
+  }
+  return ::operator new((cls + 1) * kGrain);
+}
+
+void BlockPool::give(void* p, std::size_t size) noexcept {
+  if (!p) return;
+  const std::size_t cls = size == 0 ? 0 : (size - 1) / kGrain;
+  if (!kRecycle || cls >= kClasses || closed_ || lists_.count[cls] >= kKeep) {
+    ::operator delete(p);
+    return;
+  }
+  Lists& l = lists_;
+  l.head[cls] = ::new (p) Block{l.head[cls]};
+  ++l.count[cls];
+}
+
+}  // namespace rc

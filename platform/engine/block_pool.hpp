@@ -1,0 +1,32 @@
+#pragma once
+// Recycled memory for what the engine makes and unmakes while a scene plays: objects,
+// components, their lists and routine frames. Freed blocks are kept per thread by size class
+// (64-byte steps up to 2 KiB, at most 128 of a size) for the next request of that size, so an
+// alert or a beep made from a template during play reuses the memory of what went before
+// instead of asking the heap. Larger blocks, and any beyond those kept, go to the heap.
+#include <cstddef>
+
+namespace rc {
+
+class BlockPool {
+ public:
+  static void* take(std::size_t size);
+  static void give(void* p, std::size_t size) noexcept;
+
+ private:
+  static constexpr std::size_t kGrain = 64, kClasses = 32;
+  static constexpr int kKeep = 128;
+  struct Block {
+    Block* next;
+  };
+  struct Lists {
+    Block* head[kClasses] = {};
+    int count[kClasses] = {};
+    ~Lists();
+  };
+  static thread_local Lists lists_;
+  // Set when the thread's lists are gone: a block freed after that goes to the heap.
+  static thread_local bool closed_;
+};
+
+}  // namespace rc
