@@ -6,7 +6,7 @@ namespace rc {
 
 class EnableAfterSeconds : public Component {
  public:
-  GameObject* target = nullptr;
+  ObjectRef target;  // missing once destroyed: the wait then shows nothing
   float delay = 3.0f;
 
   static void describe(Schema<EnableAfterSeconds>& s);

@@ -474,16 +474,23 @@ void Engine::perform_load(const std::string& name) {
 }
 
 void Engine::call(const CallBinding& b) {
-  if (!b) return;
-  if (b.target->destroyed()) return;
-  for (auto& c : b.target->components_) {
+  if (!b.operation) return;
+  GameObject* target = b.target.get();
+  if (!target || target->destroyed()) {
+    // The button does nothing the player can see: say why, once.
+    if (!b.reported_missing)
+      log_.error("The target of the call " + b.operation->name + " has been destroyed; the call is skipped");
+    b.reported_missing = true;
+    return;
+  }
+  for (auto& c : target->components_) {
     const Component& comp = *c;
     if (registry_.find(std::type_index(typeid(comp))) == b.type) {
       b.operation->call(*c, b.argument);
       return;
     }
   }
-  log_.error("No " + (b.type ? b.type->name : std::string("component")) + " on " + b.target->name());
+  log_.error("No " + (b.type ? b.type->name : std::string("component")) + " on " + target->name());
 }
 
 }  // namespace rc

@@ -25,6 +25,7 @@
 
 #include "platform/engine/component.hpp"
 #include "platform/engine/game_object.hpp"
+#include "platform/engine/object_ref.hpp"
 #include "platform/engine/prototype.hpp"
 #include "platform/engine/registry.hpp"
 #include "platform/system/log.hpp"
@@ -181,6 +182,7 @@ class Engine {
   void list_add(std::vector<Component*>& list, int& index, Component& c);
   void list_remove(std::vector<Component*>& list, int& index);
 
+  friend class GameObject;  // objects enter the table when made and leave it when freed
   const ComponentRegistry& registry_;
   const Resources& resources_;
   Log& log_;
@@ -198,6 +200,7 @@ class Engine {
   std::vector<const Component*> time_holds_;
   long long frame_count_ = 0, fixed_steps_ = 0;
 
+  ObjectTable objects_;  // declared before the roots, so it outlives every object
   std::vector<std::unique_ptr<GameObject>> scene_roots_;
   std::vector<std::unique_ptr<GameObject>> kept_roots_;
   std::vector<Component*> pending_, activation_batch_;

@@ -45,11 +45,12 @@ vec3 Transform::point_to_local(vec3 world) const {
   return vec3(s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0);
 }
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)), self_(&engine.objects_, engine.objects_.add(*this)) {
   transform_.owner_ = this;
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() { engine_->objects_.remove(self_.id_); }
 
 bool GameObject::active_in_hierarchy() const {
   for (const GameObject* o = this; o; o = o->parent_)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/math.hpp"
+#include "platform/engine/object_ref.hpp"
 #include "platform/engine/pool_allocator.hpp"
 
 namespace rc {
@@ -73,6 +74,8 @@ class GameObject {
   void set_active(bool on);
 
   bool destroyed() const { return destroyed_; }
+  // A weak reference to this object: it reads as missing once the object is freed.
+  ObjectRef ref() const { return self_; }
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -106,6 +109,7 @@ class GameObject {
   bool destroyed_ = false;
   bool kept_alive_ = false;
   GameObject* parent_ = nullptr;
+  ObjectRef self_;
   Transform transform_;
   PooledVector<std::unique_ptr<GameObject>> children_;
   PooledVector<std::unique_ptr<Component>> components_;

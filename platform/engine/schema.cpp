@@ -80,6 +80,9 @@ void set_field_value(vec4& f, const nlohmann::json& v, const RefResolver&) {
 void set_field_value(GameObject*& f, const nlohmann::json& v, const RefResolver& r) {
   f = v.is_null() ? nullptr : r.object(v.at("ref").get<std::string>());
 }
+void set_field_value(ObjectRef& f, const nlohmann::json& v, const RefResolver& r) {
+  f = v.is_null() ? ObjectRef() : ObjectRef(r.object(v.at("ref").get<std::string>()));
+}
 void set_field_value(TemplateRef& f, const nlohmann::json& v, const RefResolver& r) {
   f.path = v.at("template").get<std::string>();
   f.prototype = r.prototype(f.path);

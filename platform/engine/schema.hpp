@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/engine/math.hpp"
+#include "platform/engine/object_ref.hpp"
 
 namespace rc {
 
@@ -34,11 +35,14 @@ struct TemplateRef {
 // A bound call of a component operation, set from
 // {"target": "Obj", "component": "Type", "operation": "Name", "argument": ...}.
 struct CallBinding {
-  GameObject* target = nullptr;
+  ObjectRef target;
   const TypeInfo* type = nullptr;
   const OperationInfo* operation = nullptr;
   nlohmann::json argument;
-  explicit operator bool() const { return target && operation; }
+  // A call whose target has been destroyed is logged once, not at every press.
+  mutable bool reported_missing = false;
+  // Bound, and its target still there.
+  explicit operator bool() const { return operation && target; }
 };
 
 enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Vec4, Object, Template, Call, StringList, FloatList };
@@ -105,6 +109,7 @@ void set_field_value(vec2& f, const nlohmann::json& v, const RefResolver&);
 void set_field_value(vec3& f, const nlohmann::json& v, const RefResolver&);
 void set_field_value(vec4& f, const nlohmann::json& v, const RefResolver&);
 void set_field_value(GameObject*& f, const nlohmann::json& v, const RefResolver&);
+void set_field_value(ObjectRef& f, const nlohmann::json& v, const RefResolver&);
 void set_field_value(TemplateRef& f, const nlohmann::json& v, const RefResolver&);
 void set_field_value(CallBinding& f, const nlohmann::json& v, const RefResolver&);
 void set_field_value(std::vector<std::string>& f, const nlohmann::json& v, const RefResolver&);
@@ -142,6 +147,10 @@ constexpr FieldKind field_kind_of<vec4>() {
 }
 template <>
 constexpr FieldKind field_kind_of<GameObject*>() {
+  return FieldKind::Object;
+}
+template <>
+constexpr FieldKind field_kind_of<ObjectRef>() {
   return FieldKind::Object;
 }
 template <>

@@ -74,7 +74,7 @@ void InputField::end_edit() {
   if (!is_focused()) return;
   focused.set(nullptr);
   refresh();
-  if (onEndEdit) engine().call(onEndEdit);
+  engine().call(onEndEdit);
 }
 
 void InputField::refresh() {

@@ -110,6 +110,34 @@ TEST_F(EngineTest, DestructionTakesEffectAtTheEndOfTheFrame) {
                                                "a1:disable", "a1:destroy", "a:disable", "a:destroy"}));
 }
 
+TEST_F(EngineTest, AReferenceReadsAsMissingOnceItsObjectIsFreedEvenWhenTheEntryIsReused) {
+  add_scene("S", kTwoObjects);
+  engine().load_scene_now("S");
+  GameObject* a = engine().find("A");
+  const ObjectRef ref = a;
+  const ObjectRef child = engine().find("A1");
+  engine().destroy(*a);
+  EXPECT_EQ(ref.get(), a);  // marked, still there until the end of the frame
+  frames(1);
+  EXPECT_EQ(ref.get(), nullptr);
+  EXPECT_EQ(child.get(), nullptr);  // freed with its parent
+  // New objects take the freed entries; the old references still read as missing.
+  GameObject& c = engine().create_object("C");
+  GameObject& d = engine().create_object("D");
+  EXPECT_EQ(ref.get(), nullptr);
+  EXPECT_EQ(child.get(), nullptr);
+  const ObjectRef cref = c;
+  EXPECT_EQ(cref.get(), &c);
+  EXPECT_EQ(ObjectRef(d).get(), &d);
+  EXPECT_FALSE(ObjectRef());
+  // A scene load frees the old scene's objects, inactive ones too.
+  const ObjectRef b = engine().roots().front();
+  ASSERT_EQ(b->name(), "B");
+  engine().load_scene_now("S");
+  EXPECT_FALSE(b);
+  EXPECT_FALSE(cref);
+}
+
 class SyncLoader : public Component {
  public:
   std::string scene;
