@@ -17,9 +17,9 @@ class QuorelAdsManager : public Component {
 
   std::string adsTag = "quorel";
   std::string adsTagIOS = "quorelios";
-  GameObject* quorelAd = nullptr;  // the full-screen house-ad panel
-  GameObject* adButton = nullptr;  // the picture button inside it, with a QuorelAdClick
-  Image* displayedAd = nullptr;    // adButton's image, found at activation
+  ObjectRef quorelAd;               // the full-screen house-ad panel
+  ObjectRef adButton;               // the picture button inside it, with a QuorelAdClick
+  ComponentRef<Image> displayedAd;  // adButton's image, found at activation
   int currentAdIndex = 0;
   std::string currentIAdImage;
   std::string currentIAdLink;

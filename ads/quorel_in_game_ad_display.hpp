@@ -9,7 +9,7 @@ namespace rc {
 
 class QuorelInGameAdDisplay : public Component {
  public:
-  GameObject* adimage = nullptr;  // the object whose Image receives the picture
+  ObjectRef adimage;  // the object whose Image receives the picture
 
   static void describe(Schema<QuorelInGameAdDisplay>& s);
 

@@ -13,7 +13,7 @@ void FlightMission::on_activate() {
   double d = seqDelay;
   for (const auto& child : object().children()) {
     child->set_active(false);
-    start_routine(ActivateCpAfter(child.get(), float(d)));
+    start_routine(ActivateCpAfter(*child, float(d)));
     d += seqDelay;
   }
 }
@@ -26,15 +26,10 @@ void FlightMission::update() {
   }
 }
 
-Routine FlightMission::ActivateCpAfter(GameObject* go, float tm) {
+Routine FlightMission::ActivateCpAfter(ObjectRef go, float tm) {
   co_await wait_seconds(tm);
-  // The checkpoint may have been removed meanwhile; only a child still here is shown.
-  for (const auto& child : object().children()) {
-    if (child.get() == go && !go->destroyed()) {
-      go->set_active(true);
-      break;
-    }
-  }
+  // The checkpoint may have been removed meanwhile; only one still here is shown.
+  if (GameObject* cp = go.get(); cp && !cp->destroyed()) cp->set_active(true);
 }
 
 }  // namespace rc

@@ -18,7 +18,7 @@ class FlightMission : public Component {
   // Every frame: marks the valid checkpoint.
   void update() override;
 
-  Routine ActivateCpAfter(GameObject* go, float tm);
+  Routine ActivateCpAfter(ObjectRef go, float tm);
 };
 
 }  // namespace rc

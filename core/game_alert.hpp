@@ -9,7 +9,7 @@ namespace rc {
 class GameAlert : public Component {
  public:
   // The object whose UI text shows the alert.
-  GameObject* alertText = nullptr;
+  ObjectRef alertText;
 
   static void describe(Schema<GameAlert>& s);
 

@@ -8,8 +8,8 @@ namespace rc {
 class calert : public Component {
  public:
   // The objects whose UI texts show the title and the text.
-  GameObject* alerttitle = nullptr;
-  GameObject* alertcontent = nullptr;
+  ObjectRef alerttitle;
+  ObjectRef alertcontent;
 
   static void describe(Schema<calert>& s);
 

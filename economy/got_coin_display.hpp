@@ -8,7 +8,7 @@ namespace rc {
 class GotCoinDisplay : public Component {
  public:
   // The object whose UI text shows the amount.
-  GameObject* cointext = nullptr;
+  ObjectRef cointext;
 
   static void describe(Schema<GotCoinDisplay>& s);
 

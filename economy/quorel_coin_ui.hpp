@@ -9,7 +9,7 @@ namespace rc {
 class QuorelCoinUI : public Component {
  public:
   // The object whose UI text shows the balance.
-  GameObject* coindisplay = nullptr;
+  ObjectRef coindisplay;
   TemplateRef coinshop;
 
   static void describe(Schema<QuorelCoinUI>& s);

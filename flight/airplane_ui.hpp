@@ -7,8 +7,8 @@ namespace rc {
 
 class AirplaneUI : public Component {
  public:
-  GameObject* cockpitCameraRig = nullptr;  // set in the scene
-  GameObject* outsideCam = nullptr;        // the object named "OutsideCamera"
+  ObjectRef cockpitCameraRig;  // set in the scene
+  ObjectRef outsideCam;        // the object named "OutsideCamera"
   bool cockpitCamActive = false;
 
   static void describe(Schema<AirplaneUI>& s) {

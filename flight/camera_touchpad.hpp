@@ -11,8 +11,8 @@ class CameraTouchpad : public Component {
  public:
   inline static Slot<CameraTouchpad> instance;
 
-  GameObject* PlayerCamParent = nullptr;  // the camera pivot, found by name
-  float mspeed = 0.05f;                   // degrees per pixel of horizontal movement
+  ObjectRef PlayerCamParent;  // the camera pivot, found by name
+  float mspeed = 0.05f;       // degrees per pixel of horizontal movement
   vec2 currentMousePosition{0.0f};
   vec2 mouseDeltaPosition{0.0f};
   vec2 lastMousePosition{0.0f};

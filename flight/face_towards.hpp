@@ -10,7 +10,7 @@ namespace rc {
 class FaceTowards : public Component {
  public:
   std::string lookTargetName = "PlayerFoot";
-  GameObject* lookTarget = nullptr;  // found by name at activation
+  ObjectRef lookTarget;  // found by name at activation
 
   static void describe(Schema<FaceTowards>& s) { s.field("lookTargetName", &FaceTowards::lookTargetName); }
 

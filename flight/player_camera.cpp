@@ -19,22 +19,27 @@ Routine PlayerCamera::StartTheCam() {
     start_routine(StartTheCam());
     co_return;
   }
-  cameraTarget = &target->transform();
+  cameraTarget = target;
   GameObject* look = engine().find(cameraLookTarget);
-  if (look)
-    lookTarget = &look->transform();
-  else
-    engine().log().error("PlayerCamera: no object named \"" + cameraLookTarget + "\" to look at");
+  lookTarget = look;
+  if (!look) engine().log().error("PlayerCamera: no object named \"" + cameraLookTarget + "\" to look at");
   camStarted = true;
 }
 
 void PlayerCamera::fixed_update() {
   if (!camStarted) return;
+  const GameObject* target = cameraTarget.get();
+  if (!target) {
+    // The follow point went with its airplane: wait for the next one.
+    camStarted = false;
+    start_routine(StartTheCam());
+    return;
+  }
   const float k = std::clamp(sSpeed * engine().fixed_delta_time(), 0.0f, 1.0f);
   const vec3 c = transform().position();
-  const vec3 goal = cameraTarget->position() + dist;
+  const vec3 goal = target->transform().position() + dist;
   transform().set_position(k >= 1.0f ? goal : c + (goal - c) * k);
-  if (lookTarget) transform().look_at(lookTarget->position());
+  if (const GameObject* look = lookTarget.get()) transform().look_at(look->transform().position());
 }
 
 }  // namespace rc

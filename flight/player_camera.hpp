@@ -12,11 +12,11 @@ class PlayerCamera : public Component {
  public:
   std::string cameraLookTarget = "PlayerCamLookTarget";
   std::string cameraPositionTarget = "PlayerCamPoint";
-  float sSpeed = 10.0f;               // glide speed, per second
-  vec3 dist{0.0f};                    // added to the follow point in world space
-  Transform* cameraTarget = nullptr;  // the follow point, found by name
-  Transform* lookTarget = nullptr;    // the look point, found by name
-  bool camStarted = false;            // both found; the camera does not move before
+  float sSpeed = 10.0f;     // glide speed, per second
+  vec3 dist{0.0f};          // added to the follow point in world space
+  ObjectRef cameraTarget;   // the follow point, found by name
+  ObjectRef lookTarget;     // the look point, found by name
+  bool camStarted = false;  // both found; the camera does not move before
 
   static void describe(Schema<PlayerCamera>& s) {
     s.field("cameraLookTarget", &PlayerCamera::cameraLookTarget)

@@ -23,7 +23,7 @@ void RCJoystick::OnDrag(const PointerEvent& ped) {
   const auto v = control_vector(theJoyBG, ped);
   if (!v) return;
   inputVector = *v;
-  place_knob(theJoy, theJoyBG, inputVector);
+  place_knob(theJoy.get(), theJoyBG, inputVector);
 }
 
 void RCJoystick::OnPointerUp(const PointerEvent&) {

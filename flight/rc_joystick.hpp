@@ -1,7 +1,7 @@
 #pragma once
 // The on-screen stick: its horizontal value rolls the airplane, its vertical value pitches it.
 // It springs back to the centre when released.
-#include "platform/engine/component.hpp"
+#include "platform/engine/component_ref.hpp"
 #include "platform/engine/schema.hpp"
 
 namespace rc {
@@ -13,10 +13,10 @@ class RCJoystick : public Component {
  public:
   inline static Slot<RCJoystick> instance;
 
-  RectTransform* theJoy = nullptr;  // the knob's rectangle (first child)
-  Image* theJoyBG = nullptr;        // the background image; its rectangle is the input area
-  Image* theJoyImage = nullptr;     // the knob's image (first child)
-  vec3 inputVector{0.0f};           // x horizontal, z vertical, y always 0; length at most 1
+  ComponentRef<RectTransform> theJoy;  // the knob's rectangle (first child)
+  Image* theJoyBG = nullptr;           // the background image; its rectangle is the input area
+  ComponentRef<Image> theJoyImage;     // the knob's image (first child)
+  vec3 inputVector{0.0f};              // x horizontal, z vertical, y always 0; length at most 1
 
   static void describe(Schema<RCJoystick>&) {}
 

@@ -24,7 +24,7 @@ void RCThrottle::OnDrag(const PointerEvent& ped) {
   const auto v = control_vector(theJoyBG, ped);
   if (!v) return;
   inputVector = *v;
-  place_knob(theJoy, theJoyBG, inputVector);
+  place_knob(theJoy.get(), theJoyBG, inputVector);
   if (theJoy) throttleValue = theJoy->anchored_position().y;
   throttleVectorY = inputVector.z;
 }

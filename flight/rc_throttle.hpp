@@ -2,7 +2,7 @@
 // The on-screen throttle: its vertical value sets the throttle target, its horizontal value
 // yaws the airplane. On release only the horizontal value springs back; the vertical one stays
 // where the finger left it, like the throttle stick of a radio-control transmitter.
-#include "platform/engine/component.hpp"
+#include "platform/engine/component_ref.hpp"
 #include "platform/engine/schema.hpp"
 
 namespace rc {
@@ -14,12 +14,12 @@ class RCThrottle : public Component {
  public:
   inline static Slot<RCThrottle> instance;
 
-  RectTransform* theJoy = nullptr;  // the knob's rectangle (first child)
-  Image* theJoyBG = nullptr;        // the background image; its rectangle is the input area
-  Image* theJoyImage = nullptr;     // the knob's image (first child)
-  vec3 inputVector{0.0f};           // x horizontal, z vertical, y always 0; length at most 1
-  float throttleValue = 0.0f;       // the knob's vertical position after the last press or drag
-  float throttleVectorY = 0.0f;     // inputVector.z after the last press or drag
+  ComponentRef<RectTransform> theJoy;  // the knob's rectangle (first child)
+  Image* theJoyBG = nullptr;           // the background image; its rectangle is the input area
+  ComponentRef<Image> theJoyImage;     // the knob's image (first child)
+  vec3 inputVector{0.0f};              // x horizontal, z vertical, y always 0; length at most 1
+  float throttleValue = 0.0f;          // the knob's vertical position after the last press or drag
+  float throttleVectorY = 0.0f;        // inputVector.z after the last press or drag
 
   static void describe(Schema<RCThrottle>&) {}
 

@@ -10,9 +10,9 @@ class Camera;
 
 class CheckpointPointer : public Component {
  public:
-  GameObject* arrow = nullptr;     // a Text whose glyph is an arrow, anchored at the centre
-  GameObject* distance = nullptr;  // a Text: "42 m"
-  float edge = 0.86f;              // how far out the arrow sits, as a share of half the screen
+  ObjectRef arrow;     // a Text whose glyph is an arrow, anchored at the centre
+  ObjectRef distance;  // a Text: "42 m"
+  float edge = 0.86f;  // how far out the arrow sits, as a share of half the screen
 
   static void describe(Schema<CheckpointPointer>& s);
 

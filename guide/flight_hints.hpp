@@ -11,10 +11,10 @@ namespace rc {
 
 class FlightHints : public Component {
  public:
-  GameObject* panel = nullptr;  // the tip's panel, with a Text below it
-  float minSeconds = 2.5f;      // each tip shows at least this long
-  float maxSeconds = 15.0f;     // and moves on after this long even when not done
-  int step = -1;                // the tip shown; -1 none
+  ObjectRef panel;           // the tip's panel, with a Text below it
+  float minSeconds = 2.5f;   // each tip shows at least this long
+  float maxSeconds = 15.0f;  // and moves on after this long even when not done
+  int step = -1;             // the tip shown; -1 none
 
   static constexpr const char* kSeenKey = "tipsSeen";
 

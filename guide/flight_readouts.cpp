@@ -11,7 +11,7 @@
 namespace rc {
 
 namespace {
-void show(GameObject* o, const std::string& text) {
+void show(const ObjectRef& o, const std::string& text) {
   if (Text* t = o ? o->get_component<Text>() : nullptr) t->set_text(text);
 }
 }  // namespace

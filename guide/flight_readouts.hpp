@@ -6,8 +6,8 @@ namespace rc {
 
 class FlightReadouts : public Component {
  public:
-  GameObject* speed = nullptr;   // a Text
-  GameObject* height = nullptr;  // a Text
+  ObjectRef speed;   // a Text
+  ObjectRef height;  // a Text
 
   static void describe(Schema<FlightReadouts>& s);
 

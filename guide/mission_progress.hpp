@@ -10,7 +10,7 @@ class FlightRecord;
 
 class MissionProgress : public Component {
  public:
-  GameObject* counter = nullptr;  // the counter's panel, with a Text below it
+  ObjectRef counter;  // the counter's panel, with a Text below it
 
   static void describe(Schema<MissionProgress>& s);
 

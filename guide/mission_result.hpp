@@ -14,10 +14,10 @@ class FlightRecord;
 class MissionResult : public Component {
  public:
   std::string outcome = "Completed";  // "Completed", "Timesup" or "Crashed"
-  GameObject* details = nullptr;      // a Text for the figures
-  GameObject* record = nullptr;       // a Text for "New record!" (hidden otherwise)
-  GameObject* nextButton = nullptr;   // hidden when no mission follows
-  GameObject* finalPanel = nullptr;   // shown after the last mission
+  ObjectRef details;                  // a Text for the figures
+  ObjectRef record;                   // a Text for "New record!" (hidden otherwise)
+  ObjectRef nextButton;               // hidden when no mission follows
+  ObjectRef finalPanel;               // shown after the last mission
   bool newRecord = false;
 
   static void describe(Schema<MissionResult>& s);

@@ -6,7 +6,7 @@ namespace rc {
 
 class PanelToggle : public Component {
  public:
-  GameObject* target = nullptr;
+  ObjectRef target;
 
   static void describe(Schema<PanelToggle>& s);
 

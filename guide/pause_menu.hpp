@@ -10,8 +10,8 @@ namespace rc {
 
 class PauseMenu : public Component {
  public:
-  GameObject* panel = nullptr;          // shown while paused
-  GameObject* settingsPanel = nullptr;  // inside the panel, shown by Settings
+  ObjectRef panel;          // shown while paused
+  ObjectRef settingsPanel;  // inside the panel, shown by Settings
   bool paused = false;
 
   static void describe(Schema<PauseMenu>& s);

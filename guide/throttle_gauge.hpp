@@ -7,7 +7,7 @@ namespace rc {
 
 class ThrottleGauge : public Component {
  public:
-  GameObject* fill = nullptr;  // a rectangle whose top anchor follows the throttle
+  ObjectRef fill;  // a rectangle whose top anchor follows the throttle
 
   static void describe(Schema<ThrottleGauge>& s);
 

@@ -8,8 +8,8 @@ namespace rc {
 
 class Switcher : public Component {
  public:
-  GameObject* idel = nullptr;
-  GameObject* enel = nullptr;
+  ObjectRef idel;
+  ObjectRef enel;
 
   static void describe(Schema<Switcher>& s);
 

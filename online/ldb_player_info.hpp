@@ -9,11 +9,11 @@ namespace rc {
 
 class LdbPlayerInfo : public Component {
  public:
-  std::string flagid;              // set when the row is made, before its first frame
-  GameObject* flag = nullptr;      // its Image shows the flag
-  GameObject* nickname = nullptr;  // its Text shows the nickname
-  GameObject* score = nullptr;     // its Text shows the points
-  GameObject* green = nullptr;     // the own row's highlight, hidden in the template
+  std::string flagid;  // set when the row is made, before its first frame
+  ObjectRef flag;      // its Image shows the flag
+  ObjectRef nickname;  // its Text shows the nickname
+  ObjectRef score;     // its Text shows the points
+  ObjectRef green;     // the own row's highlight, hidden in the template
 
   // What a row shows for a code that has no picture: a plain grey flag.
   inline static const vec4 kPlaceholderColor{0.72f, 0.74f, 0.78f, 1.0f};

@@ -13,8 +13,8 @@ namespace rc {
 
 namespace {
 
-void show(GameObject* o, bool on) {
-  if (o) o->set_active(on);
+void show(const ObjectRef& o, bool on) {
+  if (GameObject* g = o.get()) g->set_active(on);
 }
 
 std::vector<std::string> split_names(const std::string& list) {

@@ -10,12 +10,12 @@ namespace rc {
 
 class NicknameInput : public Component {
  public:
-  GameObject* nicknameInput = nullptr;  // carries the InputField
-  GameObject* ldbNickname = nullptr;    // the panel's Text with the player's nickname
-  GameObject* nicknameInputPanel = nullptr;
-  GameObject* mainUi = nullptr;
-  GameObject* loadingText = nullptr;
-  GameObject* clp = nullptr;  // carries the QuorelLeaderboardPanel to reload
+  ObjectRef nicknameInput;  // carries the InputField
+  ObjectRef ldbNickname;    // the panel's Text with the player's nickname
+  ObjectRef nicknameInputPanel;
+  ObjectRef mainUi;
+  ObjectRef loadingText;
+  ObjectRef clp;  // carries the QuorelLeaderboardPanel to reload
   // The random names, separated by ","; built in.
   static const std::string namabocil;
 

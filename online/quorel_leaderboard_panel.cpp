@@ -10,13 +10,12 @@ namespace rc {
 
 namespace {
 
-void set_text(GameObject* o, std::string t) {
-  if (!o) return;
-  if (Text* text = o->get_component<Text>()) text->set_text(std::move(t));
+void set_text(const ObjectRef& o, std::string t) {
+  if (Text* text = o ? o->get_component<Text>() : nullptr) text->set_text(std::move(t));
 }
 
-void show(GameObject* o, bool on) {
-  if (o) o->set_active(on);
+void show(const ObjectRef& o, bool on) {
+  if (GameObject* g = o.get()) g->set_active(on);
 }
 
 // Searches the subtree, inactive objects included.
@@ -143,7 +142,7 @@ void QuorelLeaderboardPanel::build_list(const std::string& body) {
   }
   for (const LdbRow& row : read_player_list(body, GameManager::gdt->playerid)) {
     // Made inside the list, so it ends up as its last child; the list lays it out.
-    GameObject* obj = engine().instantiate(*plc.prototype, sv);
+    GameObject* obj = engine().instantiate(*plc.prototype, sv.get());
     if (!obj) continue;
     if (LdbPlayerInfo* info = obj->get_component<LdbPlayerInfo>()) {
       info->flagid = row.flag;

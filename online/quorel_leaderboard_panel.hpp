@@ -10,13 +10,13 @@ namespace rc {
 
 class QuorelLeaderboardPanel : public Component {
  public:
-  TemplateRef plc;                    // one list row, carrying an LdbPlayerInfo
-  GameObject* sv = nullptr;           // the rows' container
-  GameObject* svparent = nullptr;     // the scrolling list, hidden while loading
-  GameObject* loadingtext = nullptr;  // the loading indicator
-  GameObject* nicknameInputPanel = nullptr;
-  GameObject* username = nullptr;  // its Text shows the player's nickname
-  GameObject* score = nullptr;     // its Text shows the player's points
+  TemplateRef plc;        // one list row, carrying an LdbPlayerInfo
+  ObjectRef sv;           // the rows' container
+  ObjectRef svparent;     // the scrolling list, hidden while loading
+  ObjectRef loadingtext;  // the loading indicator
+  ObjectRef nicknameInputPanel;
+  ObjectRef username;  // its Text shows the player's nickname
+  ObjectRef score;     // its Text shows the player's points
 
   static void describe(Schema<QuorelLeaderboardPanel>& s);
 

@@ -7,8 +7,8 @@ namespace rc {
 
 class CoinButtons : public Component {
  public:
-  GameObject* coinshopalert = nullptr;
-  GameObject* coinshopalerttext = nullptr;
+  ObjectRef coinshopalert;
+  ObjectRef coinshopalerttext;
 
   static void describe(Schema<CoinButtons>& s);
 

@@ -21,7 +21,7 @@ class SimulatedAdOverlay : public Component {
 
   double ends_at = 0.0;
   std::string countdown_prefix;
-  GameObject* countdown = nullptr;
+  ObjectRef countdown;
   std::function<void(bool watched)> on_close;
 };
 

@@ -54,14 +54,16 @@ class SimBanner : public PrimaryBanner {
     wanted_ = false;
     refresh();
   }
-  void refresh() { strip_->set_active(wanted_ && loaded_); }
+  void refresh() {
+    if (GameObject* strip = strip_.get()) strip->set_active(wanted_ && loaded_);
+  }
 
   bool loaded_ = false;
 
  private:
   SimulatedPrimaryNetwork& net_;
   std::shared_ptr<Life<SimBanner>> life_;
-  GameObject* strip_ = nullptr;
+  ObjectRef strip_;
   bool wanted_ = false;
 };
 

@@ -82,9 +82,9 @@ void SimulatedVideoNetwork::show(const std::string& id, VideoShowListener* liste
 }
 
 void SimulatedVideoNetwork::show_banner(const std::string& id) {
-  if (banner_ && banner_made_at_ != position_) {
-    engine_.destroy(*banner_);
-    banner_ = nullptr;
+  if (GameObject* old = banner_.get(); old && banner_made_at_ != position_) {
+    engine_.destroy(*old);
+    banner_.reset();
   }
   if (!banner_) {
     banner_ = &make_banner_strip(engine_, "VideoBanner", "Test ad: video banner " + id, strip_place(position_));

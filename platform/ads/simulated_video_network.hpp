@@ -48,7 +48,7 @@ class SimulatedVideoNetwork : public VideoAdNetwork {
   std::set<std::string> loaded_;
   std::set<const void*> forgotten_;
   VideoBannerPosition position_ = VideoBannerPosition::BOTTOM_CENTER;
-  GameObject* banner_ = nullptr;
+  ObjectRef banner_;
   VideoBannerPosition banner_made_at_ = VideoBannerPosition::BOTTOM_CENTER;
 };
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/engine/component.hpp"
+#include "platform/engine/component_ref.hpp"
 #include "platform/engine/game_object.hpp"
 #include "platform/engine/object_ref.hpp"
 #include "platform/engine/prototype.hpp"

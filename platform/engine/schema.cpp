@@ -77,9 +77,6 @@ void set_field_value(vec3& f, const nlohmann::json& v, const RefResolver&) {
 void set_field_value(vec4& f, const nlohmann::json& v, const RefResolver&) {
   f = vec4(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>());
 }
-void set_field_value(GameObject*& f, const nlohmann::json& v, const RefResolver& r) {
-  f = v.is_null() ? nullptr : r.object(v.at("ref").get<std::string>());
-}
 void set_field_value(ObjectRef& f, const nlohmann::json& v, const RefResolver& r) {
   f = v.is_null() ? ObjectRef() : ObjectRef(r.object(v.at("ref").get<std::string>()));
 }

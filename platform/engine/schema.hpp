@@ -108,13 +108,14 @@ void set_field_value(std::string& f, const nlohmann::json& v, const RefResolver&
 void set_field_value(vec2& f, const nlohmann::json& v, const RefResolver&);
 void set_field_value(vec3& f, const nlohmann::json& v, const RefResolver&);
 void set_field_value(vec4& f, const nlohmann::json& v, const RefResolver&);
-void set_field_value(GameObject*& f, const nlohmann::json& v, const RefResolver&);
 void set_field_value(ObjectRef& f, const nlohmann::json& v, const RefResolver&);
 void set_field_value(TemplateRef& f, const nlohmann::json& v, const RefResolver&);
 void set_field_value(CallBinding& f, const nlohmann::json& v, const RefResolver&);
 void set_field_value(std::vector<std::string>& f, const nlohmann::json& v, const RefResolver&);
 void set_field_value(std::vector<float>& f, const nlohmann::json& v, const RefResolver&);
 
+// The kinds a field may have; a field of any other type does not compile. A reference to
+// another object is an ObjectRef, never a GameObject*, which would dangle once its object goes.
 template <class F>
 constexpr FieldKind field_kind_of();
 template <>
@@ -144,10 +145,6 @@ constexpr FieldKind field_kind_of<vec3>() {
 template <>
 constexpr FieldKind field_kind_of<vec4>() {
   return FieldKind::Vec4;
-}
-template <>
-constexpr FieldKind field_kind_of<GameObject*>() {
-  return FieldKind::Object;
 }
 template <>
 constexpr FieldKind field_kind_of<ObjectRef>() {

@@ -22,7 +22,7 @@ class Canvas : public Component {
   static constexpr vec2 kReferenceSize{800.0f, 480.0f};
 
   int sortOrder = 0;
-  GameObject* camera = nullptr;  // null: an overlay
+  ObjectRef camera;  // null: an overlay
 
   static void describe(Schema<Canvas>& s);
 

@@ -5,7 +5,7 @@
 // through the Text on its object or its first child that has one.
 #include <string>
 
-#include "platform/engine/component.hpp"
+#include "platform/engine/component_ref.hpp"
 #include "platform/engine/schema.hpp"
 
 namespace rc {
@@ -46,7 +46,7 @@ class InputField : public Component {
 
  private:
   void refresh();
-  Text* label_ = nullptr;
+  ComponentRef<Text> label_;  // the first Text below, which may be a child's
   vec4 text_color_{0.0f, 0.0f, 0.0f, 1.0f};
 };
 

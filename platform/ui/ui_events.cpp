@@ -46,7 +46,7 @@ std::unique_ptr<UiEvents> UiEvents::install(Engine& engine) {
 
 GameObject* UiEvents::holder(int id) const {
   auto it = presses_.find(id);
-  return it == presses_.end() ? nullptr : it->second.object;
+  return it == presses_.end() ? nullptr : it->second.object.get();
 }
 
 void UiEvents::before_frame() {
@@ -71,8 +71,9 @@ void UiEvents::before_frame() {
 }
 
 void UiEvents::drop_lost_presses(const std::vector<GameObject*>& order) {
-  std::erase_if(presses_,
-                [&](const auto& kv) { return std::find(order.begin(), order.end(), kv.second.object) == order.end(); });
+  std::erase_if(presses_, [&](const auto& kv) {
+    return std::find(order.begin(), order.end(), kv.second.object.get()) == order.end();
+  });
 }
 
 void UiEvents::handle(const InputEvent& event, const std::vector<GameObject*>& order) {
@@ -102,7 +103,7 @@ void UiEvents::handle_pointer(const InputEvent& change, const std::vector<GameOb
       if (held != presses_.end()) {
         const Press old = held->second;
         presses_.erase(held);
-        deliver(*old.object, {change.id, change.position, old.camera}, &Component::on_pointer_up);
+        deliver(old.object, {change.id, change.position, old.camera}, &Component::on_pointer_up);
       }
       GameObject* hit = ui_hit(order, change.position);
       GameObject* target = hit ? handler_of(hit) : nullptr;
@@ -115,20 +116,22 @@ void UiEvents::handle_pointer(const InputEvent& change, const std::vector<GameOb
     }
     case PointerPhase::Move:
       if (held != presses_.end())
-        deliver(*held->second.object, {change.id, change.position, held->second.camera}, &Component::on_drag);
+        deliver(held->second.object, {change.id, change.position, held->second.camera}, &Component::on_drag);
       return;
     case PointerPhase::Up:
       if (held != presses_.end()) {
         const Press p = held->second;
         presses_.erase(held);
-        deliver(*p.object, {change.id, change.position, p.camera}, &Component::on_pointer_up);
+        deliver(p.object, {change.id, change.position, p.camera}, &Component::on_pointer_up);
       }
       return;
   }
 }
 
-void UiEvents::deliver(GameObject& obj, const PointerEvent& ev, void (Component::*hook)(const PointerEvent&)) {
-  if (obj.destroyed() || !obj.active_in_hierarchy()) return;
+void UiEvents::deliver(const ObjectRef& to, const PointerEvent& ev, void (Component::*hook)(const PointerEvent&)) {
+  GameObject* target = to.get();
+  if (!target || target->destroyed() || !target->active_in_hierarchy()) return;
+  GameObject& obj = *target;
   // By index: a handler may add components to its own object.
   for (std::size_t i = 0; i < obj.components().size(); ++i) {
     Component& c = *obj.components()[i];

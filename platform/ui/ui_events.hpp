@@ -35,10 +35,10 @@ class UiEvents : public FrameListener {
 
  private:
   struct Press {
-    GameObject* object;
+    ObjectRef object;  // missing once the pressed object is freed
     const Component* camera;
   };
-  void deliver(GameObject& obj, const PointerEvent& ev, void (Component::*hook)(const PointerEvent&));
+  void deliver(const ObjectRef& to, const PointerEvent& ev, void (Component::*hook)(const PointerEvent&));
   void drop_lost_presses(const std::vector<GameObject*>& order);
   void handle_pointer(const InputEvent& change, const std::vector<GameObject*>& order);
 

@@ -53,7 +53,7 @@ class HouseAdsTest : public AdsTest {
     return j + "]}";
   }
   QuorelAdsManager& manager() { return *QuorelAdsManager::cam; }
-  GameObject& panel() { return *manager().quorelAd; }
+  GameObject& panel() { return *manager().quorelAd.get(); }
   QuorelAdClick& click() { return *manager().adButton->get_component<QuorelAdClick>(); }
   // Starts the run and waits for the list.
   void start_and_fetch() {

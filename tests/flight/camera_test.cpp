@@ -78,8 +78,9 @@ TEST_F(CameraTest, ChaseCameraGlidesBySpeedTimesStepAndLooksWithoutRolling) {
          std::to_string(c.sSpeed) + R"(, "dist": [0, 3, 0]}]}, )" + kAirplane + "]}");
     PlayerCamera& cam = camera();
     until_started(cam);
-    EXPECT_EQ(cam.cameraTarget, &at("PlayerCamPoint"));
-    EXPECT_EQ(cam.lookTarget, &at("PlayerCamLookTarget"));
+    ASSERT_TRUE(cam.cameraTarget && cam.lookTarget);
+    EXPECT_EQ(&cam.cameraTarget->transform(), &at("PlayerCamPoint"));
+    EXPECT_EQ(&cam.lookTarget->transform(), &at("PlayerCamLookTarget"));
     for (int step = 0; step < 2; ++step) {
       const vec3 before = at("OutsideCamera").position();
       const vec3 goal = at("PlayerCamPoint").position() + vec3(0, 3, 0);  // dist is not turned with the airplane
@@ -172,7 +173,7 @@ TEST_F(CameraTest, TouchpadDragTurnsThePivotFiveDegreesPerHundredPixelsAndRestor
   load(std::string(R"({"objects": [{"name": "Pad", "components": [{"type": "CameraTouchpad"}]}, )") + kAirplane + "]}");
   ASSERT_TRUE(CameraTouchpad::instance);
   CameraTouchpad& pad = *CameraTouchpad::instance;
-  EXPECT_EQ(pad.PlayerCamParent, engine().find("PlayerCamParent"));
+  EXPECT_EQ(pad.PlayerCamParent.get(), engine().find("PlayerCamParent"));
   Transform& pivot = at("PlayerCamParent");
   const quat start = pivot.local_rotation;
   const vec3 start_up = pivot.up();
@@ -237,8 +238,8 @@ TEST_F(CameraTest, CockpitButtonTwiceReturnsToTheOutsideView) {
       {"name": "UI", "components": [{"type": "AirplaneUI", "cockpitCameraRig": {"ref": "Rig"}}]}]})");
   AirplaneUI& ui = *engine().find("UI")->get_component<AirplaneUI>();
   GameObject* outside = engine().find("OutsideCamera");
-  GameObject* rig = ui.cockpitCameraRig;
-  EXPECT_EQ(ui.outsideCam, outside);
+  GameObject* rig = ui.cockpitCameraRig.get();
+  EXPECT_EQ(ui.outsideCam.get(), outside);
   EXPECT_FALSE(rig->active_self());  // the view starts outside
   EXPECT_TRUE(outside->active_self());
 

@@ -112,16 +112,16 @@ TEST_F(ControlsTest, StickValueAndKnobFollowTheFinger) {
     touch(1, PointerPhase::Move, at("StickControl", c.uv));
     expect_vec(stick.inputVector, c.value);
     EXPECT_LE(glm::length(stick.inputVector), 1.0f + kEps);
-    EXPECT_NEAR(knob(stick.theJoy).x, c.value.x * size.x * 0.5f, 1e-3f);
-    EXPECT_NEAR(knob(stick.theJoy).y, c.value.z * size.y * 0.5f, 1e-3f);
+    EXPECT_NEAR(knob(stick.theJoy.get()).x, c.value.x * size.x * 0.5f, 1e-3f);
+    EXPECT_NEAR(knob(stick.theJoy.get()).y, c.value.z * size.y * 0.5f, 1e-3f);
     touch(1, PointerPhase::Up, at("StickControl", c.uv));
     expect_vec(stick.inputVector, {0, 0, 0});
-    EXPECT_EQ(knob(stick.theJoy), vec2(0.0f));
+    EXPECT_EQ(knob(stick.theJoy.get()), vec2(0.0f));
   }
   // The corner's knob sits at (w / (2 sqrt 2), h / (2 sqrt 2)).
   touch(1, PointerPhase::Down, at("StickControl", {1, 1}));
-  EXPECT_NEAR(knob(stick.theJoy).x, size.x / (2 * std::sqrt(2.0f)), 1e-3f);
-  EXPECT_NEAR(knob(stick.theJoy).y, size.y / (2 * std::sqrt(2.0f)), 1e-3f);
+  EXPECT_NEAR(knob(stick.theJoy.get()).x, size.x / (2 * std::sqrt(2.0f)), 1e-3f);
+  EXPECT_NEAR(knob(stick.theJoy.get()).y, size.y / (2 * std::sqrt(2.0f)), 1e-3f);
 }
 
 TEST_F(ControlsTest, AStickAtItsCentreFallsBackToTheAxes) {
@@ -152,8 +152,8 @@ TEST_F(ControlsTest, ReleasedThrottleKeepsItsVerticalAndCentresItsHorizontal) {
   expect_vec(thr.inputVector, {0, 0, 0.6f});
   EXPECT_NEAR(thr.Vertical(), 0.81f, kEps);
   EXPECT_EQ(thr.Horizontal(), 0.0f);
-  EXPECT_EQ(knob(thr.theJoy).x, 0.0f);
-  EXPECT_NEAR(knob(thr.theJoy).y, 0.6f * half_h, 1e-3f);
+  EXPECT_EQ(knob(thr.theJoy.get()).x, 0.0f);
+  EXPECT_NEAR(knob(thr.theJoy.get()).y, 0.6f * half_h, 1e-3f);
 
   // Held exactly on the vertical middle the throttle reads 0, as untouched, not 0.51.
   touch(1, PointerPhase::Down, at("ThrottleControl", {0.5f, 0.5f}));

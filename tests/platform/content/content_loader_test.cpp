@@ -18,7 +18,7 @@ struct Plane : Component {
   float divider = 1;
   int count = 0;
   std::vector<float> weights;
-  GameObject* target = nullptr;
+  ObjectRef target;
   TemplateRef spawn;
   CallBinding onClick;
   static void describe(Schema<Plane>& s) {

@@ -217,7 +217,7 @@ TEST_F(EngineTest, SlotIsClearedWhenItsComponentIsDestroyed) {
 TEST_F(EngineTest, TemplatesAreInstantiatedAsDeepCopiesWithReferencesToTheirOwnObjects) {
   registry.add<Registered>("Registered");
   struct Pointer : Component {
-    GameObject* target = nullptr;
+    ObjectRef target;
     static void describe(Schema<Pointer>& s) { s.field("target", &Pointer::target); }
   };
   registry.add<Pointer>("Pointer");
@@ -228,8 +228,8 @@ TEST_F(EngineTest, TemplatesAreInstantiatedAsDeepCopiesWithReferencesToTheirOwnO
   GameObject* one = engine().instantiate(*resources.find("Thing"));
   GameObject* two = engine().instantiate(*resources.find("Thing"));
   ASSERT_NE(one, two);
-  EXPECT_EQ(one->get_component<Pointer>()->target, one->child(0));
-  EXPECT_EQ(two->get_component<Pointer>()->target, two->child(0));
+  EXPECT_EQ(one->get_component<Pointer>()->target.get(), one->child(0));
+  EXPECT_EQ(two->get_component<Pointer>()->target.get(), two->child(0));
   one->child(0)->transform().local_position = vec3(9);
   EXPECT_EQ(two->child(0)->transform().local_position, vec3(1, 2, 3));
   EXPECT_EQ(resources.find("Missing"), nullptr);
@@ -237,7 +237,7 @@ TEST_F(EngineTest, TemplatesAreInstantiatedAsDeepCopiesWithReferencesToTheirOwnO
 
 TEST_F(EngineTest, ReferencesInsideATemplateCopyPointIntoThatCopy) {
   struct Pointer : Component {
-    GameObject* target = nullptr;
+    ObjectRef target;
     static void describe(Schema<Pointer>& s) { s.field("target", &Pointer::target); }
   };
   registry.add<Pointer>("Pointer");
@@ -249,7 +249,7 @@ TEST_F(EngineTest, ReferencesInsideATemplateCopyPointIntoThatCopy) {
   for (const char* g : {"G1", "G2"}) {
     GameObject* gate = engine().find(g);
     ASSERT_NE(gate, nullptr);
-    EXPECT_EQ(gate->get_component<Pointer>()->target, gate->child(0)) << g;
+    EXPECT_EQ(gate->get_component<Pointer>()->target.get(), gate->child(0)) << g;
   }
 }
 
