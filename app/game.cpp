@@ -19,11 +19,12 @@
 #include "platform/ads/simulated_video_network.hpp"
 #include "platform/audio/audio_device.hpp"
 #include "platform/content/content_loader.hpp"
+#include "platform/input/platform_backend.hpp"
 #include "platform/net/http_client.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/prefs/pref_store.hpp"
-#include "platform/render/window.hpp"
+#include "platform/render/gl_renderer.hpp"
 #include "platform/system/display.hpp"
 #include "platform/system/link_service.hpp"
 #include "platform/system/number_format.hpp"
@@ -98,7 +99,9 @@ Game::Game(Key) {}
 Game::~Game() {
   script_.reset();
   ui_.reset();
-  window_.reset();
+  renderer_.reset();
+  platform_.reset();
+  surface_.reset();
   audio_.reset();
   // The components leave the physics world as they go, so the world outlives them.
   engine_.reset();
@@ -142,24 +145,7 @@ bool Game::install_services(std::string* error) {
   e.set_service<PrimaryAdNetwork>(primary_ads_.get());
   video_ads_ = std::make_unique<SimulatedVideoNetwork>(e, video);
   e.set_service<VideoAdNetwork>(video_ads_.get());
-  if (!options_.headless) {
-    WindowOptions wo;
-    wo.fullscreen = options_.fullscreen;
-    wo.vsync = options_.vsync;
-    wo.content_dir = settings_.content_dir;
-    std::string why;
-    // SDL would otherwise fall back to an offscreen driver and play to no one.
-    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
-    if (display)
-      window_ = Window::open(e, input_, wo, &why);
-    else
-      why = "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set).";
-    if (!window_) {
-      *error = "The game window cannot open: " + why +
-               "\nWithout a display, run the game headless, for example: rcflight --headless --seconds 60 --autopilot";
-      return false;
-    }
-  }
+  if (!install_backends(error)) return false;
   if (options_.autopilot) {
     autopilot_ = std::make_unique<Autopilot>(e, input_);
     e.add_listener(FramePhase::Pilot, autopilot_.get());
@@ -169,6 +155,35 @@ bool Game::install_services(std::string* error) {
   if (audio_) {
     audio_->load_clips(std::filesystem::path(settings_.content_dir) / "sounds");
   }
+  return true;
+}
+
+bool Game::install_backends(std::string* error) {
+  if (options_.headless) {
+    platform_ = std::make_unique<NullPlatform>();
+    renderer_ = std::make_unique<NullRenderer>(log_);
+    return true;
+  }
+  WindowOptions wo;
+  wo.fullscreen = options_.fullscreen;
+  wo.vsync = options_.vsync;
+  wo.content_dir = settings_.content_dir;
+  std::string why;
+  GlWindow window;
+  // SDL would otherwise fall back to an offscreen driver and play to no one.
+  const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+  if (display)
+    window = open_gl_window(*engine_, input_, wo, &why);
+  else
+    why = "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set).";
+  if (!window.surface) {
+    *error = "The game window cannot open: " + why +
+             "\nWithout a display, run the game headless, for example: rcflight --headless --seconds 60 --autopilot";
+    return false;
+  }
+  surface_ = std::move(window.surface);
+  platform_ = std::move(window.platform);
+  renderer_ = std::move(window.renderer);
   return true;
 }
 
@@ -227,7 +242,7 @@ void Game::frame(double dt) {
   const auto end = std::chrono::steady_clock::now();
   if (options_.fps && RCToy::instance)
     flight_frames_.add(std::chrono::duration<double, std::milli>(end - start).count(),
-                       FrameStats::process_cpu_ms() - cpu_start, window_ ? window_->stats().draw_calls : 0);
+                       FrameStats::process_cpu_ms() - cpu_start, renderer_->stats().draw_calls);
   if (first_frame_ms_ < 0) first_frame_ms_ = std::chrono::duration<double, std::milli>(end - options_.started).count();
 }
 
@@ -247,7 +262,7 @@ std::string Game::describe_flight_frames() const {
 void Game::run_windowed() {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
-  while (!window_->quit_requested()) {
+  while (!platform_->quit_requested()) {
     const auto now = Clock::now();
     // A long stall (a dragged window, a debugger) counts as a tenth of a second at most.
     const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
@@ -258,22 +273,25 @@ void Game::run_windowed() {
 }
 
 bool Game::save_screenshot() {
-  if (window_) {
-    if (window_->save_screenshot(options_.screenshot_file)) return true;
-    log_.error("The screenshot cannot be written: " + options_.screenshot_file);
-    return false;
+  Renderer* renderer = renderer_.get();
+  // Headless: the null platform stays, and a GL renderer draws the last frame once into an
+  // offscreen surface, where the machine allows it.
+  std::unique_ptr<GlSurface> offscreen;
+  std::unique_ptr<GlRenderer> offscreen_renderer;
+  if (options_.headless) {
+    WindowOptions wo;
+    wo.offscreen = true;
+    wo.content_dir = settings_.content_dir;
+    std::string why;
+    offscreen = GlSurface::open(wo, &why);
+    if (offscreen) offscreen_renderer = GlRenderer::create(*engine_, *offscreen, wo, &why);
+    if (!offscreen_renderer) {
+      log_.error("No screenshot in a headless run here: " + why);
+      return false;
+    }
+    renderer = offscreen_renderer.get();
   }
-  // Headless: draw the last frame once into an offscreen surface, where the machine allows it.
-  WindowOptions wo;
-  wo.offscreen = true;
-  wo.content_dir = settings_.content_dir;
-  std::string why;
-  auto offscreen = Window::open(*engine_, input_, wo, &why);
-  if (!offscreen) {
-    log_.error("No screenshot in a headless run here: " + why);
-    return false;
-  }
-  if (offscreen->save_screenshot(options_.screenshot_file)) return true;
+  if (renderer->save_screenshot(options_.screenshot_file)) return true;
   log_.error("The screenshot cannot be written: " + options_.screenshot_file);
   return false;
 }

@@ -23,8 +23,10 @@ class NumberFormat;
 class PhysicsWorld;
 class PrefStore;
 class ScriptPlayer;
+class GlSurface;
+class PlatformBackend;
+class Renderer;
 class UiEvents;
-class Window;
 
 class Game {
  public:
@@ -38,8 +40,10 @@ class Game {
   Log& log() { return log_; }
   Input& input() { return input_; }
   PrefStore& prefs() { return *prefs_; }
-  // The window, or null in a headless run.
-  const Window* window() const { return window_.get(); }
+  // True when the run has a window (the SDL platform and the GL renderer).
+  bool windowed() const { return surface_ != nullptr; }
+  // The picture backend: the GL renderer in a window, the null one headless.
+  const Renderer& renderer() const { return *renderer_; }
 
   // Loads the first scene and runs until the game time is over or the window closes; answers
   // the exit status.
@@ -64,6 +68,9 @@ class Game {
 
  private:
   bool install_services(std::string* error);
+  // Picks the device and picture backends of this run: windowed, the SDL platform and the GL
+  // renderer; headless, the null platform (the script feeds Input) and the null renderer.
+  bool install_backends(std::string* error);
   void run_windowed();
   void frame(double dt);
   // The --fps line: figures of the flight frames only.
@@ -90,7 +97,9 @@ class Game {
   // Torn down in ~Game in the order each needs: audio before the engine, physics after it.
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<Engine> engine_;
-  std::unique_ptr<Window> window_;
+  std::unique_ptr<GlSurface> surface_;
+  std::unique_ptr<PlatformBackend> platform_;
+  std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<UiEvents> ui_;
   std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<ScriptPlayer> script_;

@@ -12,7 +12,7 @@
 
 #include "app/game.hpp"
 #include "platform/render/primitive.hpp"
-#include "platform/render/window.hpp"
+#include "platform/render/renderer.hpp"
 #include "platform/ui/button.hpp"
 
 namespace rc {
@@ -46,7 +46,7 @@ class FreeFlight {
   FreeFlight(const FreeFlight&) = delete;
   FreeFlight& operator=(const FreeFlight&) = delete;
 
-  bool ready() const { return game_ && game_->window() && game_->engine().active_scene() == "Flight"; }
+  bool ready() const { return game_ && game_->windowed() && game_->engine().active_scene() == "Flight"; }
   const std::string& error() const { return error_; }
   Game& game() { return *game_; }
   double first_frame_ms() const { return first_frame_ms_; }
@@ -73,12 +73,12 @@ void BM_FreeFlightFrame(benchmark::State& state) {
   double cpu = 0.0;
   for (auto _ : state) {
     f.game().step_frames(1);
-    cpu += f.game().window()->stats().cpu_ms;
+    cpu += f.game().renderer().stats().cpu_ms;
   }
   const double n = double(state.iterations());
   state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
   state.counters["cpu_ms"] = cpu / n;
-  state.counters["draw_calls"] = f.game().window()->stats().draw_calls;
+  state.counters["draw_calls"] = f.game().renderer().stats().draw_calls;
   state.counters["first_frame_ms"] = f.first_frame_ms();
 }
 BENCHMARK(BM_FreeFlightFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
@@ -95,7 +95,7 @@ void BM_ExtraDecorations(benchmark::State& state) {
   int calls_base = 0, calls_loaded = 0;
   for (auto _ : state) {
     base = f.frame_ms(150);
-    calls_base = f.game().window()->stats().draw_calls;
+    calls_base = f.game().renderer().stats().draw_calls;
     GameObject& grove = e.create_object("Grove");
     for (int i = 0; i < trees; ++i) {
       // A spiral out from the runway's side, over the ground in front of the chase camera.
@@ -116,7 +116,7 @@ void BM_ExtraDecorations(benchmark::State& state) {
     e.run_safe_point();
     f.game().step_frames(5);
     loaded = f.frame_ms(150);
-    calls_loaded = f.game().window()->stats().draw_calls;
+    calls_loaded = f.game().renderer().stats().draw_calls;
     e.destroy(grove);
     f.game().step_frames(1);
   }

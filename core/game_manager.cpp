@@ -19,7 +19,7 @@ void GameManager::describe(Schema<GameManager>& s) {
   s.operation("ResetGameData", &GameManager::ResetGameData);
 }
 
-PrefStore* GameManager::prefs() const { return engine().service<PrefStore>(); }
+PrefStore& GameManager::prefs() const { return engine().service<PrefStore>(); }
 
 void GameManager::on_activate() {
   instance.set(this);
@@ -33,8 +33,7 @@ bool GameManager::has_layout(int mission) const {
 }
 
 void GameManager::LoadGameData() {
-  PrefStore* p = prefs();
-  const int stored = p ? p->get_int(kMissionKey, 1) : 1;
+  const int stored = prefs().get_int(kMissionKey, 1);
   int last = 1;
   while (last < stored && has_layout(last + 1)) ++last;
   currentMission = std::clamp(stored, 1, last);
@@ -48,16 +47,16 @@ void GameManager::SaveGameData() {
     engine().log().error("Mission number " + std::to_string(currentMission) + " has no mission layout: not stored");
     return;
   }
-  if (PrefStore* p = prefs()) p->set_int(kMissionKey, currentMission);
+  prefs().set_int(kMissionKey, currentMission);
 }
 
 void GameManager::LoadData() {
-  PrefStore* p = prefs();
-  if (!p || !p->has_key(kGameDataKey)) {
+  PrefStore& p = prefs();
+  if (!p.has_key(kGameDataKey)) {
     ResetGameData();
     return;
   }
-  const std::string text = p->get_string(kGameDataKey, "");
+  const std::string text = p.get_string(kGameDataKey, "");
   if (auto rec = QuorelGameData::from_json(text)) {
     gdt = std::make_shared<QuorelGameData>(std::move(*rec));
     return;
@@ -71,7 +70,7 @@ void GameManager::LoadData() {
 
 void GameManager::SaveData() {
   if (!gdt) return;
-  if (PrefStore* p = prefs()) p->set_string(kGameDataKey, gdt->to_json());
+  prefs().set_string(kGameDataKey, gdt->to_json());
 }
 
 void GameManager::ResetGameData() {

@@ -39,7 +39,7 @@ class GameManager : public Component {
   void ShowAlert(const std::string& txt);
 
  private:
-  PrefStore* prefs() const;
+  PrefStore& prefs() const;
   bool has_layout(int mission) const;
 };
 

@@ -40,10 +40,9 @@ void CameraTouchpad::DeactivateTouchpad() {
 }
 
 vec2 CameraTouchpad::pointer_position() const {
-  const Input* input = engine().service<Input>();
-  if (!input) return vec2(0.0f);
-  if (input->touch_count() == 1) return input->touch(0)->position;
-  return input->mouse_position();
+  const Input& input = engine().service<Input>();
+  if (input.touch_count() == 1) return input.touch(0)->position;
+  return input.mouse_position();
 }
 
 }  // namespace rc

@@ -37,9 +37,6 @@ Image* knob_image(const GameObject& control) {
   return knob ? knob->get_component<Image>() : nullptr;
 }
 
-float input_axis(const Engine& engine, const char* name) {
-  const Input* input = engine.service<Input>();
-  return input ? input->axis(name) : 0.0f;
-}
+float input_axis(const Engine& engine, const char* name) { return engine.service<Input>().axis(name); }
 
 }  // namespace rc

@@ -21,9 +21,9 @@ void GameLanguage::describe(Schema<GameLanguage>& s) {
 void GameLanguage::on_activate() {
   engine().keep_alive(object());
   gl.set(this);
-  PrefStore* prefs = engine().service<PrefStore>();
-  if (prefs && prefs->has_key(kLanguageKey))
-    currentLanguage = prefs->get_string(kLanguageKey, "en");
+  PrefStore& prefs = engine().service<PrefStore>();
+  if (prefs.has_key(kLanguageKey))
+    currentLanguage = prefs.get_string(kLanguageKey, "en");
   else
     ResetLanguage();
   engine().log().info("Current language: " + currentLanguage);
@@ -45,18 +45,14 @@ std::string GameLanguage::SayIdEn(const std::string& idtext, const std::string& 
 }
 
 void GameLanguage::Setlanguage(const std::string& langCode) {
-  if (PrefStore* prefs = engine().service<PrefStore>())
-    prefs->set_string(kLanguageKey, langCode);
-  else
-    engine().log().error("No preference store: the language " + langCode + " is not kept");
+  engine().service<PrefStore>().set_string(kLanguageKey, langCode);
   currentLanguage = langCode;
 }
 
 void GameLanguage::ResetLanguage() { Setlanguage("en"); }
 
 void GameLanguage::WordDefine() {
-  const Settings* settings = engine().service<Settings>();
-  const std::string domain = (settings ? *settings : Settings()).value("maker.domain");
+  const std::string domain = engine().service<Settings>().value("maker.domain");
   const std::pair<std::string, std::string> entries[] = {
       {"Main Menu", "Menu Depan"},
       {"Remove Ads", "Hapus Iklan"},

@@ -87,7 +87,7 @@ AudioDevice::AudioDevice(Key, Engine& engine, ALCdevice* device, ALCcontext* con
 
 AudioDevice::~AudioDevice() {
   engine_.remove_listener(this);
-  if (engine_.service<AudioDevice>() == this) engine_.set_service<AudioDevice>(nullptr);
+  if (engine_.find_service<AudioDevice>() == this) engine_.set_service<AudioDevice>(nullptr);
   alcMakeContextCurrent(context_);
   for (AudioSource* s : std::vector<AudioSource*>(sources_)) s->release_device();
   for (const auto& [name, clip] : clips_) alDeleteBuffers(1, &clip.buffer);

@@ -10,7 +10,7 @@
 namespace rc {
 
 void AudioSource::on_activate() {
-  device_ = engine().service<AudioDevice>();
+  device_ = engine().find_service<AudioDevice>();
   if (!device_) return;
   source_ = device_->attach(*this);
   if (!source_) return;

@@ -86,14 +86,28 @@ class Engine {
   Log& log() const { return log_; }
   Random& random() const { return random_; }
 
-  // Platform services (input, physics world, prefs, audio…), found by type. A missing
-  // service answers null.
+  // Platform services (input, physics world, prefs, settings…), found by type. A service is
+  // never missing: when none was registered (or it was withdrawn), the engine makes the type's
+  // working default, `static std::unique_ptr<T> T::make_fallback(Engine&)` (an Input nothing
+  // feeds, a preference store kept in memory, a physics world of its own…), and keeps it until
+  // the engine's objects are gone.
   template <class T>
   void set_service(T* s) {
     services_[std::type_index(typeid(T))] = s;
   }
   template <class T>
-  T* service() const {
+  T& service() const {
+    if (T* s = find_service<T>()) return *s;
+    std::unique_ptr<T> made = T::make_fallback(const_cast<Engine&>(*this));
+    T* s = made.get();
+    fallbacks_.emplace_back(std::move(made));
+    services_[std::type_index(typeid(T))] = s;
+    return *s;
+  }
+  // Only for a facility that may be absent and has no default: the sound output, when OpenAL
+  // offers no device at all. Null when none is registered.
+  template <class T>
+  T* find_service() const {
     auto it = services_.find(std::type_index(typeid(T)));
     return it == services_.end() ? nullptr : static_cast<T*>(it->second);
   }
@@ -188,7 +202,9 @@ class Engine {
   const Resources& resources_;
   Log& log_;
   Random& random_;
-  std::unordered_map<std::type_index, void*> services_;
+  mutable std::unordered_map<std::type_index, void*> services_;
+  // The defaults service() made; members go after the destructor has removed every object.
+  mutable std::vector<std::shared_ptr<void>> fallbacks_;
   struct PhasedListener {
     FramePhase phase;
     FrameListener* listener;

@@ -13,6 +13,7 @@
 // hands it to (lead_mouse), so that a drag on the look-around pad drives it while another
 // finger holds the stick.
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,8 +47,13 @@ struct Touch {
   vec2 position;
 };
 
+class Engine;
+
 class Input {
  public:
+  // The engine's default when no backend registered one: nothing feeds it.
+  static std::unique_ptr<Input> make_fallback(Engine&) { return std::make_unique<Input>(); }
+
   // --- what backends feed ---
   void pointer(int id, PointerPhase phase, vec2 position);
   // Holds an axis at a value (clamped to -1..1) until it changes; a script's `axis` action.

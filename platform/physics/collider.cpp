@@ -10,9 +10,7 @@ namespace rc {
 Collider::Collider() = default;
 Collider::~Collider() = default;
 
-void Collider::on_enable() {
-  if (PhysicsWorld* w = engine().service<PhysicsWorld>()) w->add_collider(*this);
-}
+void Collider::on_enable() { engine().service<PhysicsWorld>().add_collider(*this); }
 
 void Collider::on_disable() {
   if (world_) world_->remove_collider(*this);

@@ -92,7 +92,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 
 PhysicsWorld::~PhysicsWorld() {
   if (installed_ && engine_alive_) {
-    if (engine_.service<PhysicsWorld>() == this) engine_.set_service<PhysicsWorld>(nullptr);
+    if (engine_.find_service<PhysicsWorld>() == this) engine_.set_service<PhysicsWorld>(nullptr);
     engine_.set_physics(nullptr);
   }
   // Components that outlive the world keep their settings and drop their Bullet parts.

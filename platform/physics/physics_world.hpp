@@ -43,6 +43,8 @@ class PhysicsWorld final : public PhysicsStepper {
 
   // Creates the world and makes it the engine's physics stepper and PhysicsWorld service.
   static std::unique_ptr<PhysicsWorld> install(Engine& engine);
+  // The engine's default when the run installed no world: a world of its own, installed.
+  static std::unique_ptr<PhysicsWorld> make_fallback(Engine& engine) { return install(engine); }
 
   explicit PhysicsWorld(Engine& engine);
   PhysicsWorld(const PhysicsWorld&) = delete;

@@ -12,9 +12,7 @@ using namespace physics_detail;
 Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() = default;
 
-void Rigidbody::on_enable() {
-  if (PhysicsWorld* w = engine().service<PhysicsWorld>()) w->add_body(*this);
-}
+void Rigidbody::on_enable() { engine().service<PhysicsWorld>().add_body(*this); }
 
 void Rigidbody::on_disable() {
   if (world_) world_->remove_body(*this);

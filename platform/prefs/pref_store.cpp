@@ -265,7 +265,9 @@ PrefStoreOpen PrefStore::open(const std::string& path, Log* log) {
   std::string mode;
   if (!query_text(conn.get(), "PRAGMA journal_mode = WAL", mode))
     return refuse("cannot switch it to a WAL journal: " + std::string(sqlite3_errmsg(conn.get())));
-  if (mode != "wal" && sqlite3_db_readonly(conn.get(), "main") != 1)
+  // A store in memory (the engine's default when a run gives none) has no journal file at all.
+  const bool in_memory = path == ":memory:" && mode == "memory";
+  if (mode != "wal" && !in_memory && sqlite3_db_readonly(conn.get(), "main") != 1)
     return refuse("cannot switch it to a WAL journal, it keeps journal mode " + mode);
   if (sqlite3_exec(conn.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
     return refuse(sqlite3_errmsg(conn.get()));

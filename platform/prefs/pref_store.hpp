@@ -17,6 +17,7 @@
 
 namespace rc {
 
+class Engine;
 class Log;
 
 enum class PrefKind { Int, Text };
@@ -48,6 +49,9 @@ class PrefStore {
   // A file that is not one of ours is refused and left as it was. Write errors go to log,
   // which must outlive the store.
   static PrefStoreOpen open(const std::string& path, Log* log = nullptr);
+
+  // The engine's default when the run registered no store: one in memory, kept for the run.
+  static std::unique_ptr<PrefStore> make_fallback(Engine& engine);
 
   // $XDG_DATA_HOME/rcflight/prefs.sqlite, else $HOME/.local/share/rcflight/prefs.sqlite
   // (a relative XDG_DATA_HOME is ignored, as the XDG base directory rules ask).

@@ -5,6 +5,7 @@
 // Every named setting (`--set KEY=VALUE`) is declared once, in the table in settings.cpp, with
 // its default and a one-line description; a key that is not declared there is refused.
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,7 +25,12 @@ const SettingDeclaration* find_setting(std::string_view name);
 // One line per declared setting (name, default, description), for --help and `rcflight settings`.
 std::string describe_settings();
 
+class Engine;
+
 struct Settings {
+  // The engine's default when the run registered none: every setting at its default.
+  static std::unique_ptr<Settings> make_fallback(Engine&) { return std::make_unique<Settings>(); }
+
   // Plays the part of running inside the development editor.
   bool development = false;
   // A run without a window: simulated time as fast as possible, input from a script.

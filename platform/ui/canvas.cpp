@@ -16,10 +16,7 @@ CanvasPlacement Canvas::placement_for(vec2 screen) {
   return p;
 }
 
-CanvasPlacement Canvas::placement() const {
-  const Input* input = engine().service<Input>();
-  return placement_for(input ? input->screen_size() : kReferenceSize);
-}
+CanvasPlacement Canvas::placement() const { return placement_for(engine().service<Input>().screen_size()); }
 
 const Component* Canvas::camera_component() const {
   if (!camera || camera->components().empty()) return nullptr;

@@ -34,7 +34,7 @@ UiEvents::UiEvents(Engine& engine) : engine_(engine), scene_loads_seen_(engine.s
 
 void UiEvents::uninstall() {
   engine_.remove_listener(this);
-  if (engine_.service<UiEvents>() == this) engine_.set_service<UiEvents>(nullptr);
+  if (engine_.find_service<UiEvents>() == this) engine_.set_service<UiEvents>(nullptr);
 }
 
 std::unique_ptr<UiEvents> UiEvents::install(Engine& engine) {
@@ -55,9 +55,8 @@ void UiEvents::before_frame() {
     scene_loads_seen_ = engine_.scene_loads().size();
     presses_.clear();
   }
-  Input* input = engine_.service<Input>();
-  if (!input) return;
-  input->take_events(events_);
+  Input& input = engine_.service<Input>();
+  input.take_events(events_);
   if (!events_.empty()) {
     const std::vector<GameObject*>& order = order_.rebuild(engine_);
     drop_lost_presses(order);
@@ -67,7 +66,7 @@ void UiEvents::before_frame() {
       if (engine_.batch_interrupted()) break;
     }
   }
-  input->set_text_entry(bool(InputField::focused));
+  input.set_text_entry(bool(InputField::focused));
 }
 
 void UiEvents::drop_lost_presses(const std::vector<GameObject*>& order) {

@@ -57,7 +57,7 @@ TEST(AutopilotInGame, HoldsBothControlsWhileFlyingAndLetsGoAfterwards) {
   e.run_safe_point();
   game->step_frames(5);
 
-  UiEvents* ui = e.service<UiEvents>();
+  UiEvents* ui = e.find_service<UiEvents>();
   ASSERT_NE(ui, nullptr);
   ASSERT_NE(ui->holder(Autopilot::kThrottleFinger), nullptr);
   EXPECT_EQ(ui->holder(Autopilot::kThrottleFinger)->name(), "ThrottleControl");

@@ -51,12 +51,12 @@ class AudioTest : public EngineTest {
 TEST_F(AudioTest, NullOutputOpensAsAServiceAndWithdrawsOnClose) {
   AudioDevice& d = open_device();
   EXPECT_TRUE(d.null_output());
-  EXPECT_EQ(engine().service<AudioDevice>(), &d);
+  EXPECT_EQ(engine().find_service<AudioDevice>(), &d);
   EXPECT_NE(d.clip_buffer("motor-loop"), 0u);
   EXPECT_NE(d.clip_buffer("beep-correct"), 0u);
   EXPECT_EQ(d.clip_buffer("no-such-clip"), 0u);
   device.reset();
-  EXPECT_EQ(engine().service<AudioDevice>(), nullptr);
+  EXPECT_EQ(engine().find_service<AudioDevice>(), nullptr);
   frames(2);  // no listener left behind
 }
 

@@ -1,7 +1,5 @@
 // The real window under a display (xvfb-run): a red box in front of a camera, a blue UI image
 // in the lower-left corner, read back through the screenshot path.
-#include "platform/render/window.hpp"
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -9,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/physics/physics_components.hpp"
+#include "platform/render/gl_renderer.hpp"
 #include "platform/render/primitive.hpp"
 #include "platform/render/render_components.hpp"
 #include "tests/platform/ui/ui_fixture.hpp"
@@ -68,18 +67,18 @@ class WindowTest : public UiTest {
     std::string error;
     WindowOptions o;
     o.vsync = false;
-    window = Window::open(engine(), input, o, &error);
-    if (!window) GTEST_SKIP() << "no display: " << error;
+    window = open_gl_window(engine(), input, o, &error);
+    if (!window.surface) GTEST_SKIP() << "no display: " << error;
   }
 
   Picture shoot(const std::string& name) {
     const std::string path = (std::filesystem::temp_directory_path() / name).string();
-    window->request_screenshot(path);
+    window.renderer->request_screenshot(path);
     frame();
     return read_png(path);
   }
 
-  std::unique_ptr<Window> window;
+  GlWindow window;
 };
 
 bool near(vec3 a, vec3 b, float tol = 0.1f) { return glm::all(glm::lessThan(glm::abs(a - b), vec3(tol))); }
@@ -108,10 +107,10 @@ TEST_F(WindowTest, DrawsTheSceneAndTheUiWhereTheLayoutPutsThem) {
 TEST_F(WindowTest, AWiderWindowIsLetterboxedAndPointersFollowTheBars) {
   build(kWorld);
   build(kHud);
-  window->resize(1000, 480);
+  window.surface->resize(1000, 480);
   const Picture p = shoot("rc_render_wide.png");
   ASSERT_EQ(p.w, 1000);
-  EXPECT_EQ(window->viewport().x, 100);
+  EXPECT_EQ(window.surface->viewport().x, 100);
   EXPECT_EQ(input.screen_size(), vec2(800, 480));
   EXPECT_TRUE(near(p.at(50, 240), vec3(0), 0.01f));  // left bar
   // The right bar lies beyond an 800-pixel-wide test display, where X keeps no pixels.
@@ -123,12 +122,12 @@ TEST_F(WindowTest, AWiderWindowIsLetterboxedAndPointersFollowTheBars) {
   ev.button.button = SDL_BUTTON_LEFT;
   ev.button.x = 150;
   ev.button.y = 430;
-  window->handle_event(ev);
+  window.platform->handle_event(ev);
   EXPECT_EQ(input.mouse_position(), vec2(50, 50));
   EXPECT_TRUE(input.mouse_down());
   ev.button.which = SDL_TOUCH_MOUSEID;  // SDL's copy of a touch is dropped
   ev.type = SDL_MOUSEBUTTONUP;
-  window->handle_event(ev);
+  window.platform->handle_event(ev);
   EXPECT_TRUE(input.mouse_down());
 }
 
@@ -144,7 +143,7 @@ TEST_F(WindowTest, PrimitivesOfOneShapeShareADrawCallAndEachShowsWhereItIs) {
     {"name": "Right", "position": [4, 1, 10], "components": [
       {"type": "Primitive", "shape": "box", "size": [2, 2, 2], "color": [0, 1, 0, 1]}]}]}})");
   frame();
-  const int calls = window->stats().draw_calls;
+  const int calls = window.renderer->stats().draw_calls;
   GameObject& row = engine().create_object("Row");
   for (int i = 0; i < 40; ++i) {
     GameObject& o = row.add_child("Crate");
@@ -153,7 +152,7 @@ TEST_F(WindowTest, PrimitivesOfOneShapeShareADrawCallAndEachShowsWhereItIs) {
   }
   engine().run_safe_point();
   Picture p = shoot("rc_render_batch.png");
-  EXPECT_EQ(window->stats().draw_calls, calls);
+  EXPECT_EQ(window.renderer->stats().draw_calls, calls);
   const vec3 left = p.at(234, 240), middle = p.at(400, 240), right = p.at(566, 240);
   EXPECT_GT(left.r, 0.3f);
   EXPECT_LT(left.g, 0.1f);
@@ -208,7 +207,7 @@ TEST_F(WindowTest, TheTouchAreaFingerDrivesTheMouseWhileAnotherHoldsAControl) {
     ev.tfinger.fingerId = id;
     ev.tfinger.x = x / 800.0f;
     ev.tfinger.y = 1.0f - y / 480.0f;  // SDL counts from the top
-    window->handle_event(ev);
+    window.platform->handle_event(ev);
   };
   constexpr SDL_FingerID kStick = 10, kPad = 20;
   for (const bool stick_first : {true, false}) {

@@ -1,0 +1,122 @@
+#include "platform/render/gl_renderer.hpp"
+
+#include <epoxy/gl.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/render/scene_renderer.hpp"
+#include "platform/render/screenshot.hpp"
+#include "platform/render/ui_renderer.hpp"
+
+namespace rc {
+
+namespace {
+
+constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::string font_for(const WindowOptions& o) {
+  if (!o.font_path.empty()) return o.font_path;
+  std::error_code ec;
+  const auto bundled = std::filesystem::path(o.content_dir) / "fonts" / "DejaVuSans.ttf";
+  if (!o.content_dir.empty() && std::filesystem::is_regular_file(bundled, ec)) return bundled.string();
+  return kSystemFont;
+}
+
+double ms_since(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+}  // namespace
+
+std::string describe(const RenderStats& s) {
+  const double n = double(std::max(s.frames, 1L));
+  char line[160];
+  std::snprintf(line, sizeof line, "Frames: %ld in %.2f s (%.1f per second), CPU per frame %.2f ms, swap %.2f ms",
+                s.frames, s.seconds, s.seconds > 0.0 ? double(s.frames) / s.seconds : 0.0, s.total_cpu_ms / n,
+                s.total_swap_ms / n);
+  return line;
+}
+
+GlRenderer::GlRenderer(Key, Engine& engine, GlSurface& surface) : engine_(engine), surface_(surface) {}
+
+std::unique_ptr<GlRenderer> GlRenderer::create(Engine& engine, GlSurface& surface, const WindowOptions& options,
+                                               std::string* error) {
+  auto r = std::make_unique<GlRenderer>(Key(), engine, surface);
+  std::string why;
+  r->scene_ = SceneRenderer::create(&why);
+  if (!r->scene_) {
+    if (error) *error = "The scene shaders did not build: " + why;
+    return nullptr;
+  }
+  r->ui_ = UiRenderer::create(font_for(options), options.content_dir, engine.log(), &why);
+  if (!r->ui_) {
+    if (error) *error = "The UI could not be set up: " + why;
+    return nullptr;
+  }
+  engine.add_listener(FramePhase::Render, r.get());
+  return r;
+}
+
+GlRenderer::~GlRenderer() { engine_.remove_listener(this); }
+
+void GlRenderer::render() {
+  const auto start = std::chrono::steady_clock::now();
+  const vec2 d = surface_.drawable_size();
+  dw_ = int(d.x);
+  dh_ = int(d.y);
+  vp_ = letterbox(dw_, dh_);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, dw_, dh_);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  stats_.cameras = scene_->draw(engine_, vp_);
+  ui_->draw(engine_, vp_);
+  stats_.draw_calls = scene_->draw_calls() + ui_->draw_calls();
+  stats_.cpu_ms = ms_since(start);
+}
+
+bool GlRenderer::write_screenshot(const std::string& path) {
+  std::string why;
+  if (write_png(path, dw_, dh_, read_pixels(dw_, dh_), &why)) return true;
+  engine_.log().error("Screenshot not written: " + why);
+  return false;
+}
+
+void GlRenderer::after_frame() {
+  render();
+  if (!screenshot_path_.empty()) {
+    write_screenshot(screenshot_path_);
+    screenshot_path_.clear();
+  }
+  const auto swap_start = std::chrono::steady_clock::now();
+  surface_.swap();
+  const auto end = std::chrono::steady_clock::now();
+  stats_.swap_ms = std::chrono::duration<double, std::milli>(end - swap_start).count();
+  if (!drew_) {
+    drew_ = true;
+    first_frame_end_ = end;
+    return;
+  }
+  ++stats_.frames;
+  stats_.seconds = std::chrono::duration<double>(end - first_frame_end_).count();
+  stats_.total_cpu_ms += stats_.cpu_ms;
+  stats_.total_swap_ms += stats_.swap_ms;
+}
+
+bool GlRenderer::save_screenshot(const std::string& path) {
+  render();
+  return write_screenshot(path);
+}
+
+GlWindow open_gl_window(Engine& engine, Input& input, const WindowOptions& options, std::string* error) {
+  GlWindow w;
+  w.surface = GlSurface::open(options, error);
+  if (!w.surface) return {};
+  w.renderer = GlRenderer::create(engine, *w.surface, options, error);
+  if (!w.renderer) return {};
+  w.platform = std::make_unique<SdlPlatform>(engine, input, *w.surface);
+  return w;
+}
+
+}  // namespace rc
