@@ -1,5 +1,5 @@
 #pragma once
-// The sound output, an engine service (engine.service<AudioDevice>()): one OpenAL Soft device
+// The sound output, an engine service (engine.find_service<AudioDevice>()): one OpenAL Soft device
 // and context, the clips by name, and the audio sources that play them.
 //
 // Its output is one of three:

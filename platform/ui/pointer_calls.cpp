@@ -12,7 +12,7 @@ void PointerCalls::describe(Schema<PointerCalls>& s) {
 void PointerCalls::on_pointer_down(const PointerEvent& ev) {
   // The bound calls get no pointer and read the mouse position: the finger that pressed the
   // area drives it, whatever other fingers hold.
-  if (Input* input = engine().service<Input>()) input->lead_mouse(ev.pointer_id);
+  engine().service<Input>().lead_mouse(ev.pointer_id);
   engine().call(onPointerDown);
 }
 void PointerCalls::on_pointer_up(const PointerEvent&) { engine().call(onPointerUp); }
