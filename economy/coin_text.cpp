@@ -5,11 +5,6 @@
 
 namespace rc {
 
-std::string coin_text(const Engine& engine, int amount) {
-  if (const NumberFormat* nf = engine.service<NumberFormat>()) return nf->grouped(amount);
-  // English is the game's default language.
-  static const NumberFormat english("en");
-  return english.grouped(amount);
-}
+std::string coin_text(const Engine& engine, int amount) { return engine.service<NumberFormat>().grouped(amount); }
 
 }  // namespace rc

@@ -72,13 +72,11 @@ void QuorelCoins::SaveCoin() {
 
 void QuorelCoins::write_balance(int value) {
   const std::string key = CoinKey();
-  PrefStore* prefs = engine().service<PrefStore>();
-  if (key.empty() || !prefs) {
-    engine().log().error("QuorelCoins: no " + std::string(key.empty() ? "QuorelPlayerPrefs" : "preference store") +
-                         ", the balance " + std::to_string(value) + " is not kept");
+  if (key.empty()) {
+    engine().log().error("QuorelCoins: no QuorelPlayerPrefs, the balance " + std::to_string(value) + " is not kept");
     return;
   }
-  prefs->set_string(key, QuorelPlayerPrefs::me->Encrypt(std::to_string(value)));
+  engine().service<PrefStore>().set_string(key, QuorelPlayerPrefs::me->Encrypt(std::to_string(value)));
 }
 
 void QuorelCoins::ResetQuorelCoins() {
@@ -91,16 +89,15 @@ void QuorelCoins::ResetQuorelCoins() {
 Routine QuorelCoins::InitQuorelCoin() {
   co_await wait_seconds(1.0f);
   const std::string key = CoinKey();
-  PrefStore* prefs = engine().service<PrefStore>();
-  if (key.empty() || !prefs) {
-    engine().log().error(std::string("InitQuorelCoin: no ") + (key.empty() ? "QuorelPlayerPrefs" : "preference store") +
-                         " to read the balance from");
+  if (key.empty()) {
+    engine().log().error("InitQuorelCoin: no QuorelPlayerPrefs to read the balance from");
     co_return;
   }
+  PrefStore& prefs = engine().service<PrefStore>();
   // What the first second credited and spent, counted from 0 (a reset meanwhile stored it all).
   const std::int64_t early = loaded_ ? 0 : currentcoin;
-  if (prefs->has_key(key)) {
-    const std::optional<std::string> plain = QuorelPlayerPrefs::me->Decrypt(prefs->get_string(key, ""));
+  if (prefs.has_key(key)) {
+    const std::optional<std::string> plain = QuorelPlayerPrefs::me->Decrypt(prefs.get_string(key, ""));
     if (!plain) {
       loaded_ = true;
       co_return;

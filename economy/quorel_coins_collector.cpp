@@ -13,8 +13,7 @@ constexpr const char* kCoinTag = "QuorelCoin";
 
 void QuorelCoinsCollector::on_activate() {
   start_routine(ScanCoins());
-  PrefStore* prefs = engine().service<PrefStore>();
-  CollectedCoinsString = prefs ? prefs->get_string(kRecordKey, "") : "";
+  CollectedCoinsString = engine().service<PrefStore>().get_string(kRecordKey, "");
 }
 
 Routine QuorelCoinsCollector::ScanCoins() {
@@ -38,7 +37,7 @@ void QuorelCoinsCollector::on_trigger_enter(GameObject& other) {
     engine().log().error("No wallet: the coin " + other.name() + " is not credited");
   if (!coin->recurring) {
     CollectedCoinsString += "," + other.name();
-    if (PrefStore* prefs = engine().service<PrefStore>()) prefs->set_string(kRecordKey, CollectedCoinsString);
+    engine().service<PrefStore>().set_string(kRecordKey, CollectedCoinsString);
   }
   engine().destroy(other);
 }

@@ -40,15 +40,11 @@ std::optional<std::string> QuorelPlayerPrefs::Decrypt(const std::string& text) c
 }
 
 void QuorelPlayerPrefs::SetString(const std::string& key, const std::string& value) {
-  if (PrefStore* prefs = engine().service<PrefStore>())
-    prefs->set_string(Encrypt(key), Encrypt(value));
-  else
-    engine().log().error("QuorelPlayerPrefs: no preference store, \"" + key + "\" is not kept");
+  engine().service<PrefStore>().set_string(Encrypt(key), Encrypt(value));
 }
 
 std::optional<std::string> QuorelPlayerPrefs::GetString(const std::string& key) const {
-  PrefStore* prefs = engine().service<PrefStore>();
-  return Decrypt(prefs ? prefs->get_string(Encrypt(key), "") : "");
+  return Decrypt(engine().service<PrefStore>().get_string(Encrypt(key), ""));
 }
 
 }  // namespace rc

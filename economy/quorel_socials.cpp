@@ -9,8 +9,7 @@ namespace {
 
 // "{maker.domain}" and any other "{name}" of a declared setting become the setting's value, so
 // a button can point at the maker's website wherever it is hosted.
-std::string with_settings(const std::string& link, const Settings* settings) {
-  if (!settings) return link;
+std::string with_settings(const std::string& link, const Settings& settings) {
   std::string out;
   std::size_t at = 0;
   while (at < link.size()) {
@@ -19,7 +18,7 @@ std::string with_settings(const std::string& link, const Settings* settings) {
     if (close == std::string::npos) break;
     const std::string name = link.substr(open + 1, close - open - 1);
     out += link.substr(at, open - at);
-    out += find_setting(name) ? settings->value(name) : link.substr(open, close - open + 1);
+    out += find_setting(name) ? settings.value(name) : link.substr(open, close - open + 1);
     at = close + 1;
   }
   return out + link.substr(std::min(at, link.size()));
@@ -31,10 +30,7 @@ void QuorelSocials::describe(Schema<QuorelSocials>& s) { s.operation("OpenLink",
 
 void QuorelSocials::OpenLink(std::string linktoopen) {
   const std::string link = with_settings(linktoopen, engine().service<Settings>());
-  if (LinkService* links = engine().service<LinkService>())
-    links->open(link);
-  else
-    engine().log().error("No link service: " + link + " is not opened");
+  engine().service<LinkService>().open(link);
 }
 
 }  // namespace rc

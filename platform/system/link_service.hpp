@@ -17,6 +17,9 @@ class LinkService {
   static constexpr std::size_t kMaxLength = 2048;
 
   explicit LinkService(Log& log) : log_(log) {}
+  // The engine's default when the run registered none: links are recorded, never opened.
+  template <class Engine>
+  static std::unique_ptr<LinkService> make_fallback(Engine& engine);
   virtual ~LinkService() = default;
   LinkService(const LinkService&) = delete;
   LinkService& operator=(const LinkService&) = delete;
@@ -57,5 +60,10 @@ class RecordingLinkService final : public LinkService {
  private:
   std::vector<std::string> opened_;
 };
+
+template <class Engine>
+std::unique_ptr<LinkService> LinkService::make_fallback(Engine& engine) {
+  return std::make_unique<RecordingLinkService>(engine.log());
+}
 
 }  // namespace rc

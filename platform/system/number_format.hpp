@@ -12,6 +12,11 @@ class NumberFormat {
   // `locale` is a POSIX or BCP 47 name ("id_ID.UTF-8", "en-GB"); an empty, "C" or "POSIX"
   // name, or one the formatting library cannot use, formats as English.
   explicit NumberFormat(const std::string& locale);
+  // The engine's default when the run registered none: English, the game's default language.
+  template <class Engine>
+  static std::unique_ptr<NumberFormat> make_fallback(Engine&) {
+    return std::make_unique<NumberFormat>("en");
+  }
   ~NumberFormat();
   NumberFormat(const NumberFormat&) = delete;
   NumberFormat& operator=(const NumberFormat&) = delete;
