@@ -19,15 +19,15 @@ void QuorelAdClick::SetAdButton(std::string url, int id) {
 }
 
 Routine QuorelAdClick::DoAdClick(std::string url, int id) {
-  WebRequest req = engine().service<HttpClient>()->post_form(QuorelAdsManager::endpoint(engine()),
-                                                             Form().add("idclicked", std::to_string(id)));
+  WebRequest req = engine().service<HttpClient>().post_form(QuorelAdsManager::endpoint(engine()),
+                                                            Form().add("idclicked", std::to_string(id)));
   co_await req;
   if (!req.result().ok()) {
     engine().log().info(req.result().error);
     co_return;
   }
   engine().log().info(req.result().body);
-  engine().service<LinkService>()->open(url);
+  engine().service<LinkService>().open(url);
 }
 
 }  // namespace rc

@@ -22,7 +22,7 @@ void QuorelAdsManager::describe(Schema<QuorelAdsManager>& s) {
 }
 
 std::string QuorelAdsManager::endpoint(const Engine& engine) {
-  return engine.service<Settings>()->value("houseads.url");
+  return engine.service<Settings>().value("houseads.url");
 }
 
 void QuorelAdsManager::on_activate() {
@@ -44,7 +44,7 @@ void QuorelAdsManager::LoadAd() {
 }
 
 Routine QuorelAdsManager::GetQuorelAdsData(std::string tag) {
-  WebRequest req = engine().service<HttpClient>()->post_form(endpoint(engine()), Form().add("tag", tag));
+  WebRequest req = engine().service<HttpClient>().post_form(endpoint(engine()), Form().add("tag", tag));
   co_await req;
   if (!req.result().ok()) {
     engine().log().info(req.result().error);
@@ -64,7 +64,7 @@ Routine QuorelAdsManager::GetQuorelAdsData(std::string tag) {
 Routine QuorelAdsManager::ShowQuorelAd() {
   // The list never changes after the fetch, so the index stays within it.
   const std::optional<HouseAd> ad = parse_house_ad((*quorelAdsData.adsdata)[std::size_t(currentAdIndex)]);
-  WebRequest req = engine().service<HttpClient>()->get_picture(ad->image);
+  WebRequest req = engine().service<HttpClient>().get_picture(ad->image);
   co_await req;
   if (!req.result().ok()) {
     engine().log().info(req.result().error);

@@ -21,7 +21,7 @@ void QuorelInGameAdDisplay::on_activate() {
 }
 
 Routine QuorelInGameAdDisplay::setImage(std::string url) {
-  WebRequest req = engine().service<HttpClient>()->get_picture(std::move(url));
+  WebRequest req = engine().service<HttpClient>().get_picture(std::move(url));
   co_await req;
   if (!req.result().ok()) {
     engine().log().info(req.result().error);
@@ -37,7 +37,7 @@ Routine QuorelInGameAdDisplay::setImage(std::string url) {
 
 void QuorelInGameAdDisplay::OpenAdLink() {
   if (!QuorelAdsManager::cam) return;
-  engine().service<LinkService>()->open(QuorelAdsManager::cam->currentIAdLink);
+  engine().service<LinkService>().open(QuorelAdsManager::cam->currentIAdLink);
 }
 
 void QuorelInGameAdDisplay::CloseAd() { engine().destroy(object()); }

@@ -203,8 +203,6 @@ class Engine {
   Log& log_;
   Random& random_;
   mutable std::unordered_map<std::type_index, void*> services_;
-  // The defaults service() made; members go after the destructor has removed every object.
-  mutable std::vector<std::shared_ptr<void>> fallbacks_;
   struct PhasedListener {
     FramePhase phase;
     FrameListener* listener;
@@ -233,6 +231,9 @@ class Engine {
   std::string pending_async_load_;
   long long async_requested_frame_ = 0;
   std::vector<SceneLoadRecord> scene_loads_;
+  // The defaults service() made. Last, so they go first after the destructor has removed every
+  // object, while the rest of the engine still stands.
+  mutable std::vector<std::shared_ptr<void>> fallbacks_;
 };
 
 }  // namespace rc

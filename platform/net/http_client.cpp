@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/net/picture_decode.hpp"
+#include "platform/system/settings.hpp"
 
 namespace rc {
 
@@ -222,6 +223,13 @@ struct HttpClient::Worker {
 };
 
 HttpClient::HttpClient(HttpClientOptions options) : worker_(std::make_unique<Worker>(std::move(options))) {}
+
+std::unique_ptr<HttpClient> HttpClient::make_fallback(Engine& engine) {
+  auto client = std::make_unique<HttpClient>(HttpClientOptions{engine.service<Settings>().value("net.ca_file")});
+  // The engine keeps it until its own end, so it never calls a client that is gone.
+  engine.add_listener(FramePhase::Replies, client.get());
+  return client;
+}
 
 HttpClient::~HttpClient() = default;
 

@@ -35,6 +35,9 @@ class HttpClient : public FrameListener {
   static constexpr long kMaxRedirects = 5;
 
   explicit HttpClient(HttpClientOptions options = {});
+  // The engine's default when the run registered none: a client trusting the system's CAs and
+  // the `net.ca_file` setting, delivering in the replies phase.
+  static std::unique_ptr<HttpClient> make_fallback(Engine& engine);
   ~HttpClient() override;
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
