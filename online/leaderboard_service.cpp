@@ -5,10 +5,7 @@
 
 namespace rc {
 
-std::string leaderboard_address(const Engine& engine) {
-  const Settings* s = engine.service<Settings>();
-  return s ? s->value("leaderboard.url") : std::string();
-}
+std::string leaderboard_address(const Engine& engine) { return engine.service<Settings>().value("leaderboard.url"); }
 
 Form registration_with_points_form(const QuorelGameData& gdt, const std::string& newnickname,
                                    const std::string& gamename) {
@@ -54,12 +51,7 @@ const std::string* active_game_name(Log& log) {
 }
 
 WebRequest post_to_leaderboard(Engine& engine, const Form& form) {
-  HttpClient* net = engine.service<HttpClient>();
-  if (!net) {
-    engine.log().error("No web client: the leaderboard request is not sent");
-    return {};
-  }
-  return net->post_form(leaderboard_address(engine), form);
+  return engine.service<HttpClient>().post_form(leaderboard_address(engine), form);
 }
 
 std::optional<std::string> leaderboard_reply(const WebRequest& req, std::string_view prefix, Log& log) {

@@ -17,8 +17,7 @@ void QuorelImOnline::on_activate() {
 }
 
 std::string QuorelImOnline::address() const {
-  const Settings* s = engine().service<Settings>();
-  std::string root = s ? s->value("presence.url") : std::string();
+  std::string root = engine().service<Settings>().value("presence.url");
   if (!root.empty() && root.back() != '/') root += '/';
   return root + "index.php?property=" + trackid;
 }
@@ -32,12 +31,7 @@ Routine QuorelImOnline::StartTheLoop() {
 }
 
 Routine QuorelImOnline::GetRequest(std::string uri) {
-  HttpClient* net = engine().service<HttpClient>();
-  if (!net) {
-    engine().log().error("No web client: the presence ping is not sent");
-    co_return;
-  }
-  WebRequest req = net->get(uri);
+  WebRequest req = engine().service<HttpClient>().get(uri);
   co_await req;
   const std::string label = uri.substr(uri.rfind('/') == std::string::npos ? 0 : uri.rfind('/') + 1);
   const HttpResult& r = req.result();

@@ -9,13 +9,13 @@ namespace rc {
 
 bool picture_resource_exists(const Engine& engine, std::string_view path) {
   namespace fs = std::filesystem;
-  const Settings* settings = engine.service<Settings>();
-  if (!settings || settings->content_dir.empty() || path.empty()) return false;
+  const Settings& settings = engine.service<Settings>();
+  if (settings.content_dir.empty() || path.empty()) return false;
   const fs::path rel(path);
   if (rel.is_absolute()) return false;
   for (const auto& part : rel)
     if (part == "..") return false;
-  const fs::path base = fs::path(settings->content_dir) / rel;
+  const fs::path base = fs::path(settings.content_dir) / rel;
   std::error_code ec;
   for (const char* ext : {"", ".png", ".jpg", ".jpeg"}) {
     fs::path p = base;
