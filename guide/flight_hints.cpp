@@ -29,13 +29,10 @@ const std::string& FlightHints::tip_text(int step) {
   return tips[std::clamp(step, 0, 2)];
 }
 
-void FlightHints::on_activate() {
-  PrefStore* prefs = engine().service<PrefStore>();
-  show(prefs && prefs->get_int(kSeenKey, 0) == 1 ? -1 : 0);
-}
+void FlightHints::on_activate() { show(engine().service<PrefStore>().get_int(kSeenKey, 0) == 1 ? -1 : 0); }
 
 void FlightHints::ShowTipsAgain() {
-  if (PrefStore* prefs = engine().service<PrefStore>()) prefs->set_int(kSeenKey, 0);
+  engine().service<PrefStore>().set_int(kSeenKey, 0);
   show(0);
 }
 
@@ -61,7 +58,7 @@ void FlightHints::update() {
     show(step + 1);
     return;
   }
-  if (PrefStore* prefs = engine().service<PrefStore>()) prefs->set_int(kSeenKey, 1);
+  engine().service<PrefStore>().set_int(kSeenKey, 1);
   show(-1);
 }
 

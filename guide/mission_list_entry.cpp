@@ -18,13 +18,13 @@ void MissionListEntry::describe(Schema<MissionListEntry>& s) {
 }
 
 void MissionListEntry::on_enable() {
-  PrefStore* prefs = engine().service<PrefStore>();
-  const int current = prefs ? prefs->get_int("currentMission", 1) : 1;
+  PrefStore& prefs = engine().service<PrefStore>();
+  const int current = prefs.get_int("currentMission", 1);
   unlocked = mission <= current && engine().resources().find("Mission" + std::to_string(mission));
   std::string text = ExtraWords::say("Mission ") + std::to_string(mission) + "   ";
   if (!unlocked) {
     text += ExtraWords::say("Locked");
-  } else if (const auto best = prefs ? FlightRecord::best_time(*prefs, mission) : std::nullopt) {
+  } else if (const auto best = FlightRecord::best_time(prefs, mission)) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f s", double(*best));
     text += ExtraWords::say("Best time: ") + buf;

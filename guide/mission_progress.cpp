@@ -21,7 +21,7 @@ void MissionProgress::on_activate() {
   r.reached = r.total = 0;
   r.secondsLeft = 0.0f;
   r.timeUsed = 0.0f;
-  if (PrefStore* prefs = engine().service<PrefStore>()) r.storedMission = prefs->get_int("currentMission", 1);
+  r.storedMission = engine().service<PrefStore>().get_int("currentMission", 1);
   started_ = engine().time();
   done_ = false;
 }

@@ -28,14 +28,14 @@ void MissionResult::describe(Schema<MissionResult>& s) {
 
 void MissionResult::on_activate() {
   FlightRecord& r = FlightRecord::get(engine());
-  PrefStore* prefs = engine().service<PrefStore>();
-  if (outcome == "Completed" && r.mission >= 1 && prefs) {
-    const auto best = FlightRecord::best_time(*prefs, r.mission);
+  PrefStore& prefs = engine().service<PrefStore>();
+  if (outcome == "Completed" && r.mission >= 1) {
+    const auto best = FlightRecord::best_time(prefs, r.mission);
     newRecord = !best || r.timeUsed < *best;
-    if (newRecord) FlightRecord::store_best_time(*prefs, r.mission, r.timeUsed);
+    if (newRecord) FlightRecord::store_best_time(prefs, r.mission, r.timeUsed);
     // A replayed earlier mission advanced the stored number from its own: the player's
     // progress stays where it was.
-    if (prefs->get_int("currentMission", 1) < r.storedMission) prefs->set_int("currentMission", r.storedMission);
+    if (prefs.get_int("currentMission", 1) < r.storedMission) prefs.set_int("currentMission", r.storedMission);
     last_mission_ = !engine().resources().find("Mission" + std::to_string(r.mission + 1));
   }
   if (record) record->set_active(newRecord);
@@ -57,8 +57,7 @@ std::string MissionResult::figures(const FlightRecord& r) const {
   else
     out += say("Time left: ") + std::to_string(int(std::lround(std::max(r.secondsLeft, 0.0f)))) + " s";
   out += "\n" + say("Rings reached: ") + std::to_string(r.reached) + " / " + std::to_string(r.total) + "\n";
-  PrefStore* prefs = engine().service<PrefStore>();
-  const auto best = prefs ? FlightRecord::best_time(*prefs, r.mission) : std::nullopt;
+  const auto best = FlightRecord::best_time(engine().service<PrefStore>(), r.mission);
   out += best ? say("Best time: ") + seconds_text(*best) : say("No best time yet");
   return out;
 }

@@ -17,23 +17,21 @@ void PauseMenu::describe(Schema<PauseMenu>& s) {
 
 void PauseMenu::on_activate() {
   show(false);
-  if (const Input* input = engine().service<Input>()) focus_losses_ = input->focus_losses();
+  focus_losses_ = engine().service<Input>().focus_losses();
 }
 
 void PauseMenu::update() {
-  const Input* input = engine().service<Input>();
-  if (!input) return;
-  if (input->key_pressed(UiKey::Escape)) {
+  const Input& input = engine().service<Input>();
+  if (input.key_pressed(UiKey::Escape)) {
     if (paused)
       Resume();
     else
       Pause();
   }
-  if (input->focus_losses() != focus_losses_) {
-    focus_losses_ = input->focus_losses();
+  if (input.focus_losses() != focus_losses_) {
+    focus_losses_ = input.focus_losses();
     // The class is named here in full: PauseMenu::Settings is the button operation.
-    const rc::Settings* settings = engine().service<rc::Settings>();
-    if (!settings || settings->value("pause.on_focus_loss") != "0") Pause();
+    if (engine().service<rc::Settings>().value("pause.on_focus_loss") != "0") Pause();
   }
 }
 

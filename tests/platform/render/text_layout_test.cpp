@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/font_atlas.hpp"
+#include "platform/render/gl_surface.hpp"
 #include "platform/render/render_components.hpp"
-#include "platform/render/window.hpp"
 #include "platform/ui/text.hpp"
 #include "tests/platform/ui/ui_fixture.hpp"
 
@@ -19,13 +19,13 @@ class TextLayoutTest : public UiTest {
     std::string error;
     WindowOptions o;
     o.vsync = false;
-    window = Window::open(engine(), input, o, &error);  // the GL context the atlas needs
-    if (!window) GTEST_SKIP() << "no display: " << error;
+    surface = GlSurface::open(o, &error);  // the GL context the atlas needs
+    if (!surface) GTEST_SKIP() << "no display: " << error;
     font = FontAtlas::open("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &error);
     ASSERT_TRUE(font) << error;
   }
 
-  std::unique_ptr<Window> window;
+  std::unique_ptr<GlSurface> surface;
   std::unique_ptr<FontAtlas> font;
 };
 
