@@ -13,11 +13,9 @@ std::string probe_root(const std::string& address) {
 }
 
 Routine CheckInternetConnection(Engine& engine, std::string setting) {
-  const Settings* settings = engine.service<Settings>();
-  if (settings && settings->development) co_return;
-  HttpClient* net = engine.service<HttpClient>();
-  if (!net || !settings) co_return;
-  WebRequest req = net->get(probe_root(settings->value(setting)));
+  const Settings& settings = engine.service<Settings>();
+  if (settings.development) co_return;
+  WebRequest req = engine.service<HttpClient>().get(probe_root(settings.value(setting)));
   co_await req;
   if (!req.result().ok()) engine.load_scene_async("NoNet");
 }

@@ -34,15 +34,14 @@ std::string reward_amount_text(double amount) {
   return buf;
 }
 
-PrimaryAdNetwork* PrimaryAds::network() const { return engine().service<PrimaryAdNetwork>(); }
+PrimaryAdNetwork* PrimaryAds::network() const { return engine().find_service<PrimaryAdNetwork>(); }
 
 void PrimaryAds::on_activate() {
-  if (Display* d = engine().service<Display>()) d->set_resolution(800, 480, true);
+  if (Display* d = engine().find_service<Display>()) d->set_resolution(800, 480, true);
   const NoAdsMarker marker = NoAdsMarker::of(engine());
   kfkey = marker.key;
   kfvalue = marker.value;
-  PrefStore* prefs = engine().service<PrefStore>();
-  NoAds = prefs && marker.stored_in(*prefs);
+  NoAds = marker.stored_in(engine().service<PrefStore>());
   engine().keep_alive(object());
   me.set(this);
   PrimaryAdNetwork* net = network();
@@ -124,7 +123,7 @@ void PrimaryAds::ShowRewardedAd() {
 }
 
 void PrimaryAds::RemoveAds() {
-  if (PrefStore* prefs = engine().service<PrefStore>()) NoAdsMarker{kfkey, kfvalue}.store_in(*prefs);
+  NoAdsMarker{kfkey, kfvalue}.store_in(engine().service<PrefStore>());
   NoAds = true;
 }
 

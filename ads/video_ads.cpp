@@ -23,7 +23,7 @@ void VideoAds::describe(Schema<VideoAds>& s) {
 }
 
 VideoAdNetwork* VideoAds::network() {
-  if (!told_) told_ = engine().service<VideoAdNetwork>();
+  if (!told_) told_ = engine().find_service<VideoAdNetwork>();
   return told_;
 }
 

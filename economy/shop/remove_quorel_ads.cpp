@@ -32,9 +32,9 @@ void RemoveQuorelAds::RemoveAds() {
   alert("Ads removed.");
   if (PrimaryAds::me) {
     PrimaryAds::me->RemoveAds();
-  } else if (PrefStore* prefs = engine().service<PrefStore>()) {
+  } else {
     // Without a controller the marker still goes where the next run's controller looks.
-    NoAdsMarker::of(engine()).store_in(*prefs);
+    NoAdsMarker::of(engine()).store_in(engine().service<PrefStore>());
   }
 }
 
