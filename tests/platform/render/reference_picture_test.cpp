@@ -11,8 +11,8 @@
 #include <filesystem>
 
 #include "platform/physics/physics_components.hpp"
+#include "platform/render/gl_renderer.hpp"
 #include "platform/render/render_components.hpp"
-#include "platform/render/window.hpp"
 #include "tests/platform/ui/ui_fixture.hpp"
 
 namespace rc::test {
@@ -72,12 +72,12 @@ TEST_F(ReferencePictureTest, TheFixedSceneLooksAsItDidWhenEachObjectWasItsOwnDra
   std::string error;
   WindowOptions o;
   o.vsync = false;
-  auto window = Window::open(engine(), input, o, &error);
-  if (!window) GTEST_SKIP() << "no display: " << error;
+  GlWindow window = open_gl_window(engine(), input, o, &error);
+  if (!window.surface) GTEST_SKIP() << "no display: " << error;
   build(kScene);
   frame();
   const fs::path shot = fs::temp_directory_path() / ("rc_reference_" + std::to_string(::getpid()) + ".png");
-  window->request_screenshot(shot.string());
+  window.renderer->request_screenshot(shot.string());
   frame();
 
   const LoadedPicture now(shot), ref(fs::path(RC_SOURCE_DIR) / "tests/platform/render/pictures/fixed_scene.png");
