@@ -10,10 +10,7 @@ NoAdsMarker NoAdsMarker::of(const Settings& settings) {
   return {settings.value("ads.marker.key"), settings.value("ads.marker.value")};
 }
 
-NoAdsMarker NoAdsMarker::of(const Engine& engine) {
-  if (const Settings* s = engine.service<Settings>()) return of(*s);
-  return of(Settings{});
-}
+NoAdsMarker NoAdsMarker::of(const Engine& engine) { return of(engine.service<Settings>()); }
 
 std::string NoAdsMarker::check(const Settings& settings) {
   for (const char* key : {"ads.marker.key", "ads.marker.value"})
