@@ -179,7 +179,7 @@ TEST_F(AdsGameTest, TheCompletedScreenShowsTheFirstHouseAdWithTheGamePausedUntil
         if (k == "idclicked" && v == "7") return true;
     return false;
   };
-  const auto* links = dynamic_cast<const RecordingLinkService*>(e.service<LinkService>());
+  const auto* links = dynamic_cast<const RecordingLinkService*>(&e.service<LinkService>());
   ASSERT_NE(links, nullptr);
   for (int i = 0; i < 300 && links->opened().empty(); ++i) game->step_frames(1);
   EXPECT_TRUE(clicked());
