@@ -13,7 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/https_test_server.hpp"
-#include "tests/support/test_ca.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tests/support/test_web.hpp"
 
 namespace rc::test {
 namespace {
@@ -25,18 +26,6 @@ class LeaderboardGameTest : public ::testing::Test {
   LeaderboardGameTest() {
     server.on("/anonleader/v2.php", TestReply::text("unused"));
     server.on("/presence/index.php", TestReply::text("seen"));
-  }
-  ~LeaderboardGameTest() override { fs::remove_all(dir); }
-  static fs::path make_dir() {
-    static int n = 0;
-    fs::path d = fs::temp_directory_path() / ("rc_ldb_game_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
-    fs::create_directories(d);
-    return d;
-  }
-  std::string write_ca() const {
-    const std::string path = (dir / "ca.pem").string();
-    ca.write_pem(path);
-    return path;
   }
   // Runs the program with a script; answers its exit status.
   int run(const std::string& script, double seconds, bool headless, const std::string& screenshot = "") {
@@ -72,10 +61,12 @@ class LeaderboardGameTest : public ::testing::Test {
     return out;
   }
 
-  fs::path dir = make_dir();
-  TestCa ca;
-  std::string ca_file = write_ca();
-  HttpsTestServer server{ca.issue()};
+  TempDir temp{"rc_ldb_game"};
+  fs::path dir = temp.path();
+  TestWeb web{dir};
+  TestCa& ca = web.ca;
+  const std::string& ca_file = web.ca_file;
+  HttpsTestServer& server = web.server;
 };
 
 const char* kFirstVisit =

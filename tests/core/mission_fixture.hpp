@@ -56,14 +56,14 @@ class MissionTest : public CoreTest {
 
   GameObject* find(const std::string& name) const {
     GameObject* found = nullptr;
-    engine_->for_each_object([&](GameObject& o) {
+    engine().for_each_object([&](GameObject& o) {
       if (!found && o.name() == name && !o.destroyed()) found = &o;
     });
     return found;
   }
   int count(const std::string& name) const {
     int n = 0;
-    engine_->for_each_object([&](GameObject& o) { n += o.name() == name && !o.destroyed(); });
+    engine().for_each_object([&](GameObject& o) { n += o.name() == name && !o.destroyed(); });
     return n;
   }
   CheckPointDetection& detector() { return *find("Plane")->get_component<CheckPointDetection>(); }
@@ -71,7 +71,7 @@ class MissionTest : public CoreTest {
   void enter(const std::string& checkpoint) { detector().on_trigger_enter(*find(checkpoint)); }
   std::vector<std::string> alerts() const {
     std::vector<std::string> out;
-    engine_->for_each_object([&](GameObject& o) {
+    engine().for_each_object([&](GameObject& o) {
       if (o.name() == "AlertText" && !o.destroyed()) out.push_back(o.get_component<Text>()->get_text());
     });
     return out;

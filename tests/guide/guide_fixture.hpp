@@ -2,7 +2,6 @@
 // A whole headless game over a fresh preference file, started at the menu, for the tests of
 // the player's way around the game: pause, results, the mission list, the tips.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -13,22 +12,12 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
 #include "tests/app/headless_game.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace rc::test {
 
 class GuideTest : public ::testing::Test {
  protected:
-  GuideTest() {
-    dir = std::filesystem::temp_directory_path() / ("rc_guide_" + std::to_string(::getpid()) + "_" +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
-  ~GuideTest() override {
-    game.reset();
-    std::filesystem::remove_all(dir);
-  }
-
   // A new start of the game at the menu, with the stored mission number `mission`.
   Game& start(int mission = 1, bool autopilot = true) {
     game.reset();
@@ -62,7 +51,8 @@ class GuideTest : public ::testing::Test {
     return RCToy::instance ? RCToy::instance->object().transform().position() : vec3(-999.0f);
   }
 
-  std::filesystem::path dir;
+  TempDir temp{"rc_guide"};
+  const std::filesystem::path dir = temp.path();
   std::unique_ptr<Game> game;
 };
 

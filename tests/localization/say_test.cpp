@@ -69,7 +69,7 @@ TEST_F(SayTest, WithoutAServiceOrATextTheSceneStillRuns) {
   add_scene("Bare", R"({"objects": [
     {"name": "Title", "components": [{"type": "Text"}, {"type": "Say", "defaultText": "Main Menu"}]},
     {"name": "NoText", "components": [{"type": "Say"}]}]})");
-  engine_ = std::make_unique<Engine>(registry, resources, log, random);
+  TestWorld::start();
   ASSERT_TRUE(engine().load_scene_now("Bare"));
   engine().run_safe_point();
   frames(2);

@@ -136,11 +136,11 @@ TEST_F(LeaderboardPanelTest, ClosingThePanelDropsAHeldReply) {
   server.on(kLeaderboardPath, TestReply::held("late"));
   open_panel();
   ASSERT_TRUE(server.wait_for_requests(1));
-  EXPECT_EQ(net.in_flight(), 1u);
+  EXPECT_EQ(net().in_flight(), 1u);
   ASSERT_TRUE(click_button(engine(), "CloseLeaderboardButton"));
   frame();
   EXPECT_FALSE(panel());
-  EXPECT_EQ(net.in_flight(), 0u);
+  EXPECT_EQ(net().in_flight(), 0u);
   server.release_held();
   run_seconds(3.0);
   EXPECT_EQ(log_count("SubmitNs Result : "), 0u);

@@ -126,7 +126,7 @@ TEST_F(NicknameInputTest, WithoutTheServiceTheEntryStaysPending) {
   open_entry();
   input->set_text("Ace");
   entry->SetNickname();
-  ASSERT_TRUE(run_until([&] { return net.in_flight() == 0; }));
+  ASSERT_TRUE(run_until([&] { return net().in_flight() == 0; }));
   run_seconds(0.1);
   EXPECT_EQ(GameManager::gdt->nickname, "");
   EXPECT_TRUE(shown("NicknameWaiting"));

@@ -26,7 +26,7 @@ class PresenceTest : public OnlineTest {
 TEST_F(PresenceTest, PingsAtActivationAndEveryInterval) {
   server.on("/presence/index.php", TestReply::text("hello"));
   start_ping("abc", 1.0f);
-  ASSERT_TRUE(engine_);
+  ASSERT_TRUE(started());
   // start() ran 1.1 s: the ping at activation and the one at 1 s.
   ASSERT_TRUE(run_until([&] { return pings().size() >= 3; }, 3.0));
   EXPECT_NEAR(engine().time(), 2.0, 0.1);

@@ -53,7 +53,7 @@ TEST_F(QuorelLeaderboardTest, ARefusedConnectionIsOneOrdinaryLineAndChangesNothi
   settings.values["leaderboard.url"] = "https://127.0.0.1:1/anonleader/v2.php";
   const std::size_t before = log.entries().size();
   own().start_routine(own().SubmitInitialData());
-  ASSERT_TRUE(run_until([&] { return log.entries().size() > before && net.in_flight() == 0; }));
+  ASSERT_TRUE(run_until([&] { return log.entries().size() > before && net().in_flight() == 0; }));
   run_seconds(0.5);
   ASSERT_EQ(log.entries().size(), before + 1);
   EXPECT_EQ(log.entries().back().level, LogLevel::Info);

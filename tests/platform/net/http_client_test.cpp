@@ -12,7 +12,8 @@
 
 #include "tests/support/https_test_server.hpp"
 #include "tests/support/net_wait.hpp"
-#include "tests/support/test_ca.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tests/support/test_web.hpp"
 
 namespace rc::test {
 namespace {
@@ -21,28 +22,18 @@ namespace fs = std::filesystem;
 
 class HttpClientTest : public ::testing::Test {
  protected:
-  ~HttpClientTest() override { fs::remove_all(dir); }
-  static fs::path make_dir() {
-    static int n = 0;
-    fs::path d = fs::temp_directory_path() / ("rc_net_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
-    fs::create_directories(d);
-    return d;
-  }
-  std::string write_ca() const {
-    const std::string path = (dir / "ca.pem").string();
-    ca.write_pem(path);
-    return path;
-  }
   HttpResult fetch(WebRequest req) {
     EXPECT_TRUE(wait_done(net, req));
     return req.done() ? req.result() : HttpResult{};
   }
 
-  // In this order: the client reads the CA file written before it.
-  fs::path dir = make_dir();
-  TestCa ca;
-  std::string ca_file = write_ca();
-  HttpsTestServer server{ca.issue()};
+  TempDir temp{"rc_net"};
+  fs::path dir = temp.path();
+  // The client reads the CA file the web side wrote before it.
+  TestWeb web{dir};
+  TestCa& ca = web.ca;
+  const std::string& ca_file = web.ca_file;
+  HttpsTestServer& server = web.server;
   HttpClient net{HttpClientOptions{ca_file, 120}};
 };
 

@@ -98,13 +98,13 @@ TEST(PrefStoreFile, RefusesFilesThatAreNotOursAndLeavesThemUntouched) {
     TempDir dir;
     const std::string path = dir.file("prefs.sqlite");
     c.make(path);
-    const auto before = dir.snapshot();
+    const auto before = snapshot(dir);
 
     PrefStoreOpen opened = PrefStore::open(path);
     EXPECT_FALSE(opened.store);
     EXPECT_NE(opened.error.find(path), std::string::npos) << opened.error;
     EXPECT_NE(opened.error.find(c.reason), std::string::npos) << opened.error;
-    EXPECT_EQ(dir.snapshot(), before);
+    EXPECT_EQ(snapshot(dir), before);
   }
 }
 

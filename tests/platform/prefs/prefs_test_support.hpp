@@ -1,7 +1,6 @@
 #pragma once
-// Temporary folders and a raw SQLite handle, for tests that look at the file from outside.
+// Snapshots of a temporary folder and a raw SQLite handle, for tests that look at the file from outside.
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/temp_dir.hpp"
+
 namespace rc::test {
 
 inline std::string read_bytes(const std::string& path) {
@@ -18,34 +19,15 @@ inline std::string read_bytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = "/tmp/rcprefs-XXXXXX";
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+// Every file's bytes by name; an SQLite -shm file is only a scratch index, so it counts by name.
+inline std::map<std::string, std::string> snapshot(const TempDir& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = e.path().filename().string();
+    out[name] = name.ends_with("-shm") ? "" : read_bytes(e.path().string());
   }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-  // Every file's bytes by name; an SQLite -shm file is only a scratch index, so it counts by name.
-  std::map<std::string, std::string> snapshot() const {
-    std::map<std::string, std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(path_)) {
-      const std::string name = e.path().filename().string();
-      out[name] = name.ends_with("-shm") ? "" : read_bytes(e.path().string());
-    }
-    return out;
-  }
-
- private:
-  std::filesystem::path path_;
-};
+  return out;
+}
 
 inline void write_bytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
