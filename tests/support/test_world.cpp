@@ -95,6 +95,7 @@ void TestWorld::frames(int n, double dt) {
 HttpClient& TestWorld::net() { return *net_; }
 HttpsTestServer& TestWorld::server() { return web_->server; }
 const std::string& TestWorld::ca_file() const { return web_->ca_file; }
+UiEvents& TestWorld::ui_events() { return *ui_; }
 SimulatedPrimaryNetwork& TestWorld::primary() { return *primary_; }
 SimulatedVideoNetwork& TestWorld::video() { return *video_; }
 

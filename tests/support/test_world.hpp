@@ -75,6 +75,7 @@ class TestWorld {
   HttpClient& net();
   HttpsTestServer& server();
   const std::string& ca_file() const;
+  UiEvents& ui_events();
   SimulatedPrimaryNetwork& primary();
   SimulatedVideoNetwork& video();
 

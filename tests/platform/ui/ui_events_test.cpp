@@ -49,7 +49,7 @@ TEST_F(UiEventsTest, DragsAndTheReleaseGoToThePressedObjectEvenOutsideIt) {
   frame();
   EXPECT_EQ(probe("Left").events, (Events{"down 1 (50,50)", "drag 1 (250,50)", "drag 1 (700,400)", "up 1 (700,400)"}));
   EXPECT_TRUE(probe("Right").events.empty());
-  EXPECT_EQ(ui->holder(1), nullptr);
+  EXPECT_EQ(ui().holder(1), nullptr);
 }
 
 TEST_F(UiEventsTest, TwoPointersHoldTwoControlsAtOnce) {
@@ -62,7 +62,7 @@ TEST_F(UiEventsTest, TwoPointersHoldTwoControlsAtOnce) {
   frame();
   EXPECT_EQ(probe("Left").events, (Events{"down 1 (50,50)", "up 1 (40,40)"}));
   EXPECT_EQ(probe("Right").events, (Events{"down 2 (250,50)", "drag 2 (260,60)", "drag 2 (270,70)"}));
-  EXPECT_EQ(ui->holder(2), engine().find("Right"));
+  EXPECT_EQ(ui().holder(2), engine().find("Right"));
 }
 
 TEST_F(UiEventsTest, ThePressGoesToTheTopmostTargetAndACaptionPassesItToItsButton) {
@@ -70,7 +70,7 @@ TEST_F(UiEventsTest, ThePressGoesToTheTopmostTargetAndACaptionPassesItToItsButto
   frame();
   EXPECT_TRUE(probe("Under").events.empty());
   EXPECT_EQ(probe("Go").events, (Events{"down 0 (450,50)"}));
-  EXPECT_EQ(ui->holder(0), engine().find("Go"));
+  EXPECT_EQ(ui().holder(0), engine().find("Go"));
 }
 
 TEST_F(UiEventsTest, ARectangleThatTakesNoPressesLetsItThrough) {
@@ -138,7 +138,7 @@ TEST_F(UiEventsTest, APressedObjectThatIsDestroyedGetsNothingMore) {
   input.pointer(1, PointerPhase::Move, {60, 60});
   input.pointer(1, PointerPhase::Up, {60, 60});
   frame();
-  EXPECT_EQ(ui->holder(1), nullptr);
+  EXPECT_EQ(ui().holder(1), nullptr);
   EXPECT_TRUE(probe("Right").events.empty());
 }
 
@@ -148,8 +148,8 @@ TEST_F(UiEventsTest, InactiveObjectsAndPressesOutsideEveryRectangleAreIgnored) {
   input.pointer(2, PointerPhase::Down, {700, 400});
   input.pointer(3, PointerPhase::Move, {250, 50});  // a hover, never pressed
   frame();
-  EXPECT_EQ(ui->holder(1), nullptr);
-  EXPECT_EQ(ui->holder(2), nullptr);
+  EXPECT_EQ(ui().holder(1), nullptr);
+  EXPECT_EQ(ui().holder(2), nullptr);
   EXPECT_TRUE(probe("Right").events.empty());
 }
 

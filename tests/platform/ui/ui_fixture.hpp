@@ -12,6 +12,7 @@
 #include "platform/input/input.hpp"
 #include "platform/ui/ui_components.hpp"
 #include "platform/ui/ui_events.hpp"
+#include "tests/support/test_world.hpp"
 
 namespace rc::test {
 
@@ -36,22 +37,13 @@ class Probe : public Component {
   }
 };
 
-class UiTest : public ::testing::Test {
+class UiTest : public ::testing::Test, public TestWorld {
  protected:
-  UiTest() {
-    log.set_console(false);
-    register_ui_components(registry);
+  UiTest() : TestWorld({.components = {register_ui_components}, .prefs = false, .ui = true}) {
     registry.add<Probe>("Probe");
   }
-
-  Engine& engine() {
-    if (!engine_) {
-      engine_ = std::make_unique<Engine>(registry, resources, log, random);
-      engine_->set_service<Input>(&input);
-      ui = UiEvents::install(*engine_);
-    }
-    return *engine_;
-  }
+  // The objects go before the prototypes they were made from.
+  ~UiTest() override { stop(); }
 
   // Instantiates a template given as JSON text ({"object": …}) as a scene root.
   GameObject& build(const std::string& json) {
@@ -68,15 +60,9 @@ class UiTest : public ::testing::Test {
 
   Probe& probe(const std::string& name) { return *engine().find(name)->get_component<Probe>(); }
   void frame() { engine().frame(0.02); }
+  UiEvents& ui() { return ui_events(); }
 
-  ComponentRegistry registry;
-  Resources resources;
-  Log log;
-  Random random;
-  Input input;
   std::vector<std::unique_ptr<Prototype>> prototypes;
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<UiEvents> ui;
 };
 
 }  // namespace rc::test
