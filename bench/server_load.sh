@@ -17,6 +17,8 @@
 # Needs a build in build/ (or BUILD=DIR) and Debian's wrk, sqlite3 and postgresql-15.
 # On a shared machine, give the servers and wrk their own cores, e.g.
 #   SERVER_CPUS=0-7 WRK_CPUS=8-11 bash bench/server_load.sh
+# and NICE=-15 (as root) runs them ahead of the other work there, which tells the time the
+# servers need from the time they wait for a core.
 # After each run the servers' own figures follow (`serve --latency-report`): the time from a
 # request read to its reply written, and each connection's wait for a worker thread; the load
 # average is printed with every run.
@@ -40,8 +42,9 @@ threads=${RCFLIGHT_BENCH_THREADS:-64}
 wrk_threads=4
 server_cpus=()
 wrk_cpus=()
-[ -n "${SERVER_CPUS:-}" ] && server_cpus=(taskset -c "$SERVER_CPUS")
-[ -n "${WRK_CPUS:-}" ] && wrk_cpus=(taskset -c "$WRK_CPUS")
+[ -n "${NICE:-}" ] && server_cpus=(nice -n "$NICE") && wrk_cpus=(nice -n "$NICE")
+[ -n "${SERVER_CPUS:-}" ] && server_cpus+=(taskset -c "$SERVER_CPUS")
+[ -n "${WRK_CPUS:-}" ] && wrk_cpus+=(taskset -c "$WRK_CPUS")
 work=$(mktemp -d /tmp/rcflight-load.XXXXXX)
 pids=()
 cleanup() {
@@ -105,6 +108,8 @@ seed_pg="$seed_sql SELECT 'bench', (100000 + i)::text, 'P' || (100000 + i), (i *
   FROM generate_series(0, $players - 1) AS i;"
 
 start_server() {  # DB OUT → sets $port
+  # Emptied here: the background start truncates it only once it runs, after the wait below began.
+  : >"$2"
   "${server_cpus[@]}" "$server" serve --listen 127.0.0.1:0 --behind-proxy --rate-limit 0 --threads "$threads" \
     --latency-report --db "$1" >"$2" 2>"$2.err" &
   pids+=($!)

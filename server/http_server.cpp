@@ -1,6 +1,7 @@
 #include "server/http_server.hpp"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -123,6 +124,13 @@ HttpServer::HttpServer(ServerOptions options) : options_(std::move(options)) {
   http_->set_write_timeout(options_.client_timeout, 0);
   http_->set_keep_alive_timeout(options_.client_timeout);
   http_->set_keep_alive_max_count(1000);
+  // httplib listens with a backlog of 5: the connections of a burst beyond it have their first
+  // packet dropped, and each of those clients waits a second to try again. The socket is kept
+  // here to listen again with the system's limit once bound.
+  http_->set_socket_options([this](socket_t sock) {
+    httplib::default_socket_options(sock);
+    listen_socket_ = sock;
+  });
   add_routes();
   if (options_.port == 0) {
     port_ = http_->bind_to_any_port(options_.host);
@@ -132,6 +140,7 @@ HttpServer::HttpServer(ServerOptions options) : options_(std::move(options)) {
       throw std::runtime_error("cannot listen on " + options_.host + ":" + std::to_string(options_.port));
     port_ = options_.port;
   }
+  if (::listen(listen_socket_, SOMAXCONN) != 0) throw std::runtime_error("cannot listen on " + options_.host);
 }
 
 HttpServer::~HttpServer() = default;

@@ -60,6 +60,7 @@ class HttpServer {
   std::unique_ptr<Services> services_;
   std::unique_ptr<httplib::Server> http_;
   int port_ = 0;
+  int listen_socket_ = -1;
   LatencyLog latency_;
 };
 

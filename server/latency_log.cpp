@@ -1,5 +1,6 @@
 #include "server/latency_log.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 

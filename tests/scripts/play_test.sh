@@ -11,25 +11,30 @@ work=$(mktemp -d /tmp/rcflight-play.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 fail() {
   echo "FAILED: $*" >&2
-  for f in "$work"/*.log "$work"/server/server.log; do [ -f "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }; done
+  for f in "$work"/*.out "$work"/*.log "$work"/server/server.log; do [ -f "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }; done
   exit 1
 }
-play() {  # NAME SECONDS SCRIPT-LINES… ; the run's log, report and last frame are $work/NAME.*
-  local name=$1 seconds=$2
+play() {  # NAME SECONDS SCRIPT-LINES… [-- GAME-OPTIONS…]; the run's log and report are $work/NAME.*
+  local name=$1 seconds=$2 lines=()
   shift 2
-  printf '%s\n' "$@" >"$work/$name.txt"
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do lines+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  printf '%s\n' "${lines[@]}" >"$work/$name.txt"
   RCFLIGHT_BUILD="$build" RCFLIGHT_PLAY_STATE="$work/server" SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null \
     bash scripts/play.sh --headless --autopilot --seconds "$seconds" --prefs "$work/prefs" \
-    --script "$work/$name.txt" --log "$work/$name.log" --report "$work/$name.json" \
-    --screenshot "$work/$name.png" >"$work/$name.out" 2>&1 || fail "the $name run exited with $?"
+    --script "$work/$name.txt" --log "$work/$name.log" --report "$work/$name.json" "$@" \
+    >"$work/$name.out" 2>&1 || fail "the $name run exited with $?"
   ! grep -i "error" "$work/$name.log" || fail "errors in the $name run's log"
 }
 
-# The intro hands over to the menu after 4 s.
-play leaderboard 12 \
+# The intro hands over to the menu after 4 s. Under AddressSanitizer, the headless screenshot's
+# offscreen GL driver leaves a few allocations behind at exit (in the driver, not the game): the
+# leak check is off for this run only.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" play leaderboard 12 \
   "4.5 click LeaderboardButton" \
   "5.5 press NicknameField 0.5 0.5" "5.6 release NicknameField" "6.0 type \"E2E Pilot\"" \
-  "6.5 click SetNicknameButton"
+  "6.5 click SetNicknameButton" \
+  -- --screenshot "$work/leaderboard.png"
 grep -q "^SubmitInitialData Result : E2E Pilot$" "$work/leaderboard.log" || fail "nickname not registered"
 grep -q "^FetchLeaderboard Result : ,E2E Pilot,[0-9]*,[0-9]*@$" "$work/leaderboard.log" || fail "no list with the player"
 [ "$(sqlite3 "$work/server/server.db" "SELECT nickname FROM players")" = "E2E Pilot" ] || fail "server has no E2E Pilot"

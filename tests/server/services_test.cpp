@@ -1,6 +1,7 @@
 // House ads, presence, the probe, the rate limit and the client address, over HTTPS on loopback.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -164,6 +165,33 @@ TEST_P(BehindProxyTest, SlowClientIsCutOff) {
   }
   close(fd);
   EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10));
+}
+
+// Phones open a connection per request: a burst of them must wait to be accepted, not have their
+// first packet dropped (each such client would try again only a second later).
+TEST_P(BehindProxyTest, ABurstOfNewConnectionsIsQueuedNotDropped) {
+  rcserver::HttpServer server(proxy_options());  // bound and listening, but accepting nothing yet
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<std::uint16_t>(server.port()));
+  inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+  std::vector<pollfd> burst;
+  for (int i = 0; i < 32; ++i) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ASSERT_GE(fd, 0);
+    connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    burst.push_back({fd, POLLOUT, 0});
+  }
+  // A queued connection is established at once; a dropped one stays pending past its retry at 1 s.
+  std::size_t established = 0;
+  for (pollfd& p : burst) {
+    int error = -1;
+    socklen_t size = sizeof error;
+    if (poll(&p, 1, 500) == 1 && getsockopt(p.fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0)
+      ++established;
+    close(p.fd);
+  }
+  EXPECT_EQ(established, burst.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BehindProxyTest, ::testing::Values("sqlite"),
