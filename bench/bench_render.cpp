@@ -31,7 +31,7 @@ class FreeFlight {
     if (!game_) return;
     game_->log().set_console(false);
     Engine& e = game_->engine();
-    e.load_scene_now("Menu");
+    game_->start_scene("Menu");
     game_->step_frames(1);
     first_frame_ms_ = std::chrono::duration<double, std::milli>(Clock::now() - o.started).count();
     click_button(e, "FreeFlightButton");

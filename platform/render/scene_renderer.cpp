@@ -29,39 +29,38 @@ namespace {
 
 // The model matrix is position, rotation and scale, so its inverse transpose is the matrix
 // itself with each column divided by its squared length: the normal needs no matrix of its own.
+// Light and fog are worked out per vertex: the shapes' faces and the terrain's cells are small
+// next to the fog's depth and the light's changes, and a software rasteriser shades many more
+// pixels than vertices.
 constexpr const char* kLitVertex = "#version 300 es\n" RC_FRAME_BLOCK R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in mat4 a_model;
 layout(location = 7) in vec4 a_tint;
-out vec3 v_world;
-out vec3 v_normal;
 out vec4 v_color;
 void main() {
   vec4 world = a_model * vec4(a_position, 1.0);
   mat3 m = mat3(a_model);
   vec3 squared = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-  v_world = world.xyz;
-  v_normal = m * (a_normal / max(squared, vec3(1e-30)));
-  v_color = a_color * a_tint;
+  vec3 n = normalize(m * (a_normal / max(squared, vec3(1e-30))));
+  float diffuse = max(dot(n, -u_light_dir.xyz), 0.0);
+  vec4 color = a_color * a_tint;
+  vec3 c = color.rgb * (u_ambient.rgb + u_light_color.rgb * diffuse);
+  float fog = 0.0;
+  if (u_fog_range.y > u_fog_range.x)
+    fog = clamp((distance(world.xyz, u_eye.xyz) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
+  v_color = vec4(mix(c, u_fog_color.rgb, fog), color.a);
   gl_Position = u_view_proj * world;
 }
 )";
 
-constexpr const char* kLitFragment = "#version 300 es\nprecision highp float;\n" RC_FRAME_BLOCK R"(
-in vec3 v_world;
-in vec3 v_normal;
+constexpr const char* kLitFragment = R"(#version 300 es
+precision mediump float;
 in vec4 v_color;
 out vec4 o_color;
 void main() {
-  vec3 n = normalize(v_normal);
-  float diffuse = max(dot(n, -u_light_dir.xyz), 0.0);
-  vec3 c = v_color.rgb * (u_ambient.rgb + u_light_color.rgb * diffuse);
-  float fog = 0.0;
-  if (u_fog_range.y > u_fog_range.x)
-    fog = clamp((distance(v_world, u_eye.xyz) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
-  o_color = vec4(mix(c, u_fog_color.rgb, fog), v_color.a);
+  o_color = v_color;
 }
 )";
 
