@@ -27,6 +27,9 @@ class FreeFlight {
     o.seed = 1;
     o.prefs_path = prefs_.string() + ".sqlite";
     o.vsync = false;
+    // The menu's connectivity probes would send a machine without internet to "NoNet"; in
+    // development mode nothing is probed.
+    o.dev = true;
     game_ = Game::create(o, &error_);
     if (!game_) return;
     game_->log().set_console(false);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 #include <iterator>
+#include <numbers>
 
 #include "platform/physics/terrain.hpp"
 #include "platform/render/camera.hpp"
@@ -104,6 +105,10 @@ constexpr int kTerrainPartsPerSide = 4;
 constexpr int kTerrainMinBlock = 16;
 
 constexpr int kMaxSegments = 128;
+constexpr int kFirstRoundShape = 2;  // shapes from here on have segments
+constexpr int kSphereShape = 4;
+constexpr int kMinDistantSegments = 4;
+constexpr float kOutlineTolerance = 0.5f;  // pixels
 constexpr const char* kShapes[] = {"box", "plane", "cylinder", "cone", "sphere", "torus"};
 constexpr int kShapeCount = int(std::size(kShapes));
 
@@ -161,18 +166,31 @@ SceneRenderer::~SceneRenderer() {
   if (frame_ubo_) glDeleteBuffers(1, &frame_ubo_);
 }
 
-int SceneRenderer::shape_mesh(const std::string& shape, int segments) {
-  const int index = shape_index(shape);
+int SceneRenderer::shape_mesh(int index, int segments) {
   if (index < 0) return -1;
-  const bool round = index >= 2;
+  const bool round = index >= kFirstRoundShape;
   const int segs = round ? std::clamp(segments, 3, kMaxSegments) : 0;
   int& id = mesh_ids_[std::size_t(index * (kMaxSegments + 1) + segs)];
   if (!id) {
-    meshes_.push_back(std::make_unique<GlMesh>(make_shape(shape, segs)));
+    meshes_.push_back(std::make_unique<GlMesh>(make_shape(kShapes[index], segs)));
     group_start_.resize(meshes_.size() + 1);
     id = int(meshes_.size());
   }
   return meshes_[std::size_t(id - 1)]->empty() ? -1 : id - 1;
+}
+
+// A round shape far away is drawn with fewer segments, halved while its outline stays within
+// half a pixel of the round one: a polygon of n sides around a circle r pixels wide departs from
+// it by about r π² / (2 n²).
+int SceneRenderer::distant_mesh(const Item& it, vec3 eye, float pixels_per_unit) {
+  if (it.shape < kFirstRoundShape || it.segments < 2 * kMinDistantSegments) return it.mesh_id;
+  const float distance = glm::length(vec3(it.bounds) - eye) - it.bounds.w;
+  if (distance <= 0.0f) return it.mesh_id;
+  const float pixels = it.round_radius * pixels_per_unit / distance;
+  const float needed = std::numbers::pi_v<float> * std::sqrt(pixels / (2.0f * kOutlineTolerance));
+  int segments = it.segments;
+  while (segments / 2 >= kMinDistantSegments && float(segments / 2) >= needed) segments /= 2;
+  return segments == it.segments ? it.mesh_id : shape_mesh(it.shape, segments);
 }
 
 const GlMesh& SceneRenderer::terrain_mesh(const Terrain& t) {
@@ -202,21 +220,32 @@ void SceneRenderer::collect(const GameObject& obj, const Pose* parent, Frame& f)
     if (!c->enabled()) continue;
     if (const auto* prim = dynamic_cast<const Primitive*>(c.get())) {
       if (prim->color.a <= 0.0f) continue;
-      const int id = shape_mesh(prim->shape, prim->segments);
+      const int shape = shape_index(prim->shape);
+      const int id = shape_mesh(shape, prim->segments);
       if (id < 0) continue;
       const mat4 model = model_matrix(pose.position, pose.rotation, pose.scale * prim->size);
       // A shape fills at most the unit box about its centre.
       const float radius =
           0.5f * std::sqrt(glm::dot(vec3(model[0]), vec3(model[0])) + glm::dot(vec3(model[1]), vec3(model[1])) +
                            glm::dot(vec3(model[2]), vec3(model[2])));
-      f.items.push_back({meshes_[std::size_t(id)].get(), id, {model, prim->color}, vec4(pose.position, radius)});
+      // Round about the local y axis; a sphere's rings follow the segments too.
+      const float across = std::max(glm::length(vec3(model[0])), glm::length(vec3(model[2])));
+      const float round_radius =
+          0.5f * (shape == kSphereShape ? std::max(across, glm::length(vec3(model[1]))) : across);
+      f.items.push_back({meshes_[std::size_t(id)].get(),
+                         id,
+                         shape,
+                         prim->segments,
+                         round_radius,
+                         {model, prim->color},
+                         vec4(pose.position, radius)});
     } else if (const auto* cam = dynamic_cast<const Camera*>(c.get())) {
       f.cameras.push_back(cam);
     } else if (const auto* terrain = dynamic_cast<const Terrain*>(c.get())) {
       const GlMesh& mesh = terrain_mesh(*terrain);
       if (!mesh.empty())
         f.items.push_back(
-            {&mesh, -1, {model_matrix(pose.position, pose.rotation, pose.scale), vec4(1.0f)}, vec4(0.0f)});
+            {&mesh, -1, -1, 0, 0.0f, {model_matrix(pose.position, pose.rotation, pose.scale), vec4(1.0f)}, vec4(0.0f)});
     } else if (const auto* light = dynamic_cast<const Light*>(c.get())) {
       if (!f.light) f.light = light;
     }
@@ -260,7 +289,7 @@ void SceneRenderer::draw_sky(const Camera& cam, const mat4& view_proj, vec3 eye)
 
 // Fills staged_ for one camera: the opaque primitives in view grouped by mesh (counted, then
 // placed), then the terrains, then the see-through primitives in scene order.
-void SceneRenderer::gather_visible(const Frame& f, const mat4& view_proj) {
+void SceneRenderer::gather_visible(const Frame& f, const mat4& view_proj, vec3 eye, float pixels_per_unit) {
   const std::array<vec4, 6> planes = view_planes(view_proj);
   opaque_.clear();
   blended_.clear();
@@ -274,18 +303,16 @@ void SceneRenderer::gather_visible(const Frame& f, const mat4& view_proj) {
       if (it.instance.tint.a < 1.0f) {
         blended_.push_back(int(i));
       } else {
-        opaque_.push_back(int(i));
-        ++group_start_[std::size_t(it.mesh_id) + 1];
+        const int mesh = distant_mesh(it, eye, pixels_per_unit);
+        opaque_.push_back({int(i), mesh});
+        ++group_start_[std::size_t(mesh) + 1];
       }
     }
   }
   for (std::size_t m = 1; m < group_start_.size(); ++m) group_start_[m] += group_start_[m - 1];
   staged_.resize(opaque_.size() + terrain_.size() + blended_.size());
   // Placed with the group starts moving up as they fill; each then ends where the next began.
-  for (int i : opaque_) {
-    const Item& it = f.items[std::size_t(i)];
-    staged_[group_start_[std::size_t(it.mesh_id)]++] = it.instance;
-  }
+  for (const auto& [i, mesh] : opaque_) staged_[group_start_[std::size_t(mesh)]++] = f.items[std::size_t(i)].instance;
   std::size_t at = opaque_.size();
   for (int i : terrain_) staged_[at++] = f.items[std::size_t(i)].instance;
   for (int i : blended_) staged_[at++] = f.items[std::size_t(i)].instance;
@@ -350,7 +377,9 @@ void SceneRenderer::draw_camera(const Camera& cam, const Frame& f, const Viewpor
   glBindBuffer(GL_UNIFORM_BUFFER, frame_ubo_);
   glBufferData(GL_UNIFORM_BUFFER, sizeof block, &block, GL_STREAM_DRAW);
   glBindBufferBase(GL_UNIFORM_BUFFER, 0, frame_ubo_);
-  gather_visible(f, view_proj);
+  // The shapes' outlines are judged in pixels: one unit at unit distance spans this many.
+  const float pixels_per_unit = 0.5f * float(vp.height) / std::tan(glm::radians(cam.fieldOfView) * 0.5f);
+  gather_visible(f, view_proj, eye, pixels_per_unit);
 
   lit_.use();
   glEnable(GL_DEPTH_TEST);

@@ -6,9 +6,11 @@
 // Drawing is batched so that a frame costs a few draw calls whatever the number of objects:
 // every frame the scene walk gathers each primitive's world matrix and tint; per camera the ones
 // in view (by bounding sphere) are grouped by mesh into one instance buffer, and each mesh is
-// drawn once, instanced. The camera's matrices, light and fog go into one uniform buffer. The
-// terrain is drawn in parts, nearest first, so near hills hide far ones before they are shaded;
-// see-through primitives are drawn one by one in scene order after the sky.
+// drawn once, instanced. A round shape far away is drawn with a mesh of fewer segments while
+// its outline stays within half a pixel of the full one. The camera's matrices, light and fog
+// go into one uniform buffer. The terrain is drawn in parts, nearest first, so near hills hide
+// far ones before they are shaded; see-through primitives are drawn one by one in scene order
+// after the sky.
 #include <map>
 #include <memory>
 #include <string>
@@ -52,6 +54,9 @@ class SceneRenderer {
   struct Item {
     const GlMesh* mesh;
     int mesh_id;  // index into meshes_, or -1 for a terrain
+    int shape;    // shape index, for a coarser mesh of a round shape far away
+    int segments;
+    float round_radius;  // world radius of the round outline the segments follow
     Instance instance;
     vec4 bounds;  // world centre and radius of a sphere around the primitive
   };
@@ -69,9 +74,10 @@ class SceneRenderer {
   void collect(const GameObject& obj, const Pose* parent, Frame& f);
   void draw_camera(const Camera& cam, const Frame& f, const Viewport& vp);
   void draw_sky(const Camera& cam, const mat4& view_proj, vec3 eye);
-  void gather_visible(const Frame& f, const mat4& view_proj);
+  void gather_visible(const Frame& f, const mat4& view_proj, vec3 eye, float pixels_per_unit);
+  int distant_mesh(const Item& it, vec3 eye, float pixels_per_unit);
   void draw_terrains(const Frame& f, const mat4& view_proj, vec3 eye);
-  int shape_mesh(const std::string& shape, int segments);
+  int shape_mesh(int shape, int segments);
   const GlMesh& terrain_mesh(const Terrain& t);
 
   GlProgram lit_, sky_;
@@ -95,9 +101,10 @@ class SceneRenderer {
   // Kept between frames so a frame allocates nothing once the scene is drawn.
   Frame frame_;
   InstanceBuffer instances_;
-  std::vector<Instance> staged_;                 // this camera's instances: opaque by mesh, terrains, see-through
-  std::vector<int> opaque_, blended_, terrain_;  // items in view
-  std::vector<std::size_t> group_start_;         // first staged instance of each mesh's group
+  std::vector<Instance> staged_;             // this camera's instances: opaque by mesh, terrains, see-through
+  std::vector<std::pair<int, int>> opaque_;  // items in view, each with the mesh it is drawn with
+  std::vector<int> blended_, terrain_;       // items in view
+  std::vector<std::size_t> group_start_;     // first staged instance of each mesh's group
   std::vector<std::pair<float, const MeshPart*>> visible_;  // terrain parts in view, by squared distance
 };
 

@@ -166,6 +166,38 @@ TEST_F(WindowTest, PrimitivesOfOneShapeShareADrawCallAndEachShowsWhereItIs) {
   EXPECT_GT(p.at(234, 240).r, 0.3f);
 }
 
+// Far away a round shape is drawn with fewer segments; it must still be the same shape, as wide
+// as it should be: 4 m across at 200 m is about 8 pixels in the 800 x 480 window.
+TEST_F(WindowTest, DistantRoundShapesKeepTheirOutline) {
+  build(R"({"object": {"name": "World", "children": [
+    {"name": "Eye", "components": [{"type": "Camera", "fogEnd": 0}]},
+    {"name": "Cylinder", "position": [-30, 0, 200], "components": [
+      {"type": "Primitive", "shape": "cylinder", "size": [4, 8, 4], "segments": 32, "color": [1, 0, 0, 1]}]},
+    {"name": "Cone", "position": [0, 0, 200], "components": [
+      {"type": "Primitive", "shape": "cone", "size": [4, 8, 4], "segments": 32, "color": [1, 0, 0, 1]}]},
+    {"name": "Sphere", "position": [30, 0, 200], "components": [
+      {"type": "Primitive", "shape": "sphere", "size": [4, 4, 4], "segments": 32, "color": [1, 0, 0, 1]}]}]}})");
+  const Picture p = shoot("rc_render_distant.png");
+  // Red pixels along the middle row around each shape's centre; a cone is half as wide there.
+  const auto width = [&](int centre) {
+    int n = 0;
+    for (int x = centre - 25; x <= centre + 25; ++x) {
+      const vec3 c = p.at(x, 240);
+      n += c.r > 0.3f && c.g < 0.15f;
+    }
+    return n;
+  };
+  const struct {
+    const char* shape;
+    int centre, lo, hi;
+  } cases[] = {{"cylinder", 338, 7, 10}, {"cone", 400, 3, 6}, {"sphere", 462, 7, 10}};
+  for (const auto& c : cases) {
+    const int w = width(c.centre);
+    EXPECT_GE(w, c.lo) << c.shape;
+    EXPECT_LE(w, c.hi) << c.shape;
+  }
+}
+
 TEST_F(WindowTest, DrawsTheTerrainGridGreenBelowTheHorizon) {
   build(R"({"object": {"name": "World", "children": [
     {"name": "Eye", "position": [0, 20, -90], "rotation": [20, 0, 0], "components": [{"type": "Camera"}]},
