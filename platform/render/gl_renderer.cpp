@@ -2,7 +2,6 @@
 
 #include <epoxy/gl.h>
 
-#include <cstdio>
 #include <filesystem>
 
 #include "platform/render/scene_renderer.hpp"
@@ -28,15 +27,6 @@ double ms_since(std::chrono::steady_clock::time_point t) {
 }
 
 }  // namespace
-
-std::string describe(const RenderStats& s) {
-  const double n = double(std::max(s.frames, 1L));
-  char line[160];
-  std::snprintf(line, sizeof line, "Frames: %ld in %.2f s (%.1f per second), CPU per frame %.2f ms, swap %.2f ms",
-                s.frames, s.seconds, s.seconds > 0.0 ? double(s.frames) / s.seconds : 0.0, s.total_cpu_ms / n,
-                s.total_swap_ms / n);
-  return line;
-}
 
 GlRenderer::GlRenderer(Key, Engine& engine, GlSurface& surface) : engine_(engine), surface_(surface) {}
 

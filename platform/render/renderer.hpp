@@ -18,9 +18,6 @@ struct RenderStats {
   double total_cpu_ms = 0.0, total_swap_ms = 0.0;
 };
 
-// "Frames: N in S s (F per second), CPU per frame X ms, swap Y ms".
-std::string describe(const RenderStats& s);
-
 class Renderer : public FrameListener {
  public:
   // Draws the current state once more and writes it to a PNG now (the last frame, at exit).
