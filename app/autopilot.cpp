@@ -56,7 +56,9 @@ Autopilot::Autopilot(Engine& engine, Input& input) : engine_(engine), input_(inp
 void Autopilot::before_frame() {
   RCToy* toy = RCToy::instance.get();
   if (toy && toy->object().destroyed()) toy = nullptr;
-  if (toy != flying_) {
+  // A new airplane, or the one flown is gone (its reference reads as missing).
+  const bool lost = flying_.was_set() && !flying_;
+  if (lost || toy != flying_.get()) {
     lift(throttle_);
     lift(stick_);
     flying_ = toy;

@@ -52,7 +52,7 @@ class Autopilot : public FrameListener {
   Input& input_;
   Finger throttle_{kThrottleFinger, "ThrottleControl"};
   Finger stick_{kStickFinger, "StickControl"};
-  const RCToy* flying_ = nullptr;
+  ComponentRef<const RCToy> flying_;  // missing once its airplane is gone, even if another takes its place
   PilotCommand last_;
   vec3 circle_centre_{0.0f};
 };

@@ -16,6 +16,8 @@ class ComponentRef {
   T* get() const noexcept { return object_ ? component_ : nullptr; }
   T* operator->() const noexcept { return get(); }
   explicit operator bool() const noexcept { return bool(object_); }
+  // Whether it was set to a component at all (even one whose object is gone since).
+  bool was_set() const noexcept { return object_.was_set(); }
 
  private:
   ObjectRef object_;
