@@ -261,8 +261,11 @@ int SceneRenderer::draw(const Engine& engine, const Viewport& vp) {
   for (auto& [t, m] : terrains_) m.seen = false;
   engine.for_each_root([&](const GameObject& root) { collect(root, nullptr, f); });
   std::erase_if(terrains_, [](const auto& e) { return !e.second.seen; });
-  std::stable_sort(f.cameras.begin(), f.cameras.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  // Cameras by depth, equal depths in scene order: an insertion sort over the few cameras, because
+  // std::stable_sort asks the heap for a buffer every frame.
+  for (std::size_t i = 1; i < f.cameras.size(); ++i)
+    for (std::size_t j = i; j > 0 && f.cameras[j]->depth < f.cameras[j - 1]->depth; --j)
+      std::swap(f.cameras[j], f.cameras[j - 1]);
   draw_calls_ = 0;
   glViewport(vp.x, vp.y, vp.width, vp.height);
   glEnable(GL_SCISSOR_TEST);
