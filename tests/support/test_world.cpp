@@ -12,16 +12,17 @@
 
 namespace rc::test {
 
-TestWorld::TestWorld(WorldSpec spec) : random(spec.seed), numbers(spec.locale), spec_(std::move(spec)) {
+TestWorld::TestWorld(WorldOptions options)
+    : random(options.seed), numbers(options.locale), options_(std::move(options)) {
   log.set_console(false);
-  for (auto add : spec_.components) add(registry);
-  if (spec_.content) {
+  for (auto add : options_.components) add(registry);
+  if (options_.content) {
     settings.content_dir = RC_SOURCE_DIR "/content";
     const auto errors = load_content(settings.content_dir, registry, resources);
     EXPECT_TRUE(errors.empty()) << errors.front();
   }
-  if (spec_.prefs) reopen_prefs();
-  if (spec_.web) web_ = std::make_unique<TestWeb>(dir);
+  if (options_.prefs) reopen_prefs();
+  if (options_.web) web_ = std::make_unique<TestWeb>(dir);
 }
 
 TestWorld::~TestWorld() { stop(); }
@@ -65,20 +66,20 @@ Engine& TestWorld::start(const std::string& scene) {
   e.set_service<NumberFormat>(&numbers);
   e.set_service<LinkService>(&links);
   e.set_service<Input>(&input);
-  if (spec_.web) {
-    net_ = std::make_unique<HttpClient>(HttpClientOptions{web_->ca_file, spec_.stall_seconds});
+  if (options_.web) {
+    net_ = std::make_unique<HttpClient>(HttpClientOptions{web_->ca_file, options_.stall_seconds});
     e.set_service<HttpClient>(net_.get());
     e.add_listener(FramePhase::Replies, net_.get());
   }
-  if (spec_.ads) {
+  if (options_.ads) {
     e.set_service<Display>(&display);
     primary_ = std::make_unique<SimulatedPrimaryNetwork>(e, primary_options);
     e.set_service<PrimaryAdNetwork>(primary_.get());
     video_ = std::make_unique<SimulatedVideoNetwork>(e, video_options);
     e.set_service<VideoAdNetwork>(video_.get());
   }
-  if (spec_.physics) physics_ = PhysicsWorld::install(e);
-  if (spec_.ui) ui_ = UiEvents::install(e);
+  if (options_.physics) physics_ = PhysicsWorld::install(e);
+  if (options_.ui) ui_ = UiEvents::install(e);
   if (!scene.empty()) {
     EXPECT_TRUE(e.load_scene_now(scene)) << scene;
     e.run_safe_point();

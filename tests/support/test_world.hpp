@@ -1,5 +1,5 @@
 #pragma once
-// One game world for tests, built from a WorldSpec: the component folders it knows, the
+// One game world for tests, built from its WorldOptions: the component folders it knows, the
 // game's content or none, a preference file in a temporary folder, and on request physics, the
 // UI event system, the web client with a loopback HTTPS server that it trusts, and the two
 // simulated ad networks. Each start() is a new start of the game over the same preference file:
@@ -34,7 +34,7 @@ namespace rc::test {
 class HttpsTestServer;
 struct TestWeb;
 
-struct WorldSpec {
+struct WorldOptions {
   // The component folders, as their register functions (register_all_components for all).
   std::vector<void (*)(ComponentRegistry&)> components;
   bool content = false;  // the game's own content folder, under the test's scenes
@@ -50,7 +50,7 @@ struct WorldSpec {
 
 class TestWorld {
  public:
-  explicit TestWorld(WorldSpec spec);
+  explicit TestWorld(WorldOptions options);
   ~TestWorld();
   TestWorld(const TestWorld&) = delete;
   TestWorld& operator=(const TestWorld&) = delete;
@@ -94,7 +94,7 @@ class TestWorld {
   SimulatedAdOptions primary_options, video_options;
 
  private:
-  WorldSpec spec_;
+  WorldOptions options_;
   TempDir temp_{"rc_world"};
 
  public:
