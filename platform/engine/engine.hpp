@@ -104,8 +104,8 @@ class Engine {
     services_[std::type_index(typeid(T))] = s;
     return *s;
   }
-  // Only for a facility that may be absent and has no default: the sound output, when OpenAL
-  // offers no device at all. Null when none is registered.
+  // Only for a facility that may be absent and has no default: the sound output (OpenAL may
+  // offer no device at all), the two ad networks and the display. Null when none is registered.
   template <class T>
   T* find_service() const {
     auto it = services_.find(std::type_index(typeid(T)));

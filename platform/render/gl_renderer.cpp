@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "platform/render/scene_renderer.hpp"
@@ -60,7 +61,7 @@ void GlRenderer::render() {
   glViewport(0, 0, dw_, dh_);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  stats_.cameras = scene_->draw(engine_, vp_);
+  scene_->draw(engine_, vp_);
   ui_->draw(engine_, vp_);
   stats_.draw_calls = scene_->draw_calls() + ui_->draw_calls();
   stats_.cpu_ms = ms_since(start);
@@ -79,19 +80,7 @@ void GlRenderer::after_frame() {
     write_screenshot(screenshot_path_);
     screenshot_path_.clear();
   }
-  const auto swap_start = std::chrono::steady_clock::now();
   surface_.swap();
-  const auto end = std::chrono::steady_clock::now();
-  stats_.swap_ms = std::chrono::duration<double, std::milli>(end - swap_start).count();
-  if (!drew_) {
-    drew_ = true;
-    first_frame_end_ = end;
-    return;
-  }
-  ++stats_.frames;
-  stats_.seconds = std::chrono::duration<double>(end - first_frame_end_).count();
-  stats_.total_cpu_ms += stats_.cpu_ms;
-  stats_.total_swap_ms += stats_.swap_ms;
 }
 
 bool GlRenderer::save_screenshot(const std::string& path) {

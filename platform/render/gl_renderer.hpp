@@ -1,7 +1,6 @@
 #pragma once
 // The GL renderer: after each frame it draws the scene's cameras and the UI into its surface,
 // letterboxed, and swaps; screenshots read the drawn picture back.
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -48,8 +47,6 @@ class GlRenderer final : public Renderer {
   int dw_ = kReferenceWidth, dh_ = kReferenceHeight;
   std::string screenshot_path_;
   RenderStats stats_;
-  std::chrono::steady_clock::time_point first_frame_end_;
-  bool drew_ = false;
 };
 
 // A window and its two backends, as a windowed run plugs them in.

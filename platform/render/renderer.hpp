@@ -8,14 +8,8 @@
 namespace rc {
 
 struct RenderStats {
-  int cameras = 0;
   int draw_calls = 0;
-  double cpu_ms = 0.0;   // building and submitting the frame, up to the swap
-  double swap_ms = 0.0;  // the swap, where the driver finishes the frame
-  // Totals over the frames after the first, which also builds the shaders and meshes.
-  long frames = 0;
-  double seconds = 0.0;  // wall time from the end of the first frame to the end of the last
-  double total_cpu_ms = 0.0, total_swap_ms = 0.0;
+  double cpu_ms = 0.0;  // building and submitting the frame, up to the swap
 };
 
 class Renderer : public FrameListener {
