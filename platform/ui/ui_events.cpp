@@ -102,7 +102,7 @@ void UiEvents::handle_pointer(const InputEvent& change, const std::vector<GameOb
       if (held != presses_.end()) {
         const Press old = held->second;
         presses_.erase(held);
-        deliver(old.object, {change.id, change.position, old.camera}, &Component::on_pointer_up);
+        deliver(old.object, {change.id, change.position, old.camera.get()}, &Component::on_pointer_up);
       }
       GameObject* hit = ui_hit(order, change.position);
       GameObject* target = hit ? handler_of(hit) : nullptr;
@@ -110,18 +110,18 @@ void UiEvents::handle_pointer(const InputEvent& change, const std::vector<GameOb
       const Canvas* canvas = canvas_of(*hit);
       const Press press{target, canvas ? canvas->camera_component() : nullptr};
       presses_[change.id] = press;
-      deliver(*target, {change.id, change.position, press.camera}, &Component::on_pointer_down);
+      deliver(*target, {change.id, change.position, press.camera.get()}, &Component::on_pointer_down);
       return;
     }
     case PointerPhase::Move:
       if (held != presses_.end())
-        deliver(held->second.object, {change.id, change.position, held->second.camera}, &Component::on_drag);
+        deliver(held->second.object, {change.id, change.position, held->second.camera.get()}, &Component::on_drag);
       return;
     case PointerPhase::Up:
       if (held != presses_.end()) {
         const Press p = held->second;
         presses_.erase(held);
-        deliver(p.object, {change.id, change.position, p.camera}, &Component::on_pointer_up);
+        deliver(p.object, {change.id, change.position, p.camera.get()}, &Component::on_pointer_up);
       }
       return;
   }

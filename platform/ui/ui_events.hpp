@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/engine/component_ref.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/ui/ui_layout.hpp"
@@ -35,8 +36,8 @@ class UiEvents : public FrameListener {
 
  private:
   struct Press {
-    ObjectRef object;  // missing once the pressed object is freed
-    const Component* camera;
+    ObjectRef object;                      // missing once the pressed object is freed
+    ComponentRef<const Component> camera;  // likewise: a canvas's camera may go while a finger is down
   };
   void deliver(const ObjectRef& to, const PointerEvent& ev, void (Component::*hook)(const PointerEvent&));
   void drop_lost_presses(const std::vector<GameObject*>& order);

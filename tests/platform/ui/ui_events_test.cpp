@@ -142,6 +142,28 @@ TEST_F(UiEventsTest, APressedObjectThatIsDestroyedGetsNothingMore) {
   EXPECT_TRUE(probe("Right").events.empty());
 }
 
+// A canvas drawn by a camera: the camera object can be destroyed while a finger is still down.
+class UiEventsCameraTest : public UiTest {};
+
+TEST_F(UiEventsCameraTest, APressOutlivesItsCanvasCameraWithoutReachingIt) {
+  build(R"({"object": {"name": "UI", "components": [{"type": "Canvas", "camera": {"ref": "Cam"}}], "children": [
+    {"name": "Cam", "components": [{"type": "Probe", "label": "camera"}]},
+    {"name": "Pad", "components": [
+       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [100, 100]},
+       {"type": "Image"}, {"type": "Probe"}]}]}})");
+  const Component* camera = engine().find("Cam")->components().front().get();
+  input.pointer(1, PointerPhase::Down, {50, 50});
+  frame();
+  engine().destroy(*engine().find("Cam"));
+  frame();
+  input.pointer(1, PointerPhase::Move, {60, 60});
+  input.pointer(1, PointerPhase::Up, {60, 60});
+  frame();
+  Probe& pad = probe("Pad");
+  EXPECT_EQ(pad.events, (Events{"down 1 (50,50)", "drag 1 (60,60)", "up 1 (60,60)"}));
+  EXPECT_EQ(pad.cameras, (std::vector<const Component*>{camera, nullptr, nullptr}));
+}
+
 TEST_F(UiEventsTest, InactiveObjectsAndPressesOutsideEveryRectangleAreIgnored) {
   engine().find("Left")->set_active(false);
   input.pointer(1, PointerPhase::Down, {50, 50});

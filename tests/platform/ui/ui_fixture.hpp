@@ -19,7 +19,8 @@ namespace rc::test {
 class Probe : public Component {
  public:
   std::string label;
-  std::vector<std::string> events;  // "down 1 (x,y)", "drag …", "up …", "call Hit"
+  std::vector<std::string> events;        // "down 1 (x,y)", "drag …", "up …", "call Hit"
+  std::vector<const Component*> cameras;  // each pointer event's press camera
 
   static void describe(Schema<Probe>& s) {
     s.field("label", &Probe::label);
@@ -32,6 +33,7 @@ class Probe : public Component {
 
  private:
   void record(const char* what, const PointerEvent& ev) {
+    cameras.push_back(ev.press_camera);
     events.push_back(std::string(what) + " " + std::to_string(ev.pointer_id) + " (" +
                      std::to_string(int(ev.position.x)) + "," + std::to_string(int(ev.position.y)) + ")");
   }
