@@ -7,8 +7,12 @@
 // the C and C++ runtimes decides, so the GL driver's own allocations (Mesa, LLVM, the GL
 // dispatch and loader) and the window system's (SDL, X11, xcb, D-Bus) are counted on their own,
 // and everything else, the game and the libraries it calls itself, counts as the game's.
+//
+// Tracing: while `tracing` is set (a benchmark sets it around what it counts when the
+// environment has RC_ALLOC_TRACE=1), every allocation writes its call stack to standard error.
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -24,6 +28,7 @@ struct ThreadAllocations {
 inline thread_local bool watched = false;
 inline thread_local bool classifying = false;
 inline thread_local ThreadAllocations by_caller;
+inline thread_local bool tracing = false;
 
 inline bool named(const char* file, std::initializer_list<const char*> parts) {
   for (const char* p : parts)
@@ -60,8 +65,22 @@ inline void watch_this_thread() {
   watched = true;
 }
 
+// Written without the heap: backtrace_symbols_fd formats straight to the file.
+inline void trace() {
+  void* frames[48];
+  const int n = backtrace(frames, 48);
+  static const char kHead[] = "-- allocation\n";
+  (void)!write(2, kHead, sizeof kHead - 1);
+  backtrace_symbols_fd(frames, n, 2);
+}
+
 inline void count(void* caller) {
   allocations.fetch_add(1, std::memory_order_relaxed);
+  if (tracing && !classifying) {
+    classifying = true;
+    trace();
+    classifying = false;
+  }
   if (watched && !classifying) {
     classifying = true;
     classify(caller);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -64,9 +65,13 @@ bool fly_mission(benchmark::State& state, bool headless, Before before, After af
     return false;
   }
   std::size_t loads = e.scene_loads().size();
+  const bool trace = std::getenv("RC_ALLOC_TRACE") != nullptr;
   for (long frames = 0; e.active_scene() == "Flight" && frames < 100 * 50; ++frames) {
     before();
+    if (trace) std::fprintf(stderr, "== frame %ld\n", frames);
+    bench::tracing = trace;
     game->step_frames(1);
+    bench::tracing = false;
     if (e.scene_loads().size() != loads) break;  // the results' load ends the mission
     after();
   }

@@ -5,6 +5,8 @@
 
 namespace rc {
 
-std::string coin_text(const Engine& engine, int amount) { return engine.service<NumberFormat>().grouped(amount); }
+void write_coin_text(const Engine& engine, int amount, std::string& out) {
+  engine.service<NumberFormat>().grouped(amount, out);
+}
 
 }  // namespace rc

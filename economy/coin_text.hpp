@@ -7,7 +7,8 @@ namespace rc {
 
 class Engine;
 
-// Through the engine's number format; English grouping when none is installed.
-std::string coin_text(const Engine& engine, int amount);
+// Through the engine's number format (English grouping when none is installed), written over
+// `out` and reusing its storage (a Text's string during play).
+void write_coin_text(const Engine& engine, int amount, std::string& out);
 
 }  // namespace rc

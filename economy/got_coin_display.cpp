@@ -13,7 +13,7 @@ void GotCoinDisplay::on_activate() {
   if (!text)
     engine().log().error("GotCoinDisplay on " + object().name() + " has no cointext with a Text");
   else
-    text->set_text(coin_text(engine(), QuorelCoins::cc ? QuorelCoins::cc->currentearnedcoin : 0));
+    write_coin_text(engine(), QuorelCoins::cc ? QuorelCoins::cc->currentearnedcoin : 0, text->text);
   start_routine(DestroyCD(1.5f));
 }
 

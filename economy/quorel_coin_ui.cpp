@@ -26,7 +26,7 @@ void QuorelCoinUI::show_balance() {
   const int balance = QuorelCoins::cc ? QuorelCoins::cc->currentcoin : 0;
   // The grouping is only worked out again when the balance changed.
   if (shown_once_ && balance == shown_) return;
-  text->set_text(coin_text(engine(), balance));
+  write_coin_text(engine(), balance, text->text);
   shown_ = balance;
   shown_once_ = true;
 }

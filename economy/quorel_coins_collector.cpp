@@ -19,8 +19,9 @@ void QuorelCoinsCollector::on_activate() {
 Routine QuorelCoinsCollector::ScanCoins() {
   // By then every coin that came with the scene carries its qualified name.
   co_await wait_seconds(1.5f);
-  for (GameObject* coin : engine().find_all_with_tag(kCoinTag))
-    if (CollectedCoinsString.find(coin->name()) != std::string::npos) engine().destroy(*coin);
+  engine().for_each_with_tag(kCoinTag, [this](GameObject& coin) {
+    if (CollectedCoinsString.find(coin.name()) != std::string::npos) engine().destroy(coin);
+  });
 }
 
 void QuorelCoinsCollector::on_trigger_enter(GameObject& other) {

@@ -44,6 +44,18 @@ void* BlockPool::take(std::size_t size) {
   return ::operator new((cls + 1) * kGrain);
 }
 
+void BlockPool::stock(int count) {
+  if (!kRecycle || closed_) return;
+  Lists& l = lists_;
+  count = count < kKeep ? count : kKeep;
+  for (std::size_t cls = 0; cls < kClasses; ++cls) {
+    while (l.count[cls] < count) {
+      l.head[cls] = ::new (::operator new((cls + 1) * kGrain)) Block{l.head[cls]};
+      ++l.count[cls];
+    }
+  }
+}
+
 void BlockPool::give(void* p, std::size_t size) noexcept {
   if (!p) return;
   const std::size_t cls = size == 0 ? 0 : (size - 1) / kGrain;

@@ -12,9 +12,14 @@ class BlockPool {
  public:
   static void* take(std::size_t size);
   static void give(void* p, std::size_t size) noexcept;
+  // Tops every size class of this thread up to `count` free blocks, so the first few things of
+  // each size made during play (the first alert, the first ring entering the physics world)
+  // find memory waiting too. Called when a scene loads.
+  static void stock(int count);
+  static constexpr std::size_t kMaxSize = 2048;
 
  private:
-  static constexpr std::size_t kGrain = 64, kClasses = 32;
+  static constexpr std::size_t kGrain = 64, kClasses = kMaxSize / kGrain;
   static constexpr int kKeep = 128;
   struct Block {
     Block* next;

@@ -1,12 +1,20 @@
 #include "platform/engine/engine.hpp"
 
 #include <algorithm>
+#include <utility>
+
+#include "platform/engine/block_pool.hpp"
 
 namespace rc {
 
 namespace {
 // Sums of frame lengths drift by a few ulps; a wait of 1 s after 50 frames of 0.02 s is over.
 constexpr double kTimeEpsilon = 1e-7;
+// Free blocks of each size kept ready after a load: a scene's first alerts, pop-ups, rings
+// entering the physics world and Bullet's contact pairs take no more than this before freed
+// ones come back.
+constexpr int kStockedBlocks = 24;
+constexpr std::size_t kListHeadroom = 64;
 }  // namespace
 
 Engine::Engine(const ComponentRegistry& registry, const Resources& resources, Log& log, Random& random)
@@ -78,6 +86,8 @@ void Engine::frame(double dt) {
 
   flush_destroyed();
   if (lists_dirty_) compact_lists();
+  // At the end of a load's frame, once the new scene is activated and has stepped once.
+  if (std::exchange(loaded_this_frame_, false)) make_room_for_play();
 
   for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i].listener->after_frame();
 }
@@ -318,10 +328,10 @@ GameObject* find_in(const GameObject& o, std::string_view name) {
     if (GameObject* f = find_in(*c, name)) return f;
   return nullptr;
 }
-void collect_tag(const GameObject& o, std::string_view tag, std::vector<GameObject*>& out) {
+void visit_tag(const GameObject& o, std::string_view tag, const std::function<void(GameObject&)>& fn) {
   if (!o.active_self()) return;
-  if (o.tag() == tag) out.push_back(const_cast<GameObject*>(&o));
-  for (const auto& c : o.children()) collect_tag(*c, tag, out);
+  if (o.tag() == tag) fn(const_cast<GameObject&>(o));
+  for (const auto& c : o.children()) visit_tag(*c, tag, fn);
 }
 GameObject* find_tag_in(const GameObject& o, std::string_view tag) {
   if (!o.active_self()) return nullptr;
@@ -354,9 +364,13 @@ GameObject* Engine::find_with_tag(std::string_view tag) const {
 
 std::vector<GameObject*> Engine::find_all_with_tag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  for (const auto& r : scene_roots_) collect_tag(*r, tag, out);
-  for (const auto& r : kept_roots_) collect_tag(*r, tag, out);
+  for_each_with_tag(tag, [&](GameObject& o) { out.push_back(&o); });
   return out;
+}
+
+void Engine::for_each_with_tag(std::string_view tag, const std::function<void(GameObject&)>& fn) const {
+  for (const auto& r : scene_roots_) visit_tag(*r, tag, fn);
+  for (const auto& r : kept_roots_) visit_tag(*r, tag, fn);
 }
 
 void Engine::for_each_object(const std::function<void(GameObject&)>& fn) const {
@@ -471,6 +485,25 @@ void Engine::perform_load(const std::string& name) {
   active_scene_ = name;
   scene_loads_.push_back({name, time_, frame_count_});
   instantiate(*scene);
+  loaded_this_frame_ = true;
+}
+
+void Engine::make_room_for_play() {
+  // What play adds to the lists (alerts, pop-ups, beeps and their hooks and routines) then fits
+  // in what was reserved here.
+  auto room = [](auto& list) { list.reserve(std::max(list.capacity(), 2 * list.size() + kListHeadroom)); };
+  room(scene_roots_);
+  room(pending_);
+  room(activation_batch_);
+  room(pending_destroy_);
+  room(destroy_batch_);
+  room(destroy_tops_);
+  room(update_list_);
+  room(fixed_list_);
+  room(late_list_);
+  room(routine_owners_);
+  room(finished_while_running_);
+  BlockPool::stock(kStockedBlocks);
 }
 
 void Engine::call(const CallBinding& b) {

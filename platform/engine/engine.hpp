@@ -148,6 +148,8 @@ class Engine {
   GameObject* find(std::string_view name) const;
   GameObject* find_with_tag(std::string_view tag) const;
   std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
+  // The same objects, in the same order, handed to fn without building a list.
+  void for_each_with_tag(std::string_view tag, const std::function<void(GameObject&)>& fn) const;
   void for_each_object(const std::function<void(GameObject&)>& fn) const;
   std::vector<GameObject*> roots() const;
   // Calls fn on each root, scene roots first, without copying the list; roots added meanwhile
@@ -188,6 +190,8 @@ class Engine {
   void enable(Component& c);
   void disable(Component& c);
   void run_batch(std::vector<Component*>& list, void (Component::*hook)());
+  // After a load: room in the engine's lists and the block pool for what play makes.
+  void make_room_for_play();
   void run_routines();
   void perform_load(const std::string& name);
   void flush_destroyed();
@@ -231,6 +235,7 @@ class Engine {
   std::string pending_async_load_;
   long long async_requested_frame_ = 0;
   std::vector<SceneLoadRecord> scene_loads_;
+  bool loaded_this_frame_ = false;
   // The defaults service() made. Last, so they go first after the destructor has removed every
   // object, while the rest of the engine still stands.
   mutable std::vector<std::shared_ptr<void>> fallbacks_;

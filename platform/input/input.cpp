@@ -124,7 +124,11 @@ std::optional<Touch> Input::touch(int index) const {
 }
 
 void Input::take_events(std::vector<InputEvent>& out) {
+  // Both vectors get room for a busy frame's events the first time, not in the middle of play.
+  constexpr std::size_t kRoom = 64;
   out.clear();
+  if (out.capacity() < kRoom) out.reserve(kRoom);
+  if (events_.capacity() < kRoom) events_.reserve(kRoom);
   out.swap(events_);
   pressed_ = 0;
   for (const InputEvent& e : out)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/physics/bullet_convert.hpp"
+#include "platform/physics/bullet_memory.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/world_pose.hpp"
@@ -64,6 +65,8 @@ Collider* collider_of(const btCollisionObject* obj, int child_index) {
 }
 
 }  // namespace
+
+const bool PhysicsWorld::bullet_memory_ = BulletMemory::install();
 
 std::unique_ptr<PhysicsWorld> PhysicsWorld::install(Engine& engine) {
   auto w = std::make_unique<PhysicsWorld>(engine);

@@ -84,6 +84,9 @@ class PhysicsWorld final : public PhysicsStepper {
   void gather_manifold(const btPersistentManifold& m);
   void dispatch();
 
+  // Set before main: Bullet's memory comes from the block pool (bullet_memory.hpp).
+  static const bool bullet_memory_;
+
   Engine& engine_;
   bool installed_ = false;
   bool engine_alive_ = true;

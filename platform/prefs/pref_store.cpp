@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/prefs/sqlite_memory.hpp"
 #include "platform/system/log.hpp"
 
 namespace rc {
@@ -207,6 +208,8 @@ struct PrefStore::Db {
     return false;
   }
 };
+
+const bool PrefStore::sqlite_memory_ = SqliteMemory::install();
 
 PrefStoreOpen PrefStore::open(const std::string& path, Log* log) {
   namespace fs = std::filesystem;

@@ -76,6 +76,9 @@ class PrefStore {
   const std::string& path() const;
 
  private:
+  // Set before main: SQLite's memory comes from the block pool (sqlite_memory.hpp).
+  static const bool sqlite_memory_;
+
   std::unique_ptr<Db> db_;
 };
 

@@ -1,15 +1,25 @@
 #include "platform/system/number_format.hpp"
 
+#include <unicode/bytestream.h>
+#include <unicode/fieldpos.h>
+#include <unicode/fmtable.h>
+#include <unicode/format.h>
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <string_view>
 
 namespace rc {
 
 namespace {
+
+// ICU compiles a formatter's rules on its third use.
+constexpr int kWarmUses = 4;
+// A 64-bit number with a separator every digit would still fit.
+constexpr std::size_t kMaxText = 128;
 
 // "id_ID.UTF-8@euro" -> "id_ID"; the C library's names carry a code set and a modifier that
 // the formatting library's locale names do not.
@@ -36,7 +46,9 @@ icu::Locale usable_locale(const std::string& name) {
 }  // namespace
 
 struct NumberFormat::Impl {
-  icu::number::LocalizedNumberFormatter formatter;
+  // The formatter as a Format, which formats into a caller's string through working storage of
+  // its own on the stack (a FormattedNumber would be allocated for every number).
+  std::unique_ptr<icu::Format> format;
 };
 
 NumberFormat::NumberFormat(const std::string& locale) {
@@ -45,20 +57,41 @@ NumberFormat::NumberFormat(const std::string& locale) {
   tag_ = loc.toLanguageTag<std::string>(status);
   if (U_FAILURE(status)) tag_ = "en";
   // The locale's own grouping rule, as the player's other programs write numbers.
-  impl_ = std::make_unique<Impl>(
-      Impl{icu::number::NumberFormatter::withLocale(loc).precision(icu::number::Precision::integer())});
+  const icu::number::LocalizedNumberFormatter formatter =
+      icu::number::NumberFormatter::withLocale(loc).precision(icu::number::Precision::integer());
+  UErrorCode made = U_ZERO_ERROR;
+  impl_ = std::make_unique<Impl>(Impl{std::unique_ptr<icu::Format>(formatter.toFormat(made))});
+  if (U_FAILURE(made)) impl_->format.reset();
+  // The formatter works its rules out on its first few uses; doing that here keeps the cost
+  // (and its memory) out of play.
+  std::string warm;
+  for (int i = 0; i < kWarmUses; ++i) grouped(1000, warm);
 }
 
 NumberFormat::~NumberFormat() = default;
 
 std::string NumberFormat::grouped(std::int64_t n) const {
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::number::FormattedNumber f = impl_->formatter.formatInt(n, status);
-  const icu::UnicodeString text = f.toString(status);
-  if (U_FAILURE(status)) return std::to_string(n);
   std::string out;
-  text.toUTF8String(out);
+  grouped(n, out);
   return out;
+}
+
+void NumberFormat::grouped(std::int64_t n, std::string& out) const {
+  UErrorCode status = U_ZERO_ERROR;
+  // Short enough for the strings' own inline storage.
+  icu::UnicodeString text;
+  icu::FieldPosition pos(icu::FieldPosition::DONT_CARE);
+  if (impl_->format) impl_->format->format(icu::Formattable(static_cast<int64_t>(n)), text, pos, status);
+  char utf8[kMaxText];
+  icu::CheckedArrayByteSink sink(utf8, sizeof utf8);
+  if (impl_->format && U_SUCCESS(status)) text.toUTF8(sink);
+  if (!impl_->format || U_FAILURE(status) || sink.Overflowed()) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.assign(digits, end);
+    return;
+  }
+  out.assign(utf8, std::size_t(sink.NumberOfBytesAppended()));
 }
 
 std::string NumberFormat::environment_locale() {

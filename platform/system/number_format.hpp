@@ -24,6 +24,9 @@ class NumberFormat {
   // The locale in use, as a BCP 47 tag ("en", "id-ID").
   const std::string& locale() const { return tag_; }
   std::string grouped(std::int64_t n) const;
+  // The same text written over `out`, whose storage is reused: formatting a balance or a
+  // pop-up's amount during play allocates nothing.
+  void grouped(std::int64_t n, std::string& out) const;
 
   // The player's locale from the environment: LC_ALL, then LC_NUMERIC, then LANG; the first
   // one set and not empty wins, as the C library picks the numeric locale.

@@ -28,7 +28,14 @@ TEST(NumberFormat, GroupsDigitsAsTheLocaleDoes) {
       {"C.UTF-8", 5000, "5,000"},
       {"!!", 5000, "5,000"},
   };
-  for (const Case& c : cases) EXPECT_EQ(NumberFormat(c.locale).grouped(c.n), c.shown) << '"' << c.locale << '"';
+  for (const Case& c : cases) {
+    const NumberFormat f(c.locale);
+    EXPECT_EQ(f.grouped(c.n), c.shown) << '"' << c.locale << '"';
+    // Written over an older, longer text, as a Text's string is during play.
+    std::string kept = "a longer text that was there before";
+    f.grouped(c.n, kept);
+    EXPECT_EQ(kept, c.shown) << '"' << c.locale << '"';
+  }
 }
 
 TEST(NumberFormat, EnvironmentLocaleTakesLcAllThenLcNumericThenLang) {
