@@ -72,29 +72,29 @@ struct FrameBlock {
   vec4 eye, light_dir, light_color, ambient, fog_color, fog_range;
 };
 
-// One triangle covering the viewport; the fragment finds its view ray through the inverse
-// view-projection and shades from the horizon colour to the colour overhead.
+// One triangle covering the viewport; each pixel finds its view ray and shades from the horizon
+// colour to the colour overhead. The ray's far point through the inverse view-projection is
+// linear across the screen, so it is worked out per vertex.
 constexpr const char* kSkyVertex = R"(#version 300 es
-out vec2 v_ndc;
+uniform mat4 u_inv;
+out vec4 v_far;
 void main() {
   vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-  v_ndc = p;
+  v_far = u_inv * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(#version 300 es
 precision highp float;
-in vec2 v_ndc;
-uniform mat4 u_inv;
+in vec4 v_far;
 uniform vec3 u_eye;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 out vec4 o_color;
 void main() {
-  vec4 far = u_inv * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - u_eye);
-  float t = pow(clamp(dir.y, 0.0, 1.0), 0.6);
+  vec3 ray = v_far.xyz / v_far.w - u_eye;
+  float t = pow(clamp(ray.y * inversesqrt(dot(ray, ray)), 0.0, 1.0), 0.6);
   o_color = vec4(mix(u_horizon, u_top, t), 1.0);
 }
 )";

@@ -32,6 +32,8 @@ void main() {
 }
 )";
 
+// Modes are selected, not branched to: the software rasteriser runs every branch of a shader for
+// each pixel, so one texture read serves both pictures and glyphs.
 constexpr const char* kUiFragment = R"(#version 300 es
 precision highp float;
 in vec2 v_uv;
@@ -40,18 +42,12 @@ flat in int v_mode;
 uniform sampler2D u_texture;
 out vec4 o_color;
 void main() {
-  if (v_mode == 1) {
-    vec2 d = v_uv * 2.0 - 1.0;
-    float r = length(d);
-    float edge = fwidth(r);
-    o_color = vec4(v_color.rgb, v_color.a * (1.0 - smoothstep(1.0 - edge, 1.0, r)));
-  } else if (v_mode == 2) {
-    o_color = texture(u_texture, v_uv) * v_color;
-  } else if (v_mode == 3) {
-    o_color = vec4(v_color.rgb, v_color.a * texture(u_texture, v_uv).r);
-  } else {
-    o_color = v_color;
-  }
+  vec4 texel = texture(u_texture, v_uv);
+  float r = length(v_uv * 2.0 - 1.0);
+  float edge = fwidth(r);
+  float round_alpha = 1.0 - smoothstep(1.0 - edge, 1.0, r);
+  o_color = v_mode == 2 ? texel * v_color
+          : vec4(v_color.rgb, v_color.a * (v_mode == 3 ? texel.r : v_mode == 1 ? round_alpha : 1.0));
 }
 )";
 
