@@ -2,8 +2,8 @@
 // xvfb-run with Mesa's llvmpipe): free flight in the Trainer with its HUD, as the program runs it.
 // BM_FreeFlightFrame reports frames per second, the CPU time of building and submitting a frame,
 // the draw calls and the time from starting the game to its first frame. BM_ExtraDecorations adds
-// range(0) small trees (two primitives each) around the runway and reports what they add to a
-// frame, measured in the same run against the scene without them.
+// range(0) small trees (two primitives each; static scenery when range(1) is 1) around the runway
+// and reports what they add to a frame, measured in the same run against the scene without them.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -99,7 +99,10 @@ void BM_ExtraDecorations(benchmark::State& state) {
   for (auto _ : state) {
     base = f.frame_ms(150);
     calls_base = f.game().renderer().stats().draw_calls;
+    // Scenery that never moves is drawn from the static batches; range(1) 0 draws it object by
+    // object, for comparison.
     GameObject& grove = e.create_object("Grove");
+    grove.set_static(state.range(1) != 0);
     for (int i = 0; i < trees; ++i) {
       // A spiral out from the runway's side, over the ground in front of the chase camera.
       const float a = float(i) * 2.39996f, r = 30.0f + 0.05f * float(i);
@@ -130,7 +133,12 @@ void BM_ExtraDecorations(benchmark::State& state) {
   state.counters["draw_calls_base"] = calls_base;
   state.counters["draw_calls_loaded"] = calls_loaded;
 }
-BENCHMARK(BM_ExtraDecorations)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExtraDecorations)
+    ->ArgNames({"primitives", "static"})
+    ->Args({5000, 1})
+    ->Args({5000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace rc

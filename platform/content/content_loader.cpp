@@ -193,6 +193,12 @@ struct Checker {
         else
           out.active = val.get<bool>();
         out.given |= ObjectSpec::GivenActive;
+      } else if (key == "static") {
+        if (!val.is_boolean())
+          fail(here, "static must be a boolean");
+        else
+          out.is_static = val.get<bool>();
+        out.given |= ObjectSpec::GivenStatic;
       } else if (key == "position" || key == "rotation" || key == "scale") {
         if (!numbers(val, 3)) {
           fail(here, key + " must be an array of 3 numbers");

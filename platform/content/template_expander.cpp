@@ -105,6 +105,7 @@ int TemplateExpander::merge_template(ObjectSpec& o, int depth, Walk& w) {
   if (o.given & ObjectSpec::GivenName) merged.name = o.name;
   if (o.given & ObjectSpec::GivenTag) merged.tag = o.tag;
   if (o.given & ObjectSpec::GivenActive) merged.active = o.active;
+  if (o.given & ObjectSpec::GivenStatic) merged.is_static = o.is_static;
   if (o.given & ObjectSpec::GivenPosition) merged.position = o.position;
   if (o.given & ObjectSpec::GivenRotation) merged.euler = o.euler;
   if (o.given & ObjectSpec::GivenScale) merged.scale = o.scale;

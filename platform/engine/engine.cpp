@@ -148,6 +148,7 @@ void Engine::activate(Component& c) {
 void Engine::enable(Component& c) {
   if (c.enabled_) return;
   c.enabled_ = true;
+  if (c.object_->in_static_subtree()) note_static_change();
   if (c.hooks_ & HookUpdate) list_add(update_list_, c.update_index_, c);
   if (c.hooks_ & HookFixedUpdate) list_add(fixed_list_, c.fixed_index_, c);
   if (c.hooks_ & HookLateUpdate) list_add(late_list_, c.late_index_, c);
@@ -156,6 +157,7 @@ void Engine::enable(Component& c) {
 void Engine::disable(Component& c) {
   if (!c.enabled_) return;
   c.enabled_ = false;
+  if (c.object_->in_static_subtree()) note_static_change();
   list_remove(update_list_, c.update_index_);
   list_remove(fixed_list_, c.fixed_index_);
   list_remove(late_list_, c.late_index_);
@@ -418,6 +420,7 @@ void Engine::flush_destroyed() {
 
 // Ends the lives of the subtree's components; the caller frees the objects.
 void Engine::delete_object(GameObject& o) {
+  if (o.in_static_subtree()) note_static_change();
   for (auto& ch : o.children_) delete_object(*ch);
   for (auto& c : o.components_) {
     if (c->enabled_) disable(*c);

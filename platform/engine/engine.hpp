@@ -16,6 +16,7 @@
 // Between batches lies a safe point: a synchronous scene load takes effect there (the rest of
 // the batch that asked for it does not run) and newly created components are activated, in
 // creation order, while their object is active in the hierarchy.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -174,6 +175,12 @@ class Engine {
 
   // Calls a bound component operation (UI buttons).
   void call(const CallBinding& b);
+  // Counts changes to what static subtrees hold (objects made or freed in them, activity,
+  // components added, enabled or disabled, the static flag itself): a renderer that draws them
+  // from buffers built once rebuilds when it moves.
+  std::uint64_t static_changes() const { return static_changes_; }
+  void note_static_change() { ++static_changes_; }
+
   // Runs the activations that are due now (the program calls it after a direct load; tests).
   void run_safe_point();
 
@@ -218,6 +225,7 @@ class Engine {
   float delta_time_ = 0.0f, time_scale_ = 1.0f;
   std::vector<const Component*> time_holds_;
   long long frame_count_ = 0, fixed_steps_ = 0;
+  std::uint64_t static_changes_ = 0;
 
   ObjectTable objects_;  // declared before the roots, so it outlives every object
   std::vector<std::unique_ptr<GameObject>> scene_roots_;

@@ -60,6 +60,7 @@ bool GameObject::active_in_hierarchy() const {
 
 void GameObject::set_active(bool on) {
   if (on == active_) return;
+  if (in_static_subtree()) engine_->note_static_change();
   const bool parent_active = !parent_ || parent_->active_in_hierarchy();
   active_ = on;
   if (!parent_active) return;
@@ -67,6 +68,18 @@ void GameObject::set_active(bool on) {
     engine_->enable_subtree(*this);
   else
     engine_->disable_subtree(*this);
+}
+
+void GameObject::set_static(bool on) {
+  if (on == static_) return;
+  static_ = on;
+  engine_->note_static_change();
+}
+
+bool GameObject::in_static_subtree() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (o->static_) return true;
+  return false;
 }
 
 GameObject* GameObject::find_child(std::string_view name) const {
@@ -80,6 +93,7 @@ GameObject* GameObject::find_child(std::string_view name) const {
 GameObject& GameObject::add_child(std::string name) {
   auto child = std::make_unique<GameObject>(*engine_, std::move(name));
   child->parent_ = this;
+  if (in_static_subtree()) engine_->note_static_change();
   children_.push_back(std::move(child));
   return *children_.back();
 }
@@ -89,6 +103,7 @@ Component& GameObject::add_component(std::unique_ptr<Component> c, std::uint8_t 
   c->hooks_ = hooks;
   components_.push_back(std::move(c));
   Component& ref = *components_.back();
+  if (in_static_subtree()) engine_->note_static_change();
   engine_->on_component_added(ref);
   return ref;
 }

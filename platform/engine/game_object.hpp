@@ -73,6 +73,14 @@ class GameObject {
   // the hierarchy (their first activation included); deactivating ends their routines.
   void set_active(bool on);
 
+  // Says that this object and its subtree stay where and as they are, so the renderer may draw
+  // them from buffers built once. One moved or changed anyway is still drawn where it is, at the
+  // cost of a rebuild.
+  bool is_static() const { return static_; }
+  void set_static(bool on);
+  // This object or one above it is static.
+  bool in_static_subtree() const;
+
   bool destroyed() const { return destroyed_; }
   // A weak reference to this object: it reads as missing once the object is freed.
   ObjectRef ref() const { return self_; }
@@ -106,6 +114,7 @@ class GameObject {
   std::string name_;
   std::string tag_;
   bool active_ = true;
+  bool static_ = false;
   bool destroyed_ = false;
   bool kept_alive_ = false;
   GameObject* parent_ = nullptr;

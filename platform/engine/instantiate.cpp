@@ -24,6 +24,7 @@ GameObject& build(Engine& engine, const ObjectSpec& desc, GameObject* parent,
     o = roots_out->back().get();
   }
   o->set_tag(desc.tag);
+  o->set_static(desc.is_static);
   o->transform().local_position = desc.position;
   o->transform().local_rotation = euler_to_quat(desc.euler);
   o->transform().local_scale = desc.scale;

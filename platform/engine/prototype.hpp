@@ -22,6 +22,7 @@ struct ObjectSpec {
   std::string name;
   std::string tag;
   bool active = true;
+  bool is_static = false;  // the object and its subtree never move (GameObject::set_static)
   vec3 position{0.0f};
   vec3 euler{0.0f};
   vec3 scale{1.0f};
@@ -36,7 +37,8 @@ struct ObjectSpec {
     GivenActive = 4,
     GivenPosition = 8,
     GivenRotation = 16,
-    GivenScale = 32
+    GivenScale = 32,
+    GivenStatic = 64
   };
   unsigned given = 0;
   // The root of a template copy: references made inside the copy name its own objects first.

@@ -56,6 +56,24 @@ void main() {
 }
 )";
 
+// The static batches' vertices are already in the world, their normals of unit length: the
+// same light and fog as above without the model matrix, and three attributes to fetch.
+constexpr const char* kStaticVertex = "#version 300 es\n" RC_FRAME_BLOCK R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+out vec4 v_color;
+void main() {
+  float diffuse = max(dot(a_normal, -u_light_dir.xyz), 0.0);
+  vec3 c = a_color.rgb * (u_ambient.rgb + u_light_color.rgb * diffuse);
+  float fog = 0.0;
+  if (u_fog_range.y > u_fog_range.x)
+    fog = clamp((distance(a_position, u_eye.xyz) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
+  v_color = vec4(mix(c, u_fog_color.rgb, fog), a_color.a);
+  gl_Position = u_view_proj * vec4(a_position, 1.0);
+}
+)";
+
 constexpr const char* kLitFragment = R"(#version 300 es
 precision mediump float;
 in vec4 v_color;
@@ -107,8 +125,6 @@ constexpr int kTerrainMinBlock = 16;
 constexpr int kMaxSegments = 128;
 constexpr int kFirstRoundShape = 2;  // shapes from here on have segments
 constexpr int kSphereShape = 4;
-constexpr int kMinDistantSegments = 4;
-constexpr float kOutlineTolerance = 0.5f;  // pixels
 constexpr const char* kShapes[] = {"box", "plane", "cylinder", "cone", "sphere", "torus"};
 constexpr int kShapeCount = int(std::size(kShapes));
 
@@ -141,14 +157,18 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string* error) {
   auto r = std::make_unique<SceneRenderer>(Key());
   r->lit_ = GlProgram::build(kLitVertex, kLitFragment, error);
   if (!r->lit_) return nullptr;
+  r->static_lit_ = GlProgram::build(kStaticVertex, kLitFragment, error);
+  if (!r->static_lit_) return nullptr;
   r->sky_ = GlProgram::build(kSkyVertex, kSkyFragment, error);
   if (!r->sky_) return nullptr;
-  const GLuint block = glGetUniformBlockIndex(r->lit_.id(), "Frame");
-  if (block == GL_INVALID_INDEX) {
-    if (error) *error = "the lit shader has no Frame block";
-    return nullptr;
+  for (const GlProgram* p : {&r->lit_, &r->static_lit_}) {
+    const GLuint block = glGetUniformBlockIndex(p->id(), "Frame");
+    if (block == GL_INVALID_INDEX) {
+      if (error) *error = "a lit shader has no Frame block";
+      return nullptr;
+    }
+    glUniformBlockBinding(p->id(), block, 0);
   }
-  glUniformBlockBinding(r->lit_.id(), block, 0);
   glGenBuffers(1, &r->frame_ubo_);
   r->u_sky_inv_ = r->sky_.uniform("u_inv");
   r->u_sky_eye_ = r->sky_.uniform("u_eye");
@@ -210,7 +230,7 @@ const GlMesh& SceneRenderer::terrain_mesh(const Terrain& t) {
 }
 
 void SceneRenderer::collect(const GameObject& obj, const Pose* parent, Frame& f) {
-  if (!obj.active_self()) return;
+  if (!obj.active_self() || (obj.is_static() && statics_.batched(obj))) return;
   // The same arithmetic as Transform's world position, rotation and scale, once per object.
   const Transform& t = obj.transform();
   const Pose pose = parent ? Pose{parent->position + parent->rotation * (parent->scale * t.local_position),
@@ -259,6 +279,7 @@ int SceneRenderer::draw(const Engine& engine, const Viewport& vp) {
   f.items.clear();
   f.light = nullptr;
   for (auto& [t, m] : terrains_) m.seen = false;
+  statics_.update(engine);
   engine.for_each_root([&](const GameObject& root) { collect(root, nullptr, f); });
   std::erase_if(terrains_, [](const auto& e) { return !e.second.seen; });
   // Cameras by depth, equal depths in scene order: an insertion sort over the few cameras, because
@@ -313,12 +334,14 @@ void SceneRenderer::gather_visible(const Frame& f, const mat4& view_proj, vec3 e
     }
   }
   for (std::size_t m = 1; m < group_start_.size(); ++m) group_start_[m] += group_start_[m - 1];
-  staged_.resize(opaque_.size() + terrain_.size() + blended_.size());
+  // The last one is the static batches' identity instance: their vertices are in the world.
+  staged_.resize(opaque_.size() + terrain_.size() + blended_.size() + 1);
   // Placed with the group starts moving up as they fill; each then ends where the next began.
   for (const auto& [i, mesh] : opaque_) staged_[group_start_[std::size_t(mesh)]++] = f.items[std::size_t(i)].instance;
   std::size_t at = opaque_.size();
   for (int i : terrain_) staged_[at++] = f.items[std::size_t(i)].instance;
   for (int i : blended_) staged_[at++] = f.items[std::size_t(i)].instance;
+  staged_[at] = {mat4(1.0f), vec4(1.0f)};
   instances_.upload(staged_);
 }
 
@@ -402,6 +425,9 @@ void SceneRenderer::draw_camera(const Camera& cam, const Frame& f, const Viewpor
     ++draw_calls_;
     first = end;
   }
+  static_lit_.use();
+  draw_calls_ += statics_.draw(view_proj, eye, pixels_per_unit, instances_, staged_.size() - 1);
+  lit_.use();
   draw_terrains(f, view_proj, eye);
   // The sky after the opaque solids, so that it is shaded only where they left the far plane.
   if (!cam.clearDepthOnly) {

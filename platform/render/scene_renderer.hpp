@@ -7,7 +7,8 @@
 // every frame the scene walk gathers each primitive's world matrix and tint; per camera the ones
 // in view (by bounding sphere) are grouped by mesh into one instance buffer, and each mesh is
 // drawn once, instanced. A round shape far away is drawn with a mesh of fewer segments while
-// its outline stays within half a pixel of the full one. The camera's matrices, light and fog
+// its outline stays within half a pixel of the full one. Opaque primitives of static subtrees
+// are not walked at all: they come from StaticBatches, by cell. The camera's matrices, light and fog
 // go into one uniform buffer. The terrain is drawn in parts, nearest first, so near hills hide
 // far ones before they are shaded; see-through primitives are drawn one by one in scene order
 // after the sky.
@@ -22,6 +23,7 @@
 #include "platform/render/gl_program.hpp"
 #include "platform/render/instance_buffer.hpp"
 #include "platform/render/letterbox.hpp"
+#include "platform/render/static_batches.hpp"
 #include "platform/render/view_math.hpp"
 
 namespace rc {
@@ -80,7 +82,7 @@ class SceneRenderer {
   int shape_mesh(int shape, int segments);
   const GlMesh& terrain_mesh(const Terrain& t);
 
-  GlProgram lit_, sky_;
+  GlProgram lit_, static_lit_, sky_;
   GLuint frame_ubo_ = 0;
   GLint u_sky_inv_ = -1, u_sky_eye_ = -1, u_sky_top_ = -1, u_sky_horizon_ = -1;
   GLuint sky_vao_ = 0;
@@ -101,6 +103,7 @@ class SceneRenderer {
   // Kept between frames so a frame allocates nothing once the scene is drawn.
   Frame frame_;
   InstanceBuffer instances_;
+  StaticBatches statics_;
   std::vector<Instance> staged_;             // this camera's instances: opaque by mesh, terrains, see-through
   std::vector<std::pair<int, int>> opaque_;  // items in view, each with the mesh it is drawn with
   std::vector<int> blended_, terrain_;       // items in view

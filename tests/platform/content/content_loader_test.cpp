@@ -70,6 +70,7 @@ TEST_F(ContentTest, BrokenFilesAreRefusedWithFileAndPath) {
        "scenes/S.json: /objects/0/components/0/onClick/operation: Plane has no operation \"Land\""},
       {R"({"objects": [{"name": "A", "components": [{"type": "Plane", "onClick": {"target": "A", "component": "Plane", "operation": "Choose", "argument": 3}}]}]})",
        "scenes/S.json: /objects/0/components/0/onClick/argument: wrong argument for Plane.Choose"},
+      {R"({"objects": [{"name": "A", "static": 1}]})", "scenes/S.json: /objects/0/static: static must be a boolean"},
       {R"({"objects": [{"name": "A", "colour": 1}]})",
        "scenes/S.json: /objects/0/colour: unknown member \"colour\" of an object"},
       {R"({"objects": [{"template": "Missing"}]})", "scenes/S.json: /objects/0/template: no template \"Missing\""},

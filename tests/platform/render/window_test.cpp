@@ -166,6 +166,59 @@ TEST_F(WindowTest, PrimitivesOfOneShapeShareADrawCallAndEachShowsWhereItIs) {
   EXPECT_GT(p.at(234, 240).r, 0.3f);
 }
 
+// Static scenery is drawn from batches built once; whatever changes in it anyway (moved,
+// recoloured, switched off, destroyed, added to, its parent moved) shows in the next frame, and a
+// long object whose middle lies out of view still shows where it reaches into view.
+TEST_F(WindowTest, StaticSceneryIsBatchedAndStillShowsEveryChange) {
+  build(R"({"object": {"name": "World", "children": [
+    {"name": "Eye", "position": [0, 1, 0], "components": [{"type": "Camera", "fogEnd": 0}]},
+    {"name": "Holder", "children": [
+      {"name": "Scenery", "static": true, "children": [
+        {"name": "Left", "position": [-4, 1, 10], "components": [
+          {"type": "Primitive", "shape": "box", "size": [2, 2, 2], "color": [1, 0, 0, 1]}]},
+        {"name": "Middle", "position": [0, 1, 10], "components": [
+          {"type": "Primitive", "shape": "cylinder", "size": [2, 2, 2], "color": [1, 0, 0, 1]}]},
+        {"name": "Right", "position": [4, 1, 10], "components": [
+          {"type": "Primitive", "shape": "box", "size": [2, 2, 2], "color": [0, 1, 0, 1]}]},
+        {"name": "Rail", "position": [-150, 4, 20], "components": [
+          {"type": "Primitive", "shape": "box", "size": [300, 1, 1], "color": [1, 1, 0, 1]}]}]}]}]}})");
+  GameObject& scenery = *engine().find("Scenery");
+  ASSERT_TRUE(scenery.is_static());
+  const auto red = [](vec3 c) { return c.r > 0.3f && c.g < 0.1f && c.b < 0.1f; };
+  const auto green = [](vec3 c) { return c.g > 0.3f && c.r < 0.1f && c.b < 0.1f; };
+  const auto blue = [](vec3 c) { return c.b > 0.3f && c.r < 0.1f && c.g < 0.1f; };
+  const auto sky = [](vec3 c) { return c.b > 0.6f && c.g > 0.5f; };
+  const int left = 234, middle = 400, right = 566, row = 240;
+  Picture p = shoot("rc_static_0.png");
+  EXPECT_TRUE(red(p.at(left, row)));
+  EXPECT_TRUE(red(p.at(middle, row)));
+  EXPECT_TRUE(green(p.at(right, row)));
+  EXPECT_GT(p.at(5, 178).r, 0.5f) << "the rail at the window's left edge";
+  EXPECT_GT(p.at(5, 178).g, 0.5f);
+
+  engine().find("Middle")->transform().local_position.y = 40.0f;
+  engine().find("Right")->get_component<Primitive>()->color = vec4(0, 0, 1, 1);
+  p = shoot("rc_static_1.png");
+  EXPECT_TRUE(sky(p.at(middle, row))) << "the moved cylinder is gone from the middle";
+  EXPECT_TRUE(blue(p.at(right, row)));
+
+  engine().find("Left")->set_active(false);
+  engine().destroy(*engine().find("Right"));
+  GameObject& added = scenery.add_child("Added");
+  added.transform().local_position = vec3(0, 1, 10);
+  added.add_component<Primitive>().color = vec4(0, 1, 0, 1);
+  engine().run_safe_point();
+  p = shoot("rc_static_2.png");
+  EXPECT_TRUE(sky(p.at(left, row)));
+  EXPECT_TRUE(sky(p.at(right, row)));
+  EXPECT_TRUE(green(p.at(middle, row)));
+
+  engine().find("Holder")->transform().local_position.x = 4.0f;
+  p = shoot("rc_static_3.png");
+  EXPECT_TRUE(green(p.at(right, row))) << "the scenery follows the object it hangs from";
+  EXPECT_TRUE(sky(p.at(middle, row)));
+}
+
 // Far away a round shape is drawn with fewer segments; it must still be the same shape, as wide
 // as it should be: 4 m across at 200 m is about 8 pixels in the 800 x 480 window.
 TEST_F(WindowTest, DistantRoundShapesKeepTheirOutline) {

@@ -1,0 +1,228 @@
+#include "platform/render/static_batches.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <numbers>
+#include <string_view>
+
+#include "platform/physics/terrain.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/light.hpp"
+#include "platform/render/primitive.hpp"
+
+namespace rc {
+
+namespace {
+
+bool is_round(std::string_view shape) {
+  return shape == "cylinder" || shape == "cone" || shape == "sphere" || shape == "torus";
+}
+
+// The segments of a round shape at a level of detail: halved `level` times while that leaves at
+// least the fewest a distant shape keeps.
+int segments_at(int segments, int level) {
+  for (int l = 0; l < level && segments / 2 >= kMinDistantSegments; ++l) segments /= 2;
+  return segments;
+}
+
+struct BatchPose {
+  vec3 position;
+  quat rotation;
+  vec3 scale;
+};
+
+struct BatchItem {
+  const Primitive* primitive;
+  bool round;
+  mat4 model;
+  vec3 centre;
+  float radius;        // of a sphere around the primitive
+  float round_radius;  // world radius of the round outline the segments follow
+};
+
+// Whether every drawable in the subtree can go into a batch: opaque primitives only.
+bool batchable(const GameObject& o) {
+  if (!o.active_self()) return true;
+  for (const auto& c : o.components()) {
+    if (!c->enabled()) continue;
+    if (const auto* p = dynamic_cast<const Primitive*>(c.get())) {
+      if (p->color.a > 0.0f && p->color.a < 1.0f) return false;
+    } else if (dynamic_cast<const Camera*>(c.get()) || dynamic_cast<const Light*>(c.get()) ||
+               dynamic_cast<const Terrain*>(c.get())) {
+      return false;
+    }
+  }
+  return std::all_of(o.children().begin(), o.children().end(), [](const auto& ch) { return batchable(*ch); });
+}
+
+}  // namespace
+
+void StaticBatches::update(const Engine& engine) {
+  // The count first: after a change, the watched objects may be gone.
+  if (engine_ == &engine && changes_ == engine.static_changes()) {
+    if (unchanged()) return;
+    if (!warned_) {
+      engine.log().info("Static objects moved or changed after they were batched: their batch is rebuilt");
+      warned_ = true;
+    }
+  }
+  rebuild(engine);
+}
+
+bool StaticBatches::batched(const GameObject& o) const { return std::binary_search(roots_.begin(), roots_.end(), &o); }
+
+bool StaticBatches::unchanged() const {
+  for (const WatchedObject& w : objects_) {
+    const Transform& t = w.object->transform();
+    if (w.world ? (t.position() != w.position || t.rotation() != w.rotation || t.lossy_scale() != w.scale)
+                : (t.local_position != w.position || t.local_rotation != w.rotation || t.local_scale != w.scale))
+      return false;
+  }
+  for (const WatchedPrimitive& w : primitives_watched_) {
+    const Primitive& p = *w.primitive;
+    if (p.shape != w.shape || p.size != w.size || p.color != w.color || p.segments != w.segments) return false;
+  }
+  return true;
+}
+
+void StaticBatches::rebuild(const Engine& engine) {
+  engine_ = &engine;
+  changes_ = engine.static_changes();
+  ++builds_;
+  roots_.clear();
+  objects_.clear();
+  primitives_watched_.clear();
+  cells_.clear();
+  std::vector<BatchItem> items;
+
+  // The same arithmetic as the renderer's scene walk, so a batched primitive lands where it
+  // would have been drawn on its own.
+  auto add = [&](auto& self, const GameObject& o, const BatchPose& pose, bool top) -> void {
+    const Transform& t = o.transform();
+    objects_.push_back(top ? WatchedObject{&o, true, t.position(), t.rotation(), t.lossy_scale()}
+                           : WatchedObject{&o, false, t.local_position, t.local_rotation, t.local_scale});
+    for (const auto& c : o.components()) {
+      const auto* p = dynamic_cast<const Primitive*>(c.get());
+      if (!p) continue;
+      primitives_watched_.push_back({p, p->shape, p->size, p->color, p->segments});
+      if (!c->enabled() || p->color.a <= 0.0f) continue;
+      const mat4 model = model_matrix(pose.position, pose.rotation, pose.scale * p->size);
+      // A shape fills at most the unit box about its centre.
+      const float radius =
+          0.5f * std::sqrt(glm::dot(vec3(model[0]), vec3(model[0])) + glm::dot(vec3(model[1]), vec3(model[1])) +
+                           glm::dot(vec3(model[2]), vec3(model[2])));
+      const float across = std::max(glm::length(vec3(model[0])), glm::length(vec3(model[2])));
+      const float round_radius = 0.5f * (p->shape == "sphere" ? std::max(across, glm::length(vec3(model[1]))) : across);
+      items.push_back({p, is_round(p->shape), model, pose.position, radius, round_radius});
+    }
+    for (const auto& ch : o.children()) {
+      if (!ch->active_self()) continue;
+      const Transform& ct = ch->transform();
+      self(self, *ch,
+           {pose.position + pose.rotation * (pose.scale * ct.local_position), pose.rotation * ct.local_rotation,
+            pose.scale * ct.local_scale},
+           false);
+    }
+  };
+  auto walk = [&](auto& self, const GameObject& o, const BatchPose* parent) -> void {
+    if (!o.active_self()) return;
+    const Transform& t = o.transform();
+    const BatchPose pose = parent ? BatchPose{parent->position + parent->rotation * (parent->scale * t.local_position),
+                                              parent->rotation * t.local_rotation, parent->scale * t.local_scale}
+                                  : BatchPose{t.local_position, t.local_rotation, t.local_scale};
+    if (o.is_static()) {
+      if (batchable(o)) {
+        roots_.push_back(&o);
+        add(add, o, pose, true);
+      }
+      return;
+    }
+    for (const auto& ch : o.children()) self(self, *ch, &pose);
+  };
+  engine.for_each_root([&](const GameObject& root) { walk(walk, root, nullptr); });
+  std::sort(roots_.begin(), roots_.end());
+  primitives_ = items.size();
+
+  // Cells of the ground, each with its primitives at every level of detail that differs.
+  std::map<std::pair<int, int>, std::vector<std::size_t>> by_cell;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    by_cell[{int(std::floor(items[i].centre.x / kCellSize)), int(std::floor(items[i].centre.z / kCellSize))}].push_back(
+        i);
+  std::map<std::pair<std::string, int>, MeshData> shapes;
+  MeshData out;
+  for (const auto& [key, members] : by_cell) {
+    Cell cell;
+    cell.lo = vec3(std::numeric_limits<float>::max());
+    cell.hi = vec3(-std::numeric_limits<float>::max());
+    for (std::size_t i : members) {
+      cell.lo = glm::min(cell.lo, items[i].centre - vec3(items[i].radius));
+      cell.hi = glm::max(cell.hi, items[i].centre + vec3(items[i].radius));
+    }
+    for (int level = 0; level < kMaxLevels; ++level) {
+      float reach = 0.0f;
+      bool coarser = false;
+      for (std::size_t i : members) {
+        const BatchItem& it = items[i];
+        if (!it.round) continue;
+        const int full = it.primitive->segments, segs = segments_at(full, level);
+        if (segs != full) reach = std::max(reach, it.round_radius / float(segs * segs));
+        coarser = coarser || segs != segments_at(full, level - 1);
+      }
+      if (level > 0 && !coarser) break;
+      MeshPart part{std::uint32_t(out.indices.size()), 0, cell.lo, cell.hi};
+      for (std::size_t i : members) {
+        const BatchItem& it = items[i];
+        const int segs = it.round ? std::clamp(segments_at(it.primitive->segments, level), 3, 128) : 0;
+        auto found = shapes.find({it.primitive->shape, segs});
+        if (found == shapes.end())
+          found = shapes.emplace(std::pair{it.primitive->shape, segs}, make_shape(it.primitive->shape, segs)).first;
+        const MeshData& shape = found->second;
+        const mat3 m(it.model);
+        const vec3 squared(glm::dot(m[0], m[0]), glm::dot(m[1], m[1]), glm::dot(m[2], m[2]));
+        const auto base = std::uint32_t(out.vertices.size());
+        for (const Vertex& v : shape.vertices)
+          out.vertices.push_back({vec3(it.model * vec4(v.position, 1.0f)),
+                                  glm::normalize(m * (v.normal / glm::max(squared, vec3(1e-30f)))),
+                                  v.color * it.primitive->color});
+        for (std::uint32_t index : shape.indices) out.indices.push_back(base + index);
+      }
+      part.count = std::uint32_t(out.indices.size()) - part.first;
+      cell.part[level] = int(out.parts.size());
+      cell.reach[level] = reach;
+      cell.levels = level + 1;
+      out.parts.push_back(part);
+    }
+    cells_.push_back(cell);
+  }
+  mesh_ = GlMesh(out);
+}
+
+int StaticBatches::draw(const mat4& view_proj, vec3 eye, float pixels_per_unit, const InstanceBuffer& instances,
+                        std::size_t identity) {
+  if (mesh_.empty()) return 0;
+
+  // A level keeps the outlines within tolerance from the distance at which its reach times the
+  // pixels per unit makes the outline's departure, r π² / (2 n²), half a pixel.
+  const float per_distance =
+      2.0f * kOutlineTolerance / (std::numbers::pi_v<float> * std::numbers::pi_v<float> * pixels_per_unit);
+  visible_.clear();
+  for (const Cell& c : cells_) {
+    if (!box_in_view(view_proj, c.lo, c.hi)) continue;
+    const vec3 outside = glm::max(glm::max(c.lo - eye, eye - c.hi), vec3(0.0f));
+    const float distance = glm::length(outside);
+    int level = 0;
+    while (level + 1 < c.levels && c.reach[level + 1] <= distance * per_distance) ++level;
+    visible_.push_back({glm::dot(outside, outside), &mesh_.parts()[std::size_t(c.part[level])]});
+  }
+  if (visible_.empty()) return 0;
+  // Nearest first, so near trees hide far ones before those are shaded.
+  std::sort(visible_.begin(), visible_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  mesh_.bind();
+  instances.bind_at(identity);
+  for (const auto& [d, part] : visible_) mesh_.draw(*part, 1);
+  return int(visible_.size());
+}
+
+}  // namespace rc

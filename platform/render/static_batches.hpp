@@ -1,0 +1,95 @@
+#pragma once
+// The opaque primitives of static subtrees (GameObject::set_static), merged into one mesh in
+// world coordinates and drawn by cells of the ground: a cell out of view costs one box test,
+// one in view one draw call, and nothing of them is walked, gathered or uploaded per frame.
+//
+// Each cell is kept at a few levels of detail: round shapes with their segments halved once,
+// twice… A cell far enough away is drawn at the coarsest level whose outlines all stay within
+// half a pixel of the full ones, judged from the cell's nearest point, so no primitive is drawn
+// coarser than the renderer would draw it on its own.
+//
+// The batches are rebuilt when the engine's count of static changes moves (objects made, freed,
+// activated or enabled in static subtrees) and when a batched object was moved or a batched
+// primitive changed anyway, which is checked every frame against a copy of what was built
+// (position, rotation, scale, shape, size, colour, segments), so a static object that moves is
+// drawn where it is, not where it was.
+//
+// A static subtree holding a camera, a light, a terrain or a see-through primitive is not
+// batched: it is drawn as any other object.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/engine.hpp"
+#include "platform/render/gl_mesh.hpp"
+#include "platform/render/instance_buffer.hpp"
+#include "platform/render/view_math.hpp"
+
+namespace rc {
+
+class Primitive;
+
+// Round shapes far away keep at least this many segments, and their outline stays within this
+// many pixels of the full one (the scene renderer's rule for shapes drawn on their own too).
+inline constexpr int kMinDistantSegments = 4;
+inline constexpr float kOutlineTolerance = 0.5f;
+
+class StaticBatches {
+ public:
+  // Brings the batches up to date with the engine's static subtrees.
+  void update(const Engine& engine);
+  // Whether this static object's subtree is drawn from the batches (and not walked).
+  bool batched(const GameObject& o) const;
+  // Draws the cells in view, nearest first, with the lit program in use; `identity` is an
+  // instance of identity matrix and white tint in `instances`. Answers the draw calls made.
+  int draw(const mat4& view_proj, vec3 eye, float pixels_per_unit, const InstanceBuffer& instances,
+           std::size_t identity);
+  // Primitives in the batches, and how often they were built (for tests and measuring).
+  std::size_t primitives() const { return primitives_; }
+  long long builds() const { return builds_; }
+
+  static constexpr float kCellSize = 48.0f;
+  static constexpr int kMaxLevels = 6;
+
+ private:
+  struct Cell {
+    vec3 lo, hi;
+    int levels = 0;
+    int part[kMaxLevels] = {};
+    // The largest round radius / segments² of the primitives a level makes coarser: the level
+    // keeps every outline within tolerance from this distance times the pixels per unit on.
+    float reach[kMaxLevels] = {};
+  };
+  struct WatchedObject {
+    const GameObject* object;
+    bool world;  // a batched subtree's top: its world pose, which a parent may change
+    vec3 position;
+    quat rotation;
+    vec3 scale;
+  };
+  struct WatchedPrimitive {
+    const Primitive* primitive;
+    std::string shape;
+    vec3 size;
+    vec4 color;
+    int segments;
+  };
+  bool unchanged() const;
+  void rebuild(const Engine& engine);
+
+  const Engine* engine_ = nullptr;
+  std::optional<std::uint64_t> changes_;
+  std::vector<const GameObject*> roots_;  // sorted
+  std::vector<WatchedObject> objects_;
+  std::vector<WatchedPrimitive> primitives_watched_;
+  std::vector<Cell> cells_;
+  GlMesh mesh_;
+  std::size_t primitives_ = 0;
+  long long builds_ = 0;
+  bool warned_ = false;
+  std::vector<std::pair<float, const MeshPart*>> visible_;  // kept between frames
+};
+
+}  // namespace rc
