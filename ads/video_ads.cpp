@@ -44,23 +44,23 @@ void VideoAds::Initialize() {
     engine().log().error("VideoAds: no video ad network is installed");
     return;
   }
-  if (net->is_supported()) DebugLog("Linux desktop is supported by the video ad network's client");
+  if (net->is_supported()) DebugLog({"Linux desktop is supported by the video ad network's client"});
   net->initialize(GAME_ID, testMode, this);
   LoadRewardedAd();
   LoadNonRewardedAd();
 }
 
 void VideoAds::LoadRewardedAd() {
-  if (VideoAdNetwork* net = network()) net->load(REWARDED_VIDEO_PLACEMENT, this);
+  if (VideoAdNetwork* net = network()) net->load(rewarded_id_, this);
 }
 void VideoAds::LoadNonRewardedAd() {
-  if (VideoAdNetwork* net = network()) net->load(VIDEO_PLACEMENT, this);
+  if (VideoAdNetwork* net = network()) net->load(video_id_, this);
 }
 void VideoAds::ShowRewardedAd() {
-  if (VideoAdNetwork* net = network()) net->show(REWARDED_VIDEO_PLACEMENT, this);
+  if (VideoAdNetwork* net = network()) net->show(rewarded_id_, this);
 }
 void VideoAds::ShowNonRewardedAd() {
-  if (VideoAdNetwork* net = network()) net->show(VIDEO_PLACEMENT, this);
+  if (VideoAdNetwork* net = network()) net->show(video_id_, this);
 }
 
 void VideoAds::WatchAndGet(int coins) {
@@ -72,7 +72,7 @@ void VideoAds::ShowBanner() {
   showBanner = true;
   if (VideoAdNetwork* net = network()) {
     net->set_banner_position(bannerPosition);
-    net->show_banner(BANNER_PLACEMENT);
+    net->show_banner(banner_id_);
   }
 }
 
@@ -90,11 +90,15 @@ void VideoAds::ToggleBanner() {
     net->hide_banner();
   } else {
     net->set_banner_position(bannerPosition);
-    net->show_banner(BANNER_PLACEMENT);
+    net->show_banner(banner_id_);
   }
 }
 
-void VideoAds::DebugLog(const std::string& msg) {
+void VideoAds::DebugLog(std::initializer_list<std::string_view> pieces) {
+  // Joined in a kept buffer: the network's events arrive during play.
+  line_.clear();
+  for (std::string_view p : pieces) line_ += p;
+  const std::string& msg = line_;
   if (!OnDebugLog.empty()) {
     const DebugEvent ev{msg};
     for (const auto& subscriber : OnDebugLog) subscriber(ev);
@@ -103,31 +107,31 @@ void VideoAds::DebugLog(const std::string& msg) {
 }
 
 void VideoAds::OnInitializationComplete() {
-  DebugLog("Init Success");
+  DebugLog({"Init Success"});
   LoadRewardedAd();
   LoadNonRewardedAd();
 }
 
 void VideoAds::OnInitializationFailed(VideoInitError error, const std::string& message) {
-  DebugLog(std::string("Init Failed: [") + name_of(error) + "]: " + message);
+  DebugLog({"Init Failed: [", name_of(error), "]: ", message});
 }
 
-void VideoAds::OnAdLoaded(const std::string& placementId) { DebugLog("Load Success: " + placementId); }
+void VideoAds::OnAdLoaded(const std::string& placementId) { DebugLog({"Load Success: ", placementId}); }
 
 void VideoAds::OnAdFailedToLoad(const std::string& placementId, VideoLoadError error, const std::string& message) {
-  DebugLog(std::string("Load Failed: [") + name_of(error) + ":" + placementId + "] " + message);
+  DebugLog({"Load Failed: [", name_of(error), ":", placementId, "] ", message});
 }
 
 void VideoAds::OnShowFailure(const std::string&, VideoShowError error, const std::string& message) {
-  DebugLog(std::string("OnShowFailure: [") + name_of(error) + "]: " + message);
+  DebugLog({"OnShowFailure: [", name_of(error), "]: ", message});
 }
 
-void VideoAds::OnShowStart(const std::string& placementId) { DebugLog("OnShowStart: " + placementId); }
+void VideoAds::OnShowStart(const std::string& placementId) { DebugLog({"OnShowStart: ", placementId}); }
 
-void VideoAds::OnShowClick(const std::string& placementId) { DebugLog("OnShowClick: " + placementId); }
+void VideoAds::OnShowClick(const std::string& placementId) { DebugLog({"OnShowClick: ", placementId}); }
 
 void VideoAds::OnShowComplete(const std::string& placementId, VideoCompletion state) {
-  DebugLog(std::string("OnShowComplete: [") + name_of(state) + "]: " + placementId);
+  DebugLog({"OnShowComplete: [", name_of(state), "]: ", placementId});
   if (placementId == REWARDED_VIDEO_PLACEMENT) {
     if (QuorelCoins::cc) QuorelCoins::cc->AddCoin(coinsReward);
     LoadRewardedAd();

@@ -3,7 +3,9 @@
 // non-rewarded video loaded, pays coinsReward when a rewarded video's show completes (skipped
 // or not), shows and hides the banner, and writes every network event through DebugLog.
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ads/video_ad_network.hpp"
@@ -49,7 +51,7 @@ class VideoAds : public Component, public VideoInitListener, public VideoLoadLis
   void ToggleBanner();
   void OnGameIDFieldChanged(std::string newInput) { GAME_ID = std::move(newInput); }
   void ToggleTestMode(bool isOn) { testMode = isOn; }
-  void DebugLog(const std::string& msg);
+  void DebugLog(std::initializer_list<std::string_view> pieces);
 
   void OnInitializationComplete() override;
   void OnInitializationFailed(VideoInitError error, const std::string& message) override;
@@ -64,6 +66,12 @@ class VideoAds : public Component, public VideoInitListener, public VideoLoadLis
   VideoAdNetwork* network();
   // The network this controller listens to; it outlives every component.
   VideoAdNetwork* told_ = nullptr;
+  // The placements as strings made once, so a load asked for during play copies no text.
+  const std::string rewarded_id_{REWARDED_VIDEO_PLACEMENT};
+  const std::string video_id_{VIDEO_PLACEMENT};
+  const std::string banner_id_{BANNER_PLACEMENT};
+  static constexpr std::size_t kLineRoom = 256;
+  std::string line_ = std::string(kLineRoom, '\0');  // where DebugLog joins its line
 };
 
 }  // namespace rc

@@ -9,7 +9,8 @@
 // and everything else, the game and the libraries it calls itself, counts as the game's.
 //
 // Tracing: while `tracing` is set (a benchmark sets it around what it counts when the
-// environment has RC_ALLOC_TRACE=1), every allocation writes its call stack to standard error.
+// environment has RC_ALLOC_TRACE=1), every allocation (in a watched thread, every one of the
+// game's) writes its call stack to standard error.
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <unistd.h>
@@ -36,7 +37,8 @@ inline bool named(const char* file, std::initializer_list<const char*> parts) {
   return false;
 }
 
-inline void classify(void* caller) {
+// Answers true when the allocation is the game's.
+inline bool classify(void* caller) {
   void* frames[64];
   const int n = backtrace(frames, 64);
   int i = 0;
@@ -47,15 +49,19 @@ inline void classify(void* caller) {
     if (!dladdr(frames[i], &info) || !info.dli_fname) continue;
     const char* f = info.dli_fname;
     if (named(f, {"libc.so", "libstdc++", "libgcc_s", "libm.so", "ld-linux"})) continue;
-    if (named(f, {"libGL", "libEGL", "libgbm", "libglapi", "libepoxy", "dri", "mesa", "gallium", "LLVM", "libdrm"}))
+    if (named(f, {"libGL", "libEGL", "libgbm", "libglapi", "libepoxy", "dri", "mesa", "gallium", "LLVM", "libdrm"})) {
       ++by_caller.driver;
-    else if (named(f, {"libSDL2", "libX", "libxcb", "libdbus", "libwayland", "libxkb"}))
+      return false;
+    }
+    if (named(f, {"libSDL2", "libX", "libxcb", "libdbus", "libwayland", "libxkb"})) {
       ++by_caller.window_system;
-    else
-      ++by_caller.game;
-    return;
+      return false;
+    }
+    ++by_caller.game;
+    return true;
   }
   ++by_caller.game;
+  return true;
 }
 
 // Starts telling this thread's allocations apart (the unwinder loads itself here, not in a frame).
@@ -76,16 +82,12 @@ inline void trace() {
 
 inline void count(void* caller) {
   allocations.fetch_add(1, std::memory_order_relaxed);
-  if (tracing && !classifying) {
-    classifying = true;
-    trace();
-    classifying = false;
-  }
-  if (watched && !classifying) {
-    classifying = true;
-    classify(caller);
-    classifying = false;
-  }
+  if (classifying) return;
+  classifying = true;
+  // In a watched thread only the game's own allocations are traced.
+  const bool game = watched ? classify(caller) : true;
+  if (tracing && game) trace();
+  classifying = false;
 }
 }  // namespace rc::bench
 

@@ -4,17 +4,17 @@
 // delivered in the frame's replies phase, in the order they were posted; an event posted while
 // delivering waits for a later frame.
 #include <cstdint>
-#include <functional>
 #include <vector>
 
+#include "platform/ads/ad_event.hpp"
 #include "platform/engine/engine.hpp"
 
 namespace rc {
 
 class AdEventQueue : public FrameListener {
  public:
-  explicit AdEventQueue(Engine& engine) : engine_(engine) {}
-  void post(double delay, std::function<void()> event);
+  explicit AdEventQueue(Engine& engine);
+  void post(double delay, AdEvent event);
   void before_frame() override;
   std::size_t pending() const { return events_.size(); }
 
@@ -22,10 +22,12 @@ class AdEventQueue : public FrameListener {
   struct Pending {
     double due;
     std::uint64_t seq;
-    std::function<void()> event;
+    AdEvent event;
   };
+  static constexpr std::size_t kRoom = 32;
   Engine& engine_;
   std::vector<Pending> events_;
+  std::vector<Pending> due_;
   std::uint64_t next_seq_ = 0;
 };
 

@@ -45,15 +45,23 @@ void SimulatedVideoNetwork::initialize(const std::string&, bool, VideoInitListen
   });
 }
 
+std::size_t SimulatedVideoNetwork::placement(const std::string& id) {
+  for (std::size_t i = 0; i < placements_.size(); ++i)
+    if (placements_[i].id == id) return i;
+  placements_.push_back({id});
+  return placements_.size() - 1;
+}
+
 void SimulatedVideoNetwork::load(const std::string& id, VideoLoadListener* listener) {
   const void* key = whole(listener);
   forgotten_.erase(key);
-  events_.post(options_.load_delay, [this, id, listener, key] {
+  events_.post(options_.load_delay, [this, p = placement(id), listener, key] {
+    const std::string& id = placements_[p].id;
     if (!options_.fill) {
       if (alive(key)) listener->OnAdFailedToLoad(id, VideoLoadError::NO_FILL, "No fill for " + id);
       return;
     }
-    loaded_.insert(id);
+    placements_[p].loaded = true;
     if (alive(key)) listener->OnAdLoaded(id);
   });
 }
@@ -61,15 +69,16 @@ void SimulatedVideoNetwork::load(const std::string& id, VideoLoadListener* liste
 void SimulatedVideoNetwork::show(const std::string& id, VideoShowListener* listener) {
   const void* key = whole(listener);
   forgotten_.erase(key);
-  if (!loaded_.count(id) || options_.fail_show) {
-    const VideoShowError e = loaded_.count(id) ? VideoShowError::VIDEO_PLAYER_ERROR : VideoShowError::NOT_READY;
-    const std::string why = loaded_.count(id) ? "Simulated show failure" : "Placement " + id + " is not ready";
+  Placement& shown = placements_[placement(id)];
+  if (!shown.loaded || options_.fail_show) {
+    const VideoShowError e = shown.loaded ? VideoShowError::VIDEO_PLAYER_ERROR : VideoShowError::NOT_READY;
+    const std::string why = shown.loaded ? "Simulated show failure" : "Placement " + id + " is not ready";
     events_.post(0.0, [this, id, listener, key, e, why] {
       if (alive(key)) listener->OnShowFailure(id, e, why);
     });
     return;
   }
-  loaded_.erase(id);
+  shown.loaded = false;
   open_full_screen_ad(
       engine_, "Test ad: video " + id, "Video ends in ", options_.ad_seconds, [this, id, listener, key](bool watched) {
         events_.post(0.0, [this, id, listener, key, watched] {

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/ads/ad_event_queue.hpp"
 #include "platform/ads/simulated_ad_options.hpp"
@@ -41,11 +42,18 @@ class SimulatedVideoNetwork : public VideoAdNetwork {
   }
   // Checked with the key taken when the event was posted: a listener gone since may not be read.
   bool alive(const void* key) const { return forgotten_.count(key) == 0; }
+  // The placement's entry, made on its first use; events name it by index, so posting one
+  // copies no text.
+  std::size_t placement(const std::string& id);
 
   Engine& engine_;
   SimulatedAdOptions options_;
   AdEventQueue events_;
-  std::set<std::string> loaded_;
+  struct Placement {
+    std::string id;
+    bool loaded = false;
+  };
+  std::vector<Placement> placements_;
   std::set<const void*> forgotten_;
   VideoBannerPosition position_ = VideoBannerPosition::BOTTOM_CENTER;
   ObjectRef banner_;

@@ -48,7 +48,7 @@ class PlayerPrefsTest : public EconomyTest {
   std::vector<std::string> info_lines() const {
     std::vector<std::string> out;
     for (const LogEntry& e : log.entries())
-      if (e.level == LogLevel::Info) out.push_back(e.text);
+      if (e.level == LogLevel::Info) out.emplace_back(e.text);
     return out;
   }
 };
