@@ -33,6 +33,7 @@ GlMesh::GlMesh(const MeshData& data) {
   glBindVertexArray(0);
   count_ = GLsizei(data.indices.size());
   parts_ = data.parts;
+  coarser_ = data.coarser;
 }
 
 GlMesh::GlMesh(GlMesh&& o) noexcept
@@ -40,7 +41,8 @@ GlMesh::GlMesh(GlMesh&& o) noexcept
       vbo_(std::exchange(o.vbo_, 0)),
       ibo_(std::exchange(o.ibo_, 0)),
       count_(std::exchange(o.count_, 0)),
-      parts_(std::move(o.parts_)) {}
+      parts_(std::move(o.parts_)),
+      coarser_(std::move(o.coarser_)) {}
 
 GlMesh& GlMesh::operator=(GlMesh&& o) noexcept {
   if (this != &o) {
@@ -50,6 +52,7 @@ GlMesh& GlMesh::operator=(GlMesh&& o) noexcept {
     ibo_ = std::exchange(o.ibo_, 0);
     count_ = std::exchange(o.count_, 0);
     parts_ = std::move(o.parts_);
+    coarser_ = std::move(o.coarser_);
   }
   return *this;
 }
@@ -63,6 +66,7 @@ void GlMesh::release() {
   vao_ = vbo_ = ibo_ = 0;
   count_ = 0;
   parts_.clear();
+  coarser_.clear();
 }
 
 void GlMesh::bind() const { glBindVertexArray(vao_); }
@@ -71,10 +75,10 @@ void GlMesh::draw(GLsizei instances) const {
   if (count_) glDrawElementsInstanced(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr, instances);
 }
 
-void GlMesh::draw(const MeshPart& part, GLsizei instances) const {
-  if (!part.count) return;
-  glDrawElementsInstanced(GL_TRIANGLES, GLsizei(part.count), GL_UNSIGNED_INT,
-                          reinterpret_cast<void*>(std::uintptr_t(part.first) * sizeof(std::uint32_t)), instances);
+void GlMesh::draw(std::uint32_t first, std::uint32_t count, GLsizei instances) const {
+  if (!count) return;
+  glDrawElementsInstanced(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(std::uintptr_t(first) * sizeof(std::uint32_t)), instances);
 }
 
 }  // namespace rc

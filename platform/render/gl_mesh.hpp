@@ -26,13 +26,17 @@ class GlMesh {
   // made from.
   void draw(GLsizei instances) const;
   const std::vector<MeshPart>& parts() const { return parts_; }
-  void draw(const MeshPart& part, GLsizei instances) const;
+  const std::vector<std::vector<CoarserForm>>& coarser() const { return coarser_; }
+  void draw(const MeshPart& part, GLsizei instances) const { draw(part.first, part.count, instances); }
+  // Draws `count` of the indices from `first`.
+  void draw(std::uint32_t first, std::uint32_t count, GLsizei instances) const;
 
  private:
   void release();
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLsizei count_ = 0;
   std::vector<MeshPart> parts_;
+  std::vector<std::vector<CoarserForm>> coarser_;
 };
 
 }  // namespace rc

@@ -140,6 +140,75 @@ MeshData make_shape(std::string_view shape, int segments) {
   return {};
 }
 
+namespace {
+
+// Adds the triangle of three terrain samples facing up, whichever order they come in.
+void add_ground_triangle(MeshData& m, int columns, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+  const auto x = [&](std::uint32_t i) { return long(i % std::uint32_t(columns)); };
+  const auto z = [&](std::uint32_t i) { return long(i / std::uint32_t(columns)); };
+  const long up = (z(b) - z(a)) * (x(c) - x(a)) - (x(b) - x(a)) * (z(c) - z(a));
+  if (up == 0) return;
+  m.indices.insert(m.indices.end(), {a, up > 0 ? b : c, up > 0 ? c : b});
+}
+
+// The largest height difference between the samples under the triangles indices[first, end)
+// and the triangles' surface there.
+float surface_error(const MeshData& m, int columns, std::size_t first, std::size_t end) {
+  float worst = 0.0f;
+  const auto cols = std::uint32_t(columns);
+  for (std::size_t t = first; t + 2 < end; t += 3) {
+    const std::uint32_t v[3] = {m.indices[t], m.indices[t + 1], m.indices[t + 2]};
+    long x[3], z[3];
+    for (int k = 0; k < 3; ++k) x[k] = long(v[k] % cols), z[k] = long(v[k] / cols);
+    const double area = double((x[1] - x[0]) * (z[2] - z[0]) - (x[2] - x[0]) * (z[1] - z[0]));
+    for (long gz = std::min({z[0], z[1], z[2]}); gz <= std::max({z[0], z[1], z[2]}); ++gz)
+      for (long gx = std::min({x[0], x[1], x[2]}); gx <= std::max({x[0], x[1], x[2]}); ++gx) {
+        const double w1 = double((gx - x[0]) * (z[2] - z[0]) - (x[2] - x[0]) * (gz - z[0])) / area;
+        const double w2 = double((x[1] - x[0]) * (gz - z[0]) - (gx - x[0]) * (z[1] - z[0])) / area;
+        const double w0 = 1.0 - w1 - w2;
+        if (w0 < 0.0 || w1 < 0.0 || w2 < 0.0) continue;
+        const double on =
+            w0 * m.vertices[v[0]].position.y + w1 * m.vertices[v[1]].position.y + w2 * m.vertices[v[2]].position.y;
+        const float h = m.vertices[std::size_t(gz) * cols + std::size_t(gx)].position.y;
+        worst = std::max(worst, float(std::abs(double(h) - on)));
+      }
+  }
+  return worst;
+}
+
+// One coarser form of the part of samples [x0, x1] x [z0, z1], in cells `step` samples across.
+// A cell inside is two triangles split like the full cells; a cell on the part's border is a
+// fan about its centre sample through every sample of its border sides.
+CoarserForm add_coarser(MeshData& m, int columns, int x0, int z0, int x1, int z1, int step) {
+  CoarserForm form{std::uint32_t(m.indices.size()), 0, 0.0f};
+  const auto at = [&](int x, int z) { return std::uint32_t(z * columns + x); };
+  std::vector<std::uint32_t> ring;
+  for (int z = z0; z < z1; z += step)
+    for (int x = x0; x < x1; x += step) {
+      const int xe = x + step, ze = z + step;
+      const bool south = z == z0, east = xe == x1, north = ze == z1, west = x == x0;
+      if (!(south || east || north || west)) {
+        add_ground_triangle(m, columns, at(x, z), at(x, ze), at(xe, ze));
+        add_ground_triangle(m, columns, at(x, z), at(xe, ze), at(xe, z));
+        continue;
+      }
+      // Round the cell's sides, each side's samples all where it lies on the border.
+      ring.clear();
+      for (int i = 0; i < step; i += south ? 1 : step) ring.push_back(at(x + i, z));
+      for (int i = 0; i < step; i += east ? 1 : step) ring.push_back(at(xe, z + i));
+      for (int i = 0; i < step; i += north ? 1 : step) ring.push_back(at(xe - i, ze));
+      for (int i = 0; i < step; i += west ? 1 : step) ring.push_back(at(x, ze - i));
+      const std::uint32_t centre = at(x + step / 2, z + step / 2);
+      for (std::size_t i = 0; i < ring.size(); ++i)
+        add_ground_triangle(m, columns, centre, ring[i], ring[(i + 1) % ring.size()]);
+    }
+  form.count = std::uint32_t(m.indices.size()) - form.first;
+  form.error = surface_error(m, columns, form.first, m.indices.size());
+  return form;
+}
+
+}  // namespace
+
 MeshData make_terrain(const std::vector<float>& heights, int columns, int rows, vec2 spacing, vec3 origin, int block) {
   MeshData m;
   if (columns < 2 || rows < 2 || heights.size() < std::size_t(columns) * std::size_t(rows)) return m;
@@ -184,7 +253,25 @@ MeshData make_terrain(const std::vector<float>& heights, int columns, int rows, 
       part.count = std::uint32_t(m.indices.size()) - part.first;
       m.parts.push_back(part);
     }
-  return m;
+  if (block <= 0) return m;
+  m.coarser.resize(m.parts.size());
+  // Form by form, each in the parts' order, so that neighbouring parts drawn in one form are
+  // one run of indices.
+  for (std::size_t level = 0;; ++level) {
+    const int step = 2 << level;
+    bool any = false;
+    std::size_t index = 0;
+    for (int z0 = 0; z0 + 1 < rows; z0 += bz)
+      for (int x0 = 0; x0 + 1 < columns; x0 += bx) {
+        const int x1 = std::min(x0 + bx, columns - 1), z1 = std::min(z0 + bz, rows - 1);
+        std::vector<CoarserForm>& forms = m.coarser[index++];
+        if (forms.size() != level) continue;  // a finer form was not possible
+        if ((x1 - x0) % step != 0 || (z1 - z0) % step != 0 || 2 * step > std::min(x1 - x0, z1 - z0)) continue;
+        forms.push_back(add_coarser(m, columns, x0, z0, x1, z1, step));
+        any = true;
+      }
+    if (!any) return m;
+  }
 }
 
 }  // namespace rc

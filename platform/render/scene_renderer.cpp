@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <iterator>
 #include <numbers>
+#include <span>
 
 #include "platform/physics/terrain.hpp"
 #include "platform/render/camera.hpp"
@@ -118,9 +119,12 @@ void main() {
 )";
 
 // Terrain parts per side at most, and cells per side of a part at least: parts out of view are
-// left out, and each part in view is a draw call.
-constexpr int kTerrainPartsPerSide = 4;
+// left out, and each part in view is drawn in the coarsest form that looks the same from where
+// the camera is.
+constexpr int kTerrainPartsPerSide = 8;
 constexpr int kTerrainMinBlock = 16;
+// A terrain part is drawn in its coarsest form whose surface stays this close to the full one.
+constexpr float kTerrainTolerance = 1.0f;  // pixels
 
 constexpr int kMaxSegments = 128;
 constexpr int kFirstRoundShape = 2;  // shapes from here on have segments
@@ -345,19 +349,42 @@ void SceneRenderer::gather_visible(const Frame& f, const mat4& view_proj, vec3 e
   instances_.upload(staged_);
 }
 
-void SceneRenderer::draw_terrains(const Frame& f, const mat4& view_proj, vec3 eye) {
+void SceneRenderer::draw_terrains(const Frame& f, const mat4& view_proj, vec3 eye, float pixels_per_unit) {
   std::size_t instance = opaque_.size();
   for (int i : terrain_) {
     const Item& it = f.items[std::size_t(i)];
-    const mat4 mvp = view_proj * it.instance.model;
+    const mat4& model = it.instance.model;
+    const mat4 mvp = view_proj * model;
+    // A height error of the terrain's own units spans at most `rise` pixels per unit of distance.
+    const vec3 local_eye = vec3(glm::inverse(model) * vec4(eye, 1.0f));
+    const float shortest =
+        std::min({glm::length(vec3(model[0])), glm::length(vec3(model[1])), glm::length(vec3(model[2]))});
+    const float rise = glm::length(vec3(model[1])) * pixels_per_unit / std::max(shortest, 1e-20f);
     visible_.clear();
-    // Nearest first, so the near hills hide the far ones before they are shaded.
-    for (const MeshPart& p : it.mesh->parts()) {
+    const auto& parts = it.mesh->parts();
+    const auto& coarser = it.mesh->coarser();
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+      const MeshPart& p = parts[k];
       if (!box_in_view(mvp, p.lo, p.hi)) continue;
-      const vec3 d = vec3(it.instance.model * vec4((p.lo + p.hi) * 0.5f, 1.0f)) - eye;
-      visible_.push_back({glm::dot(d, d), &p});
+      const float away = glm::length(glm::clamp(local_eye, p.lo, p.hi) - local_eye);
+      TerrainRange r{p.first, p.count};
+      for (const CoarserForm& c : k < coarser.size() ? std::span(coarser[k]) : std::span<const CoarserForm>()) {
+        if (c.error * rise > kTerrainTolerance * away) break;
+        r = {c.first, c.count};
+      }
+      visible_.push_back(r);
     }
+    // In index order, where neighbouring parts drawn in one form follow each other: each run is
+    // one draw. The full parts come first, and they are the near ones.
     std::sort(visible_.begin(), visible_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::size_t runs = 0;
+    for (const TerrainRange& r : visible_) {
+      if (runs && visible_[runs - 1].first + visible_[runs - 1].count == r.first)
+        visible_[runs - 1].count += r.count;
+      else
+        visible_[runs++] = r;
+    }
+    visible_.resize(runs);
     if (it.mesh->parts().empty() || !visible_.empty()) {
       it.mesh->bind();
       instances_.bind_at(instance);
@@ -366,8 +393,8 @@ void SceneRenderer::draw_terrains(const Frame& f, const mat4& view_proj, vec3 ey
       it.mesh->draw(1);
       ++draw_calls_;
     }
-    for (const auto& [distance, part] : visible_) {
-      it.mesh->draw(*part, 1);
+    for (const TerrainRange& r : visible_) {
+      it.mesh->draw(r.first, r.count, 1);
       ++draw_calls_;
     }
     ++instance;
@@ -428,7 +455,7 @@ void SceneRenderer::draw_camera(const Camera& cam, const Frame& f, const Viewpor
   static_lit_.use();
   draw_calls_ += statics_.draw(view_proj, eye, pixels_per_unit, instances_, staged_.size() - 1);
   lit_.use();
-  draw_terrains(f, view_proj, eye);
+  draw_terrains(f, view_proj, eye, pixels_per_unit);
   // The sky after the opaque solids, so that it is shaded only where they left the far plane.
   if (!cam.clearDepthOnly) {
     draw_sky(cam, view_proj, eye);

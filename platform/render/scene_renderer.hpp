@@ -9,9 +9,10 @@
 // drawn once, instanced. A round shape far away is drawn with a mesh of fewer segments while
 // its outline stays within half a pixel of the full one. Opaque primitives of static subtrees
 // are not walked at all: they come from StaticBatches, by cell. The camera's matrices, light and fog
-// go into one uniform buffer. The terrain is drawn in parts, nearest first, so near hills hide
-// far ones before they are shaded; see-through primitives are drawn one by one in scene order
-// after the sky.
+// go into one uniform buffer. The terrain is drawn in the parts in view, each in the coarsest
+// of its forms whose surface stays within a pixel of the full one from where the camera is,
+// neighbouring parts of one form in one draw; see-through primitives are drawn one by one in
+// scene order after the sky.
 #include <map>
 #include <memory>
 #include <string>
@@ -78,7 +79,7 @@ class SceneRenderer {
   void draw_sky(const Camera& cam, const mat4& view_proj, vec3 eye);
   void gather_visible(const Frame& f, const mat4& view_proj, vec3 eye, float pixels_per_unit);
   int distant_mesh(const Item& it, vec3 eye, float pixels_per_unit);
-  void draw_terrains(const Frame& f, const mat4& view_proj, vec3 eye);
+  void draw_terrains(const Frame& f, const mat4& view_proj, vec3 eye, float pixels_per_unit);
   int shape_mesh(int shape, int segments);
   const GlMesh& terrain_mesh(const Terrain& t);
 
@@ -108,7 +109,10 @@ class SceneRenderer {
   std::vector<std::pair<int, int>> opaque_;  // items in view, each with the mesh it is drawn with
   std::vector<int> blended_, terrain_;       // items in view
   std::vector<std::size_t> group_start_;     // first staged instance of each mesh's group
-  std::vector<std::pair<float, const MeshPart*>> visible_;  // terrain parts in view, by squared distance
+  struct TerrainRange {
+    std::uint32_t first, count;
+  };
+  std::vector<TerrainRange> visible_;  // terrain parts in view, each in the form it is drawn in
 };
 
 }  // namespace rc

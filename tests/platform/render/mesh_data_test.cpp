@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <utility>
 
 namespace rc {
 namespace {
@@ -90,6 +92,50 @@ TEST(MeshData, TerrainPartsDrawEachCellOnceAndBoxTheirVertices) {
   }
   EXPECT_EQ(next, m.indices.size());
   EXPECT_EQ(drawn, expected);
+}
+
+TEST(MeshData, CoarserTerrainFormsKeepThePartBorderAndMeasureTheirError) {
+  // 17 x 17 samples in parts of 8 x 8 cells: each part has forms in cells 2 and 4 across. One
+  // spike inside the first part is left out by both; a tilted plane is kept exactly.
+  const int n = 17;
+  for (const bool spike : {true, false}) {
+    std::vector<float> h;
+    for (int z = 0; z < n; ++z)
+      for (int x = 0; x < n; ++x)
+        h.push_back(spike ? (x == 3 && z == 3 ? 3.0f : 0.0f) : 0.5f * float(x) - 0.25f * float(z));
+    const MeshData m = make_terrain(h, n, n, {1, 1}, {}, 8);
+    ASSERT_EQ(m.parts.size(), 4u);
+    for (std::size_t p = 0; p < m.parts.size(); ++p) {
+      const MeshPart& part = m.parts[p];
+      ASSERT_EQ(m.coarser.size(), m.parts.size());
+      ASSERT_EQ(m.coarser[p].size(), 2u);
+      // The edges used by one triangle only: the outline of what the indices cover.
+      const auto outline = [&](std::uint32_t first, std::uint32_t count) {
+        std::map<std::pair<std::uint32_t, std::uint32_t>, int> uses;
+        float area = 0.0f;
+        for (std::uint32_t i = first; i < first + count; i += 3) {
+          const std::uint32_t t[3] = {m.indices[i], m.indices[i + 1], m.indices[i + 2]};
+          const vec3 a = m.vertices[t[0]].position, b = m.vertices[t[1]].position, c = m.vertices[t[2]].position;
+          EXPECT_GT(glm::cross(b - a, c - a).y, 0.0f);  // faces up
+          area += 0.5f * glm::cross(b - a, c - a).y;
+          for (int k = 0; k < 3; ++k) ++uses[std::minmax(t[k], t[(k + 1) % 3])];
+        }
+        std::set<std::pair<std::uint32_t, std::uint32_t>> border;
+        for (const auto& [edge, count_of] : uses)
+          if (count_of == 1) border.insert(edge);
+        return std::pair(border, area);
+      };
+      const auto full = outline(part.first, part.count);
+      EXPECT_EQ(full.first.size(), 32u);  // every sample round the part
+      for (const CoarserForm& form : m.coarser[p]) {
+        EXPECT_LT(form.count, part.count);
+        const auto coarse = outline(form.first, form.count);
+        EXPECT_EQ(coarse.first, full.first);  // meets its neighbours without gaps
+        EXPECT_FLOAT_EQ(coarse.second, 64.0f);
+        EXPECT_NEAR(form.error, spike && p == 0 ? 3.0f : 0.0f, 1e-5f) << "part " << p;
+      }
+    }
+  }
 }
 
 }  // namespace
