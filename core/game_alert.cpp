@@ -17,7 +17,8 @@ void GameAlert::on_activate() {
     engine().log().error("GameAlert found no game manager to read the alert from");
     return;
   }
-  text->set_text(GameManager::instance->currentAlert);
+  // Into the Text's own storage (a recycled one fits the words already).
+  text->text = GameManager::instance->currentAlert;
 }
 
 }  // namespace rc

@@ -11,6 +11,7 @@ namespace rc {
 namespace {
 
 constexpr const char* kKeyPrefix = "QuorelCoins-";
+constexpr std::size_t kScrambledRoom = 5 * 16;
 
 // A balance that would leave 32 bits stops at the end of the range instead of wrapping round.
 int clamp_to_int(std::int64_t v) {
@@ -38,12 +39,19 @@ void QuorelCoins::describe(Schema<QuorelCoins>& s) {
 void QuorelCoins::on_activate() {
   engine().keep_alive(object());
   cc.set(this);
+  // Room for the key and a scrambled balance (five characters a digit), so saves during play
+  // write into storage made here.
+  key_.reserve(kScrambledRoom + appuniqueid.size());
+  saved_.reserve(kScrambledRoom);
   start_routine(InitQuorelCoin());
 }
 
-std::string QuorelCoins::CoinKey() const {
-  if (!QuorelPlayerPrefs::me) return "";
-  return QuorelPlayerPrefs::me->Encrypt(kKeyPrefix) + appuniqueid;
+const std::string& QuorelCoins::CoinKey() {
+  if (key_.empty() && QuorelPlayerPrefs::me) {
+    QuorelPlayerPrefs::me->Encrypt(kKeyPrefix, key_);
+    key_ += appuniqueid;
+  }
+  return key_;
 }
 
 void QuorelCoins::AddCoin(int newcoin) {
@@ -71,12 +79,15 @@ void QuorelCoins::SaveCoin() {
 }
 
 void QuorelCoins::write_balance(int value) {
-  const std::string key = CoinKey();
+  const std::string& key = CoinKey();
   if (key.empty()) {
     engine().log().error("QuorelCoins: no QuorelPlayerPrefs, the balance " + std::to_string(value) + " is not kept");
     return;
   }
-  engine().service<PrefStore>().set_string(key, QuorelPlayerPrefs::me->Encrypt(std::to_string(value)));
+  char digits[16];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  QuorelPlayerPrefs::me->Encrypt(std::string_view(digits, std::size_t(end - digits)), saved_);
+  engine().service<PrefStore>().set_string(key, saved_);
 }
 
 void QuorelCoins::ResetQuorelCoins() {
@@ -88,7 +99,7 @@ void QuorelCoins::ResetQuorelCoins() {
 
 Routine QuorelCoins::InitQuorelCoin() {
   co_await wait_seconds(1.0f);
-  const std::string key = CoinKey();
+  const std::string& key = CoinKey();
   if (key.empty()) {
     engine().log().error("InitQuorelCoin: no QuorelPlayerPrefs to read the balance from");
     co_return;

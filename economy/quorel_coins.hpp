@@ -32,7 +32,8 @@ class QuorelCoins : public Component {
   Routine InitQuorelCoin();
 
   // Scrambled "QuorelCoins-" followed by the plain appuniqueid; empty without the prefs layer.
-  std::string CoinKey() const;
+  // Worked out once and kept.
+  const std::string& CoinKey();
   // The stored balance has been read (or found unreadable): changes are saved from now on.
   bool loaded() const { return loaded_; }
 
@@ -41,6 +42,8 @@ class QuorelCoins : public Component {
   void write_balance(int value);
 
   bool loaded_ = false;
+  std::string key_;
+  std::string saved_;  // the scrambled balance as written, its storage kept between saves
 };
 
 }  // namespace rc

@@ -24,6 +24,10 @@ std::string QuorelPlayerPrefs::Encrypt(const std::string& text) const {
   return ScrambleCodec(definitions, separator).encrypt(text);
 }
 
+void QuorelPlayerPrefs::Encrypt(std::string_view text, std::string& out) const {
+  ScrambleCodec(definitions, separator).encrypt(text, out);
+}
+
 std::string QuorelPlayerPrefs::CharDecrypt(const std::string& part) const {
   return ScrambleCodec(definitions, separator).char_decrypt(part);
 }

@@ -24,6 +24,8 @@ class QuorelPlayerPrefs : public Component {
 
   std::string CharEncrypt(char c) const;
   std::string Encrypt(const std::string& text) const;
+  // The same written over `out`, reusing its storage (saves during play).
+  void Encrypt(std::string_view text, std::string& out) const;
   std::string CharDecrypt(const std::string& part) const;
   // Logs every decoded part on its own line. Null, with a format error in the log, when the
   // separator is not exactly one character: the caller's operation stops there.

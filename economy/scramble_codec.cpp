@@ -48,8 +48,23 @@ std::string ScrambleCodec::char_encrypt(char c) const {
 
 std::string ScrambleCodec::encrypt(const std::string& text) const {
   std::string out;
-  for (char c : text) out += char_encrypt(c);
+  encrypt(text, out);
   return out;
+}
+
+void ScrambleCodec::encrypt(std::string_view text, std::string& out) const {
+  out.clear();
+  for (char c : text) {
+    std::string_view piece(&c, 1);
+    for (const std::string& entry : definitions_) {
+      if (plain_of(entry) == piece) {
+        piece = code_of(entry);
+        break;
+      }
+    }
+    out += piece;
+    out += separator_;
+  }
 }
 
 std::string ScrambleCodec::char_decrypt(const std::string& part) const {

@@ -5,6 +5,7 @@
 // save at a glance, not encryption: the table is fixed in the program.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,8 @@ class ScrambleCodec {
 
   std::string char_encrypt(char c) const;
   std::string encrypt(const std::string& text) const;
+  // The same written over `out`, reusing its storage.
+  void encrypt(std::string_view text, std::string& out) const;
   std::string char_decrypt(const std::string& part) const;
   // Null when the separator is not exactly one character; `parts` receives each decoded part.
   std::optional<std::string> decrypt(const std::string& text, std::vector<std::string>* parts = nullptr) const;

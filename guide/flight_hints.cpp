@@ -67,7 +67,7 @@ void FlightHints::show(int s) {
   shown_at_ = engine().time();
   if (!panel) return;
   panel->set_active(s >= 0);
-  if (Text* t = s >= 0 ? panel->get_component_in_children<Text>() : nullptr) t->set_text(ExtraWords::say(tip_text(s)));
+  if (Text* t = s >= 0 ? panel->get_component_in_children<Text>() : nullptr) t->text = ExtraWords::said(tip_text(s));
 }
 
 }  // namespace rc

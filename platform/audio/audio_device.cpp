@@ -79,10 +79,23 @@ std::unique_ptr<AudioDevice> AudioDevice::open(Engine& engine, AudioOutput outpu
   return out;
 }
 
+namespace {
+// Sources made with the device, and the most kept for reuse (a scene plays far fewer at once).
+constexpr ALsizei kStockedSources = 16;
+constexpr std::size_t kSourceRoom = 64;
+}  // namespace
+
 AudioDevice::AudioDevice(Key, Engine& engine, ALCdevice* device, ALCcontext* context, bool loopback)
     : engine_(engine), device_(device), context_(context), loopback_(loopback), last_time_(engine.unscaled_time()) {
   engine_.set_service<AudioDevice>(this);
   engine_.add_listener(FramePhase::Audio, this);
+  sources_.reserve(kSourceRoom);
+  free_.reserve(kSourceRoom);
+  ALuint made[kStockedSources] = {};
+  alGetError();
+  alGenSources(kStockedSources, made);
+  if (alGetError() == AL_NO_ERROR)
+    for (const ALuint s : made) free_.push_back({s, 0});
 }
 
 AudioDevice::~AudioDevice() {
@@ -90,6 +103,7 @@ AudioDevice::~AudioDevice() {
   if (engine_.find_service<AudioDevice>() == this) engine_.set_service<AudioDevice>(nullptr);
   alcMakeContextCurrent(context_);
   for (AudioSource* s : std::vector<AudioSource*>(sources_)) s->release_device();
+  for (const FreeSource& f : free_) alDeleteSources(1, &f.source);
   for (const auto& [name, clip] : clips_) alDeleteBuffers(1, &clip.buffer);
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(context_);
@@ -128,7 +142,21 @@ bool AudioDevice::load_clip(const std::string& name, const std::filesystem::path
     alDeleteBuffers(1, &buffer);
     return false;
   }
-  if (auto it = clips_.find(name); it != clips_.end()) alDeleteBuffers(1, &it->second.buffer);
+  if (auto it = clips_.find(name); it != clips_.end()) {
+    for (FreeSource& f : free_) {
+      if (f.buffer != it->second.buffer) continue;
+      alSourcei(f.source, AL_BUFFER, 0);
+      f.buffer = 0;
+    }
+    alDeleteBuffers(1, &it->second.buffer);
+  }
+  // A free source holds each clip from the start, so the clip's first sound in play sets none.
+  for (FreeSource& f : free_) {
+    if (f.buffer != 0) continue;
+    alSourcei(f.source, AL_BUFFER, ALint(buffer));
+    f.buffer = buffer;
+    break;
+  }
   const double frames = double(pcm->samples.size()) / double(std::max(pcm->channels, 1));
   clips_[name] = {buffer, pcm->rate > 0 ? frames / double(pcm->rate) : 0.0};
   return true;
@@ -144,13 +172,23 @@ double AudioDevice::clip_seconds(const std::string& name) const {
   return it == clips_.end() ? 0.0 : it->second.seconds;
 }
 
-unsigned AudioDevice::attach(AudioSource& s) {
+unsigned AudioDevice::attach(AudioSource& s, unsigned buffer) {
   ALuint source = 0;
-  alGetError();
-  alGenSources(1, &source);
-  if (alGetError() != AL_NO_ERROR) {
-    engine_.log().error("Audio: no more sound sources");
-    return 0;
+  if (!free_.empty()) {
+    // One holding this clip, else one holding none, else any.
+    auto it = std::find_if(free_.begin(), free_.end(), [&](const FreeSource& f) { return f.buffer == buffer; });
+    if (it == free_.end())
+      it = std::find_if(free_.begin(), free_.end(), [](const FreeSource& f) { return f.buffer == 0; });
+    if (it == free_.end()) it = free_.end() - 1;
+    source = it->source;
+    free_.erase(it);
+  } else {
+    alGetError();
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR) {
+      engine_.log().error("Audio: no more sound sources");
+      return 0;
+    }
   }
   sources_.push_back(&s);
   return source;
@@ -159,7 +197,14 @@ unsigned AudioDevice::attach(AudioSource& s) {
 void AudioDevice::detach(AudioSource& s) {
   if (const ALuint source = s.al_source()) {
     alSourceStop(source);
-    alDeleteSources(1, &source);
+    if (free_.size() < kSourceRoom) {
+      alSourceRewind(source);
+      ALint buffer = 0;
+      alGetSourcei(source, AL_BUFFER, &buffer);
+      free_.push_back({source, ALuint(buffer)});
+    } else {
+      alDeleteSources(1, &source);
+    }
   }
   std::erase(sources_, &s);
 }

@@ -67,7 +67,9 @@ class AudioDevice final : public FrameListener {
   void after_frame() override;
 
   // Used by AudioSource: gives it an OpenAL source (0 when none can be made) and takes it back.
-  unsigned attach(AudioSource& s);
+  // The source given may have played before; the AudioSource sets every property it uses. One
+  // that last held `buffer` is preferred: setting a source's buffer makes OpenAL allocate.
+  unsigned attach(AudioSource& s, unsigned buffer);
   void detach(AudioSource& s);
 
  private:
@@ -87,6 +89,14 @@ class AudioDevice final : public FrameListener {
   };
   std::map<std::string, Clip> clips_;
   std::vector<AudioSource*> sources_;
+  // OpenAL sources made when the device opened or given back (stopped, at the start) by sources
+  // that went, with the buffer each holds: a beep made during play takes one instead of making
+  // a new one.
+  struct FreeSource {
+    unsigned source;
+    unsigned buffer;
+  };
+  std::vector<FreeSource> free_;
 };
 
 }  // namespace rc

@@ -12,12 +12,15 @@ namespace rc {
 void AudioSource::on_activate() {
   device_ = engine().find_service<AudioDevice>();
   if (!device_) return;
-  source_ = device_->attach(*this);
-  if (!source_) return;
   const unsigned buffer = device_->clip_buffer(clip);
+  source_ = device_->attach(*this, buffer);
+  if (!source_) return;
   clip_seconds_ = device_->clip_seconds(clip);
   if (!buffer) engine().log().error("AudioSource on \"" + object().name() + "\": no sound clip \"" + clip + "\"");
-  alSourcei(source_, AL_BUFFER, ALint(buffer));
+  // A reused source may hold this buffer already; setting it again would allocate.
+  ALint held = 0;
+  alGetSourcei(source_, AL_BUFFER, &held);
+  if (ALuint(held) != buffer) alSourcei(source_, AL_BUFFER, ALint(buffer));
   alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   alSourcef(source_, AL_GAIN, std::max(volume, 0.0f));
   alSourcei(source_, AL_SOURCE_RELATIVE, spatial ? AL_FALSE : AL_TRUE);

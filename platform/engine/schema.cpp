@@ -67,7 +67,10 @@ const OperationInfo* TypeInfo::operation(std::string_view n) const {
 void set_field_value(bool& f, const nlohmann::json& v, const RefResolver&) { f = v.get<bool>(); }
 void set_field_value(int& f, const nlohmann::json& v, const RefResolver&) { f = v.get<int>(); }
 void set_field_value(float& f, const nlohmann::json& v, const RefResolver&) { f = v.get<float>(); }
-void set_field_value(std::string& f, const nlohmann::json& v, const RefResolver&) { f = v.get<std::string>(); }
+// Copied into the field's own storage, which a recycled component may already have.
+void set_field_value(std::string& f, const nlohmann::json& v, const RefResolver&) {
+  f = v.get_ref<const std::string&>();
+}
 void set_field_value(vec2& f, const nlohmann::json& v, const RefResolver&) {
   f = vec2(v[0].get<float>(), v[1].get<float>());
 }

@@ -16,6 +16,8 @@ using namespace physics_detail;
 namespace {
 
 constexpr std::size_t kReservedObjects = 256;
+// Twice Bullet's own first size (btDbvt's DOUBLE_STACKSIZE), so a deeper walk fits as well.
+constexpr int kTreeStack = 256;
 
 // Resting contacts settle this deep instead of at zero depth. Bullet drops a compound child's
 // contact (manifold and all) in any step where the child's box and the other shape's box do not
@@ -88,6 +90,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
   world_->getSolverInfo().m_linearSlop = kRestingDepth;
   // Static colliders sleep and are re-boxed here only when their object moves.
   world_->setForceUpdateAllAabbs(false);
+  // The broadphase trees' working stacks at their full first size now, not when two boxes first
+  // overlap in play.
+  for (btDbvt& tree : static_cast<btDbvtBroadphase&>(*broadphase_).m_sets) tree.m_stkStack.reserve(kTreeStack);
   bodies_.reserve(kReservedObjects);
   colliders_.reserve(kReservedObjects);
   moving_triggers_.reserve(kReservedObjects);

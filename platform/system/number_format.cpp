@@ -62,10 +62,11 @@ NumberFormat::NumberFormat(const std::string& locale) {
   UErrorCode made = U_ZERO_ERROR;
   impl_ = std::make_unique<Impl>(Impl{std::unique_ptr<icu::Format>(formatter.toFormat(made))});
   if (U_FAILURE(made)) impl_->format.reset();
-  // The formatter works its rules out on its first few uses; doing that here keeps the cost
-  // (and its memory) out of play.
+  // The formatter works its rules out on its first few uses, and some per kind of number;
+  // doing that here keeps the cost (and its memory) out of play.
   std::string warm;
-  for (int i = 0; i < kWarmUses; ++i) grouped(1000, warm);
+  for (int i = 0; i < kWarmUses; ++i)
+    for (const std::int64_t n : {0, 7, 100, 5000, 1234567, -4999}) grouped(n, warm);
 }
 
 NumberFormat::~NumberFormat() = default;

@@ -18,6 +18,29 @@ bool word_is(std::string_view s, std::size_t& at, std::string_view word) {
 
 }  // namespace
 
+namespace {
+constexpr std::size_t kSpareTexts = 64;
+}  // namespace
+
+thread_local Text::Spares Text::spares_;
+thread_local bool Text::closed_ = false;
+
+Text::Spares::~Spares() { closed_ = true; }
+
+Text::Text() {
+  if (closed_ || spares_.list.empty()) return;
+  text = std::move(spares_.list.back());
+  spares_.list.pop_back();
+  text.clear();
+}
+
+Text::~Text() {
+  if (closed_ || text.capacity() <= std::string().capacity()) return;
+  std::vector<std::string>& list = spares_.list;
+  if (list.capacity() == 0) list.reserve(kSpareTexts);
+  if (list.size() < kSpareTexts) list.push_back(std::move(text));
+}
+
 std::optional<TextAlignment> parse_alignment(std::string_view s) {
   TextAlignment a{HAlign::Center, VAlign::Middle};
   bool h_seen = false, v_seen = false;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/component.hpp"
 #include "platform/engine/schema.hpp"
@@ -29,6 +30,13 @@ class Text : public Component {
   std::string alignment = "upper left";
   bool raycastTarget = true;
 
+  // A Text takes the storage of one destroyed before, so the words an alert or a pop-up made
+  // during play writes into it fit without asking the heap; its destruction gives it back.
+  Text();
+  ~Text() override;
+  Text(const Text&) = delete;
+  Text& operator=(const Text&) = delete;
+
   static void describe(Schema<Text>& s);
 
   // Before the first frame: reports an alignment it cannot read.
@@ -38,6 +46,15 @@ class Text : public Component {
   const std::string& get_text() const { return text; }
   // The parsed alignment; upper left when it cannot be read.
   TextAlignment align() const;
+
+ private:
+  struct Spares {
+    std::vector<std::string> list;
+    ~Spares();
+  };
+  static thread_local Spares spares_;
+  // Set when this thread's spares are gone: a Text destroyed after that keeps nothing.
+  static thread_local bool closed_;
 };
 
 }  // namespace rc
