@@ -20,10 +20,10 @@ bool is_round(std::string_view shape) {
   return shape == "cylinder" || shape == "cone" || shape == "sphere" || shape == "torus";
 }
 
-// The segments of a round shape at a level of detail: halved `level` times while that leaves at
-// least the fewest a distant shape keeps.
+// The segments of a round shape at a level of detail: halved at each level while more than four
+// are left, then three, the fewest a round outline can have.
 int segments_at(int segments, int level) {
-  for (int l = 0; l < level && segments / 2 >= kMinDistantSegments; ++l) segments /= 2;
+  for (int l = 0; l < level && segments > 3; ++l) segments = segments > 4 ? segments / 2 : 3;
   return segments;
 }
 
@@ -151,6 +151,7 @@ void StaticBatches::rebuild(const Engine& engine) {
     by_cell[{int(std::floor(items[i].centre.x / kCellSize)), int(std::floor(items[i].centre.z / kCellSize))}].push_back(
         i);
   std::map<std::pair<std::string, int>, MeshData> shapes;
+  std::vector<std::uint32_t> down, rest, up;
   MeshData out;
   for (const auto& [key, members] : by_cell) {
     Cell cell;
@@ -161,17 +162,21 @@ void StaticBatches::rebuild(const Engine& engine) {
       cell.hi = glm::max(cell.hi, items[i].centre + vec3(items[i].radius));
     }
     for (int level = 0; level < kMaxLevels; ++level) {
-      float reach = 0.0f;
+      Level& l = cell.level[level];
       bool coarser = false;
       for (std::size_t i : members) {
         const BatchItem& it = items[i];
         if (!it.round) continue;
         const int full = it.primitive->segments, segs = segments_at(full, level);
-        if (segs != full) reach = std::max(reach, it.round_radius / float(segs * segs));
+        if (segs != full) l.reach = std::max(l.reach, it.round_radius / float(segs * segs));
         coarser = coarser || segs != segments_at(full, level - 1);
       }
       if (level > 0 && !coarser) break;
-      MeshPart part{std::uint32_t(out.indices.size()), 0, cell.lo, cell.hi};
+      down.clear();
+      rest.clear();
+      up.clear();
+      l.down_top = -std::numeric_limits<float>::max();
+      l.up_bottom = std::numeric_limits<float>::max();
       for (std::size_t i : members) {
         const BatchItem& it = items[i];
         const int segs = it.round ? std::clamp(segments_at(it.primitive->segments, level), 3, 128) : 0;
@@ -186,13 +191,24 @@ void StaticBatches::rebuild(const Engine& engine) {
           out.vertices.push_back({vec3(it.model * vec4(v.position, 1.0f)),
                                   glm::normalize(m * (v.normal / glm::max(squared, vec3(1e-30f)))),
                                   v.color * it.primitive->color});
-        for (std::uint32_t index : shape.indices) out.indices.push_back(base + index);
+        for (std::size_t t = 0; t + 2 < shape.indices.size(); t += 3) {
+          const std::uint32_t a = base + shape.indices[t], b = base + shape.indices[t + 1],
+                              c = base + shape.indices[t + 2];
+          const vec3 pa = out.vertices[a].position, pb = out.vertices[b].position, pc = out.vertices[c].position;
+          // Level in the world: its winding says which side the rasteriser treats as its front.
+          const float facing = pa.y == pb.y && pa.y == pc.y ? glm::cross(pb - pa, pc - pa).y : 0.0f;
+          std::vector<std::uint32_t>& run = facing < 0.0f ? down : facing > 0.0f ? up : rest;
+          run.insert(run.end(), {a, b, c});
+          if (facing < 0.0f) l.down_top = std::max(l.down_top, pa.y);
+          if (facing > 0.0f) l.up_bottom = std::min(l.up_bottom, pa.y);
+        }
       }
-      part.count = std::uint32_t(out.indices.size()) - part.first;
-      cell.part[level] = int(out.parts.size());
-      cell.reach[level] = reach;
+      l.first = std::uint32_t(out.indices.size());
+      l.down = std::uint32_t(down.size());
+      l.up = std::uint32_t(up.size());
+      for (const auto* run : {&down, &rest, &up}) out.indices.insert(out.indices.end(), run->begin(), run->end());
+      l.count = std::uint32_t(out.indices.size()) - l.first;
       cell.levels = level + 1;
-      out.parts.push_back(part);
     }
     cells_.push_back(cell);
   }
@@ -212,16 +228,25 @@ int StaticBatches::draw(const mat4& view_proj, vec3 eye, float pixels_per_unit, 
     if (!box_in_view(view_proj, c.lo, c.hi)) continue;
     const vec3 outside = glm::max(glm::max(c.lo - eye, eye - c.hi), vec3(0.0f));
     const float distance = glm::length(outside);
-    int level = 0;
-    while (level + 1 < c.levels && c.reach[level + 1] <= distance * per_distance) ++level;
-    visible_.push_back({glm::dot(outside, outside), &mesh_.parts()[std::size_t(c.part[level])]});
+    int at = 0;
+    while (at + 1 < c.levels && c.level[at + 1].reach <= distance * per_distance) ++at;
+    const Level& l = c.level[at];
+    // Clear of the planes by a millimetre: in the plane a face is edge-on and shows nothing.
+    constexpr float kClear = 1e-3f;
+    MeshPart part{l.first, l.count, c.lo, c.hi};
+    if (eye.y > l.down_top + kClear) {
+      part.first += l.down;
+      part.count -= l.down;
+    }
+    if (eye.y < l.up_bottom - kClear) part.count -= l.up;
+    if (part.count) visible_.push_back({glm::dot(outside, outside), part});
   }
   if (visible_.empty()) return 0;
   // Nearest first, so near trees hide far ones before those are shaded.
   std::sort(visible_.begin(), visible_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   mesh_.bind();
   instances.bind_at(identity);
-  for (const auto& [d, part] : visible_) mesh_.draw(*part, 1);
+  for (const auto& [d, part] : visible_) mesh_.draw(part, 1);
   return int(visible_.size());
 }
 

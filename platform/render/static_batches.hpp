@@ -4,9 +4,9 @@
 // one in view one draw call, and nothing of them is walked, gathered or uploaded per frame.
 //
 // Each cell is kept at a few levels of detail: round shapes with their segments halved once,
-// twice… A cell far enough away is drawn at the coarsest level whose outlines all stay within
-// half a pixel of the full ones, judged from the cell's nearest point, so no primitive is drawn
-// coarser than the renderer would draw it on its own.
+// twice… and at last three. A cell far enough away is drawn at the coarsest level whose outlines all
+// stay within half a pixel of the full ones, judged from the cell's nearest point, so no primitive is drawn coarser
+// than the renderer would draw it on its own.
 //
 // The batches are rebuilt when the engine's count of static changes moves (objects made, freed,
 // activated or enabled in static subtrees) and when a batched object was moved or a batched
@@ -51,16 +51,24 @@ class StaticBatches {
   long long builds() const { return builds_; }
 
   static constexpr float kCellSize = 48.0f;
-  static constexpr int kMaxLevels = 6;
+  static constexpr int kMaxLevels = 8;
 
  private:
+  // One level of detail of a cell: its triangles, the flat ones facing straight down first and
+  // those facing straight up last, so either run can be left out with one draw call still.
+  struct Level {
+    std::uint32_t first = 0, count = 0, down = 0, up = 0;
+    // Down-facing faces are all seen from behind from above the highest of them, up-facing
+    // ones from below the lowest: the rasteriser would drop them anyway.
+    float down_top = 0.0f, up_bottom = 0.0f;
+    // The largest round radius / segments² of the primitives this level makes coarser: it keeps
+    // every outline within tolerance from this times the pixels per unit away on.
+    float reach = 0.0f;
+  };
   struct Cell {
     vec3 lo, hi;
     int levels = 0;
-    int part[kMaxLevels] = {};
-    // The largest round radius / segments² of the primitives a level makes coarser: the level
-    // keeps every outline within tolerance from this distance times the pixels per unit on.
-    float reach[kMaxLevels] = {};
+    Level level[kMaxLevels];
   };
   struct WatchedObject {
     const GameObject* object;
@@ -89,7 +97,7 @@ class StaticBatches {
   std::size_t primitives_ = 0;
   long long builds_ = 0;
   bool warned_ = false;
-  std::vector<std::pair<float, const MeshPart*>> visible_;  // kept between frames
+  std::vector<std::pair<float, MeshPart>> visible_;  // kept between frames
 };
 
 }  // namespace rc

@@ -167,8 +167,9 @@ TEST_F(WindowTest, PrimitivesOfOneShapeShareADrawCallAndEachShowsWhereItIs) {
 }
 
 // Static scenery is drawn from batches built once; whatever changes in it anyway (moved,
-// recoloured, switched off, destroyed, added to, its parent moved) shows in the next frame, and a
-// long object whose middle lies out of view still shows where it reaches into view.
+// recoloured, switched off, destroyed, added to, its parent moved) shows in the next frame. What
+// is in view still shows: a long object whose middle lies out of view where it reaches into
+// view, the faces under a box above the eye and on top of one below it.
 TEST_F(WindowTest, StaticSceneryIsBatchedAndStillShowsEveryChange) {
   build(R"({"object": {"name": "World", "children": [
     {"name": "Eye", "position": [0, 1, 0], "components": [{"type": "Camera", "fogEnd": 0}]},
@@ -180,6 +181,10 @@ TEST_F(WindowTest, StaticSceneryIsBatchedAndStillShowsEveryChange) {
           {"type": "Primitive", "shape": "cylinder", "size": [2, 2, 2], "color": [1, 0, 0, 1]}]},
         {"name": "Right", "position": [4, 1, 10], "components": [
           {"type": "Primitive", "shape": "box", "size": [2, 2, 2], "color": [0, 1, 0, 1]}]},
+        {"name": "Above", "position": [0, 5, 10], "components": [
+          {"type": "Primitive", "shape": "box", "size": [2, 2, 2], "color": [1, 0, 0, 1]}]},
+        {"name": "Below", "position": [0, -3, 10], "components": [
+          {"type": "Primitive", "shape": "box", "size": [2, 2, 2], "color": [1, 0, 0, 1]}]},
         {"name": "Rail", "position": [-150, 4, 20], "components": [
           {"type": "Primitive", "shape": "box", "size": [300, 1, 1], "color": [1, 1, 0, 1]}]}]}]}]}})");
   GameObject& scenery = *engine().find("Scenery");
@@ -193,6 +198,8 @@ TEST_F(WindowTest, StaticSceneryIsBatchedAndStillShowsEveryChange) {
   EXPECT_TRUE(red(p.at(left, row)));
   EXPECT_TRUE(red(p.at(middle, row)));
   EXPECT_TRUE(green(p.at(right, row)));
+  EXPECT_TRUE(red(p.at(middle, 115))) << "the underside of a box above the eye";
+  EXPECT_TRUE(red(p.at(middle, 365))) << "the top of a box below the eye";
   EXPECT_GT(p.at(5, 178).r, 0.5f) << "the rail at the window's left edge";
   EXPECT_GT(p.at(5, 178).g, 0.5f);
 
