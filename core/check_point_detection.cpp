@@ -13,6 +13,7 @@ void CheckPointDetection::describe(Schema<CheckPointDetection>& s) {
 }
 
 void CheckPointDetection::on_activate() {
+  alert_.reserve(kProgressRoom);
   canDetect = true;
   totalcp = cptogo = int(engine().find_all_with_tag("Checkpoint").size());
 }

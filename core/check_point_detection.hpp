@@ -31,7 +31,8 @@ class CheckPointDetection : public Component {
   void show_alert(const std::string& text);
   void create(const char* resource);
 
-  std::string alert_;  // the progress text, rebuilt for each checkpoint
+  std::string alert_;  // the progress text, rebuilt for each checkpoint, room made on activation
+  static constexpr std::size_t kProgressRoom = 128;
 };
 
 }  // namespace rc

@@ -7,6 +7,9 @@
 namespace rc {
 
 namespace {
+
+// Alerts are copied into kept storage during play; room for the longest is made at activation.
+constexpr std::size_t kAlertRoom = 128;
 constexpr const char* kMissionKey = "currentMission";
 constexpr const char* kGameDataKey = "gamedata";
 }  // namespace
@@ -23,6 +26,7 @@ PrefStore& GameManager::prefs() const { return engine().service<PrefStore>(); }
 
 void GameManager::on_activate() {
   instance.set(this);
+  currentAlert.reserve(kAlertRoom);
   engine().keep_alive(object());
   LoadGameData();
   LoadData();

@@ -9,15 +9,41 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace rc {
 
 namespace {
 
-// ICU compiles a formatter's rules on its third use.
-constexpr int kWarmUses = 4;
+// Numbers whose ICU text the learnt rule must match exactly: every length up to the extremes,
+// around the grouping edges, negative too.
+constexpr std::int64_t kProbes[] = {0,
+                                    7,
+                                    12,
+                                    100,
+                                    999,
+                                    1000,
+                                    4999,
+                                    5000,
+                                    12345,
+                                    99999,
+                                    100000,
+                                    1234567,
+                                    12345678,
+                                    2147483647,
+                                    -1,
+                                    -999,
+                                    -1000,
+                                    -4999,
+                                    -1234567,
+                                    INT64_MAX,
+                                    INT64_MIN,
+                                    123456789012,
+                                    1000000000000000};
 // A 64-bit number with a separator every digit would still fit.
 constexpr std::size_t kMaxText = 128;
 
@@ -43,12 +69,90 @@ icu::Locale usable_locale(const std::string& name) {
   return loc;
 }
 
+// Formats through ICU into `out`; false when ICU could not.
+bool icu_grouped(const icu::Format& format, std::int64_t n, std::string& out) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::UnicodeString text;
+  icu::FieldPosition pos(icu::FieldPosition::DONT_CARE);
+  format.format(icu::Formattable(static_cast<int64_t>(n)), text, pos, status);
+  char utf8[kMaxText];
+  icu::CheckedArrayByteSink sink(utf8, sizeof utf8);
+  if (U_SUCCESS(status)) text.toUTF8(sink);
+  if (U_FAILURE(status) || sink.Overflowed()) return false;
+  out.assign(utf8, std::size_t(sink.NumberOfBytesAppended()));
+  return true;
+}
+
+void plain_digits(std::int64_t n, std::string& out) {
+  char digits[24];
+  out.assign(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, n).ptr - digits));
+}
+
 }  // namespace
+
+// A locale's grouping as ICU writes whole numbers: ASCII digits, a minus in front, one
+// separator, the last group `primary` digits and the others `secondary`.
+struct NumberFormat::Rule {
+  std::string separator, minus;
+  std::size_t primary = 3, secondary = 3;
+
+  void write(std::int64_t n, std::string& out) const {
+    char digits[24];
+    const std::uint64_t magnitude = n < 0 ? 0 - std::uint64_t(n) : std::uint64_t(n);
+    const std::size_t count = std::size_t(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+    out.clear();
+    if (n < 0) out += minus;
+    // Digits left of the first separator, then whole groups.
+    std::size_t lead = count;
+    if (count > primary) {
+      const std::size_t rest = count - primary;
+      lead = rest % secondary == 0 ? secondary : rest % secondary;
+    }
+    out.append(digits, lead);
+    for (std::size_t i = lead; i < count;) {
+      const std::size_t size = count - i == primary ? primary : secondary;
+      out += separator;
+      out.append(digits + i, size);
+      i += size;
+    }
+  }
+
+  // Reads the rule from ICU's text of a long number and of -1.
+  static std::optional<Rule> learn(const icu::Format& format) {
+    std::string text, negative;
+    if (!icu_grouped(format, 1234567890123, text) || !icu_grouped(format, -1, negative)) return std::nullopt;
+    Rule r;
+    if (negative.size() < 2 || negative.back() != '1') return std::nullopt;
+    r.minus = negative.substr(0, negative.size() - 1);
+    std::vector<std::size_t> groups;
+    std::size_t i = 0;
+    while (i < text.size()) {
+      const std::size_t start = i;
+      while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+      groups.push_back(i - start);
+      const std::size_t gap = i;
+      while (i < text.size() && (text[i] < '0' || text[i] > '9')) ++i;
+      if (i == gap) break;
+      const std::string sep = text.substr(gap, i - gap);
+      if (!r.separator.empty() && sep != r.separator) return std::nullopt;
+      r.separator = sep;
+    }
+    if (groups.size() < 3 || r.separator.empty()) return std::nullopt;
+    r.primary = groups.back();
+    r.secondary = groups[groups.size() - 2];
+    if (r.primary == 0 || r.secondary == 0) return std::nullopt;
+    return r;
+  }
+};
 
 struct NumberFormat::Impl {
   // The formatter as a Format, which formats into a caller's string through working storage of
-  // its own on the stack (a FormattedNumber would be allocated for every number).
+  // its own on the stack.
   std::unique_ptr<icu::Format> format;
+  // ICU allocates for every number it formats, so numbers are written by the locale's rule,
+  // learnt from ICU and checked against it at start; a locale whose numbers the rule does not
+  // write exactly as ICU does (another digit set, no grouping below five digits) keeps ICU.
+  std::optional<Rule> rule;
 };
 
 NumberFormat::NumberFormat(const std::string& locale) {
@@ -60,13 +164,19 @@ NumberFormat::NumberFormat(const std::string& locale) {
   const icu::number::LocalizedNumberFormatter formatter =
       icu::number::NumberFormatter::withLocale(loc).precision(icu::number::Precision::integer());
   UErrorCode made = U_ZERO_ERROR;
-  impl_ = std::make_unique<Impl>(Impl{std::unique_ptr<icu::Format>(formatter.toFormat(made))});
-  if (U_FAILURE(made)) impl_->format.reset();
-  // The formatter works its rules out on its first few uses, and some per kind of number;
-  // doing that here keeps the cost (and its memory) out of play.
-  std::string warm;
-  for (int i = 0; i < kWarmUses; ++i)
-    for (const std::int64_t n : {0, 7, 100, 5000, 1234567, -4999}) grouped(n, warm);
+  impl_ = std::make_unique<Impl>(Impl{std::unique_ptr<icu::Format>(formatter.toFormat(made)), std::nullopt});
+  if (U_FAILURE(made)) {
+    impl_->format.reset();
+    return;
+  }
+  std::optional<Rule> rule = Rule::learn(*impl_->format);
+  std::string by_icu, by_rule;
+  for (const std::int64_t n : kProbes) {
+    if (!rule) break;
+    rule->write(n, by_rule);
+    if (!icu_grouped(*impl_->format, n, by_icu) || by_icu != by_rule) rule.reset();
+  }
+  impl_->rule = std::move(rule);
 }
 
 NumberFormat::~NumberFormat() = default;
@@ -78,21 +188,10 @@ std::string NumberFormat::grouped(std::int64_t n) const {
 }
 
 void NumberFormat::grouped(std::int64_t n, std::string& out) const {
-  UErrorCode status = U_ZERO_ERROR;
-  // Short enough for the strings' own inline storage.
-  icu::UnicodeString text;
-  icu::FieldPosition pos(icu::FieldPosition::DONT_CARE);
-  if (impl_->format) impl_->format->format(icu::Formattable(static_cast<int64_t>(n)), text, pos, status);
-  char utf8[kMaxText];
-  icu::CheckedArrayByteSink sink(utf8, sizeof utf8);
-  if (impl_->format && U_SUCCESS(status)) text.toUTF8(sink);
-  if (!impl_->format || U_FAILURE(status) || sink.Overflowed()) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    out.assign(digits, end);
-    return;
-  }
-  out.assign(utf8, std::size_t(sink.NumberOfBytesAppended()));
+  if (impl_->rule)
+    impl_->rule->write(n, out);
+  else if (!impl_->format || !icu_grouped(*impl_->format, n, out))
+    plain_digits(n, out);
 }
 
 std::string NumberFormat::environment_locale() {

@@ -33,6 +33,7 @@ class NumberFormat {
   static std::string environment_locale();
 
  private:
+  struct Rule;
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::string tag_;

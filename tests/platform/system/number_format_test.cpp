@@ -2,6 +2,7 @@
 #include "platform/system/number_format.hpp"
 
 #include <gtest/gtest.h>
+#include <stdint.h>
 #include <stdlib.h>
 
 namespace rc {
@@ -21,6 +22,11 @@ TEST(NumberFormat, GroupsDigitsAsTheLocaleDoes) {
       {"id_ID.UTF-8", 2147483647, "2.147.483.647"},
       {"id_ID.utf8@euro", 100, "100"},
       {"de_DE", 5000, "5.000"},
+      {"en", INT64_MIN, "-9,223,372,036,854,775,808"},
+      // Groups of two above the last three, and no grouping of four digits: as ICU writes them.
+      {"hi", 1234567, "12,34,567"},
+      {"es", 1000, "1000"},
+      {"es", 1234567, "1.234.567"},
       // No usable locale: English, the game's default language.
       {"", 5000, "5,000"},
       {"C", 5000, "5,000"},
