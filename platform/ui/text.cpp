@@ -20,6 +20,7 @@ bool word_is(std::string_view s, std::size_t& at, std::string_view word) {
 
 namespace {
 constexpr std::size_t kSpareTexts = 64;
+constexpr std::size_t kStockedTexts = 8, kStockedRoom = 128;
 }  // namespace
 
 thread_local Text::Spares Text::spares_;
@@ -32,6 +33,16 @@ Text::Text() {
   text = std::move(spares_.list.back());
   spares_.list.pop_back();
   text.clear();
+}
+
+void Text::stock_spares() {
+  if (closed_) return;
+  std::vector<std::string>& list = spares_.list;
+  if (list.capacity() < kSpareTexts) list.reserve(kSpareTexts);
+  while (list.size() < kStockedTexts) {
+    list.emplace_back();
+    list.back().reserve(kStockedRoom);
+  }
 }
 
 Text::~Text() {

@@ -34,6 +34,9 @@ class Text : public Component {
   // during play writes into it fit without asking the heap; its destruction gives it back.
   Text();
   ~Text() override;
+  // Keeps spare storage with room for an alert's words ready: called at the end of a scene
+  // load's frame, since the scene's own Texts take the spares its load freed.
+  static void stock_spares();
   Text(const Text&) = delete;
   Text& operator=(const Text&) = delete;
 

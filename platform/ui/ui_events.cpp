@@ -30,7 +30,17 @@ GameObject* handler_of(GameObject* hit) {
 
 }  // namespace
 
-UiEvents::UiEvents(Engine& engine) : engine_(engine), scene_loads_seen_(engine.scene_loads().size()) {}
+UiEvents::UiEvents(Engine& engine) : engine_(engine), scene_loads_seen_(engine.scene_loads().size()) {
+  presses_.reserve(kFingers);
+}
+
+void UiEvents::after_frame() {
+  // At the end of a load's frame: texts made during play (alerts, pop-ups) find storage ready.
+  if (engine_.scene_loads().size() != stocked_after_load_) {
+    stocked_after_load_ = engine_.scene_loads().size();
+    Text::stock_spares();
+  }
+}
 
 void UiEvents::uninstall() {
   engine_.remove_listener(this);
@@ -44,8 +54,16 @@ std::unique_ptr<UiEvents> UiEvents::install(Engine& engine) {
   return ui;
 }
 
+UiEvents::Presses::iterator UiEvents::find_press(int id) {
+  return std::find_if(presses_.begin(), presses_.end(), [id](const auto& p) { return p.first == id; });
+}
+
+UiEvents::Presses::const_iterator UiEvents::find_press(int id) const {
+  return std::find_if(presses_.begin(), presses_.end(), [id](const auto& p) { return p.first == id; });
+}
+
 GameObject* UiEvents::holder(int id) const {
-  auto it = presses_.find(id);
+  auto it = find_press(id);
   return it == presses_.end() ? nullptr : it->second.object.get();
 }
 
@@ -95,7 +113,7 @@ void UiEvents::handle(const InputEvent& event, const std::vector<GameObject*>& o
 }
 
 void UiEvents::handle_pointer(const InputEvent& change, const std::vector<GameObject*>& order) {
-  auto held = presses_.find(change.id);
+  auto held = find_press(change.id);
   switch (change.phase) {
     case PointerPhase::Down: {
       // A press on a pointer still held (its release was lost) ends the old press first.
@@ -109,7 +127,7 @@ void UiEvents::handle_pointer(const InputEvent& change, const std::vector<GameOb
       if (!target) return;
       const Canvas* canvas = canvas_of(*hit);
       const Press press{target, canvas ? canvas->camera_component() : nullptr};
-      presses_[change.id] = press;
+      presses_.emplace_back(change.id, press);
       deliver(*target, {change.id, change.position, press.camera.get()}, &Component::on_pointer_down);
       return;
     }

@@ -4,8 +4,9 @@
 // components of the object that handles it; that pointer's drags and its release go to the same
 // object, for each pointer on its own (two fingers can hold two controls). Typed text, backspace
 // and enter go to the focused InputField, the wheel to the ScrollList under the mouse.
-#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/component_ref.hpp"
 #include "platform/engine/engine.hpp"
@@ -28,6 +29,7 @@ class UiEvents : public FrameListener {
   void uninstall();
 
   void before_frame() override;
+  void after_frame() override;
   // Handles one event at once (before_frame hands them over in order).
   void handle(const InputEvent& event, const std::vector<GameObject*>& order);
 
@@ -43,8 +45,16 @@ class UiEvents : public FrameListener {
   void drop_lost_presses(const std::vector<GameObject*>& order);
   void handle_pointer(const InputEvent& change, const std::vector<GameObject*>& order);
 
+  // The presses by pointer, in a list with room for every finger made once: a finger touching
+  // down during play allocates nothing.
+  using Presses = std::vector<std::pair<int, Press>>;
+  Presses::iterator find_press(int id);
+  Presses::const_iterator find_press(int id) const;
+  static constexpr std::size_t kFingers = 16;
+
   Engine& engine_;
-  std::map<int, Press> presses_;
+  Presses presses_;
+  std::size_t stocked_after_load_ = 0;
   // Kept between frames, so that handling a moving finger allocates nothing.
   std::vector<InputEvent> events_;
   UiDrawOrder order_;
