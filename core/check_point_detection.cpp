@@ -8,6 +8,12 @@
 
 namespace rc {
 
+namespace {
+// Made before the game starts: a function's own statics register their destruction on first use,
+// which asks the C library for memory in the frame of the first checkpoint.
+const std::string kProgressCheckpoint = "Checkpoint ", kProgressOf = " of ", kProgressReached = " reached.";
+}  // namespace
+
 void CheckPointDetection::describe(Schema<CheckPointDetection>& s) {
   s.field("delayAfterWrongCp", &CheckPointDetection::delayAfterWrongCp);
 }
@@ -45,17 +51,16 @@ void CheckPointDetection::reached(GameObject& checkpoint) {
     return;
   }
   create("beep-correct");
-  static const std::string checkpoint_text = "Checkpoint ", of = " of ", reached_text = " reached.";
   // Built in kept storage: an alert in flight needs no memory of its own for its text.
   const auto append_number = [this](int n) {
     char buf[16];
     alert_.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
   };
-  alert_.assign(GameLanguage::translated(checkpoint_text));
+  alert_.assign(GameLanguage::translated(kProgressCheckpoint));
   append_number(totalcp - cptogo);
-  alert_.append(GameLanguage::translated(of));
+  alert_.append(GameLanguage::translated(kProgressOf));
   append_number(totalcp);
-  alert_.append(GameLanguage::translated(reached_text));
+  alert_.append(GameLanguage::translated(kProgressReached));
   show_alert(alert_);
 }
 
