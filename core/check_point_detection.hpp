@@ -9,7 +9,7 @@
 
 namespace rc {
 
-class CheckPointDetection : public Component {
+class CheckPointDetection final : public Component {
  public:
   int cptogo = 0;
   int totalcp = 0;

@@ -10,7 +10,7 @@ namespace rc {
 
 class Text;
 
-class MissionTImer : public Component {
+class MissionTImer final : public Component {
  public:
   Text* mstext = nullptr;
   float currentSecond = 0.0f;

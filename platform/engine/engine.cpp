@@ -302,6 +302,7 @@ void Engine::run_routines() {
 
 GameObject& Engine::create_object(std::string name) {
   scene_roots_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  scene_roots_.back()->listed_root_ = true;
   return *scene_roots_.back();
 }
 
@@ -348,7 +349,58 @@ void visit(GameObject& o, const std::function<void(GameObject&)>& fn) {
 }
 }  // namespace
 
+bool Engine::reached(const GameObject& o) {
+  const GameObject* top = &o;
+  for (const GameObject* p = &o; p; p = p->parent_) {
+    if (!p->active_) return false;
+    top = p;
+  }
+  return top->listed_root_;
+}
+
+bool Engine::comes_first(const GameObject& a, const GameObject& b) const {
+  auto depth = [](const GameObject* o) {
+    int d = 0;
+    for (; o->parent_; o = o->parent_) ++d;
+    return d;
+  };
+  const GameObject* x = &a;
+  const GameObject* y = &b;
+  const int da = depth(x), db = depth(y);
+  for (int d = da; d > db; --d) x = x->parent_;
+  for (int d = db; d > da; --d) y = y->parent_;
+  // One above the other: the search meets the upper one first.
+  if (x == y) return da < db;
+  while (x->parent_ != y->parent_) {
+    x = x->parent_;
+    y = y->parent_;
+  }
+  auto earlier = [&](const auto& siblings) -> int {
+    for (const auto& s : siblings) {
+      if (s.get() == x) return 1;
+      if (s.get() == y) return 0;
+    }
+    return -1;
+  };
+  if (x->parent_) return earlier(x->parent_->children_) == 1;
+  // Scene roots are searched before kept ones.
+  const int in_scene = earlier(scene_roots_);
+  return in_scene >= 0 ? in_scene == 1 : earlier(kept_roots_) == 1;
+}
+
+// The object a depth-first search for the key would meet first, among the index's objects
+// with that key: almost always the only one the search reaches.
+template <auto Link, auto Key>
+GameObject* Engine::first_reached(const ObjectIndex& index, std::string_view key) const {
+  const std::size_t hash = ObjectIndex::hash_of(key);
+  GameObject* best = nullptr;
+  for (GameObject* o = index.chain(hash); o; o = (o->*Link).next)
+    if ((o->*Link).hash == hash && (o->*Key)() == key && reached(*o) && (!best || comes_first(*o, *best))) best = o;
+  return best;
+}
+
 GameObject* Engine::find(std::string_view name) const {
+  if (!name.empty()) return first_reached<&GameObject::name_link_, &GameObject::name>(names_, name);
   for (const auto& r : scene_roots_)
     if (GameObject* f = find_in(*r, name)) return f;
   for (const auto& r : kept_roots_)
@@ -357,6 +409,7 @@ GameObject* Engine::find(std::string_view name) const {
 }
 
 GameObject* Engine::find_with_tag(std::string_view tag) const {
+  if (!tag.empty()) return first_reached<&GameObject::tag_link_, &GameObject::tag>(tags_, tag);
   for (const auto& r : scene_roots_)
     if (GameObject* f = find_tag_in(*r, tag)) return f;
   for (const auto& r : kept_roots_)
@@ -481,6 +534,7 @@ void Engine::perform_load(const std::string& name) {
   flush_destroyed();
   std::vector<std::unique_ptr<GameObject>> old;
   old.swap(scene_roots_);
+  for (auto& r : old) r->listed_root_ = false;
   for (auto& r : old) delete_object(*r);
   old.clear();
   std::erase(pending_, nullptr);

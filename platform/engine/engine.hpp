@@ -207,6 +207,12 @@ class Engine {
   void compact_lists();
   void list_add(std::vector<Component*>& list, int& index, Component& c);
   void list_remove(std::vector<Component*>& list, int& index);
+  // Whether a search over the roots, depth-first, reaches the object (it and all above it are
+  // active, below a listed root), and which of two reached objects such a search meets first.
+  static bool reached(const GameObject& o);
+  bool comes_first(const GameObject& a, const GameObject& b) const;
+  template <auto Link, auto Key>
+  GameObject* first_reached(const ObjectIndex& index, std::string_view key) const;
 
   friend class GameObject;  // objects enter the table when made and leave it when freed
   const ComponentRegistry& registry_;
@@ -227,7 +233,9 @@ class Engine {
   long long frame_count_ = 0, fixed_steps_ = 0;
   std::uint64_t static_changes_ = 0;
 
-  ObjectTable objects_;  // declared before the roots, so it outlives every object
+  ObjectTable objects_;  // declared before the roots, so it and the indexes outlive every object
+  ObjectIndex names_{&GameObject::name, &GameObject::name_link_};
+  ObjectIndex tags_{&GameObject::tag, &GameObject::tag_link_};
   std::vector<std::unique_ptr<GameObject>> scene_roots_;
   std::vector<std::unique_ptr<GameObject>> kept_roots_;
   std::vector<Component*> pending_, activation_batch_;

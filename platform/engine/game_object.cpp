@@ -48,9 +48,27 @@ vec3 Transform::point_to_local(vec3 world) const {
 GameObject::GameObject(Engine& engine, std::string name)
     : engine_(&engine), name_(std::move(name)), self_(&engine.objects_, engine.objects_.add(*this)) {
   transform_.owner_ = this;
+  engine.names_.insert(*this);
 }
 
-GameObject::~GameObject() { engine_->objects_.remove(self_.id_); }
+GameObject::~GameObject() {
+  engine_->names_.remove(*this);
+  engine_->tags_.remove(*this);
+  engine_->objects_.remove(self_.id_);
+}
+
+void GameObject::set_name(std::string n) {
+  engine_->names_.remove(*this);
+  name_ = std::move(n);
+  engine_->names_.insert(*this);
+}
+
+void GameObject::set_tag(std::string_view t) {
+  if (tag_ == t) return;
+  engine_->tags_.remove(*this);
+  tag_.assign(t);
+  engine_->tags_.insert(*this);
+}
 
 bool GameObject::active_in_hierarchy() const {
   for (const GameObject* o = this; o; o = o->parent_)

@@ -5,9 +5,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/math.hpp"
+#include "platform/engine/object_index.hpp"
 #include "platform/engine/object_ref.hpp"
 #include "platform/engine/pool_allocator.hpp"
 
@@ -58,12 +61,10 @@ class GameObject {
 
   Engine& engine() const { return *engine_; }
   const std::string& name() const { return name_; }
-  void set_name(std::string n) { name_ = std::move(n); }
+  void set_name(std::string n);
   const std::string& tag() const { return tag_; }
   // Assigns in place, so setting the tag it has, or one as long, allocates nothing.
-  void set_tag(std::string_view t) {
-    if (tag_ != t) tag_.assign(t);
-  }
+  void set_tag(std::string_view t);
   bool compare_tag(std::string_view t) const { return tag_ == t; }
 
   // The object's own flag, and whether it and all its parents are active.
@@ -117,7 +118,9 @@ class GameObject {
   bool static_ = false;
   bool destroyed_ = false;
   bool kept_alive_ = false;
+  bool listed_root_ = false;  // one of the engine's roots, so searches reach it and its subtree
   GameObject* parent_ = nullptr;
+  IndexLink name_link_, tag_link_;
   ObjectRef self_;
   Transform transform_;
   PooledVector<std::unique_ptr<GameObject>> children_;
@@ -140,8 +143,15 @@ T& GameObject::add_component() {
 
 template <class T>
 T* GameObject::get_component() const {
-  for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  if constexpr (std::is_final_v<T>) {
+    // Nothing derives from a final class: comparing the exact type is much cheaper than a cast
+    // that fails (the UI asks for its canvas and rectangles up the tree many times a frame).
+    for (const auto& c : components_)
+      if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+  } else {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  }
   return nullptr;
 }
 

@@ -123,7 +123,10 @@ GameObject* Engine::instantiate(const Prototype& p, GameObject* parent) {
   for (const Made& m : made) m.object->active_ = m.desc->active;
 
   GameObject* first = roots.empty() ? nullptr : roots.front();
-  for (auto& r : new_roots) scene_roots_.push_back(std::move(r));
+  for (auto& r : new_roots) {
+    r->listed_root_ = true;
+    scene_roots_.push_back(std::move(r));
+  }
   return first;
 }
 

@@ -17,7 +17,7 @@ struct CanvasPlacement {
   vec2 to_reference(vec2 screen) const { return (screen - offset) / scale; }
 };
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   static constexpr vec2 kReferenceSize{800.0f, 480.0f};
 

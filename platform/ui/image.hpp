@@ -9,7 +9,7 @@
 
 namespace rc {
 
-class Image : public Component {
+class Image final : public Component {
  public:
   vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
   std::string sprite;           // a picture path under content/; empty for a plain rectangle

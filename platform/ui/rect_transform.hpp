@@ -9,7 +9,7 @@
 
 namespace rc {
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   vec2 anchorMin{0.5f, 0.5f};
   vec2 anchorMax{0.5f, 0.5f};

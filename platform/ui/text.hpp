@@ -22,7 +22,7 @@ struct TextAlignment {
 // "MiddleCenter" (case-insensitive; a missing part is the middle); null for an unknown word.
 std::optional<TextAlignment> parse_alignment(std::string_view s);
 
-class Text : public Component {
+class Text final : public Component {
  public:
   std::string text;
   float fontSize = 14.0f;  // reference units

@@ -263,5 +263,58 @@ TEST_F(EngineTest, FindsActiveObjectsByNameAndTag) {
   EXPECT_EQ(engine().find_with_tag("U"), engine().find("R"));
 }
 
+// Several objects of one name (or tag): the search answers the one a depth-first walk over the
+// scene roots, then the kept roots, meets first, through renames, retags and frees.
+TEST_F(EngineTest, FindAnswersTheFirstObjectDepthFirstAmongNamesakes) {
+  add_scene("S", R"({"objects": [
+    {"name": "K", "children": [{"name": "X", "tag": "T"}]},
+    {"name": "A", "children": [{"name": "Hidden", "active": false, "children": [{"name": "X"}]},
+                               {"name": "B", "children": [{"name": "X", "tag": "T"}]}, {"name": "X"}]},
+    {"name": "X", "children": [{"name": "X"}]}]})");
+  add_scene("Empty", R"({"objects": []})");
+  engine().load_scene_now("S");
+  engine().keep_alive(*engine().find("K"));
+  GameObject& a = *engine().find("A");
+  GameObject* under_b = a.child(1)->child(0);
+  GameObject* root_x = engine().roots()[1];
+  ASSERT_EQ(root_x->name(), "X");
+  // Scene roots before kept ones; earlier siblings' subtrees before later siblings.
+  EXPECT_EQ(engine().find("X"), under_b);
+  EXPECT_EQ(engine().find_with_tag("T"), under_b);
+  // A parent before its own child of the same name.
+  under_b->set_name("Y");
+  a.child(2)->set_active(false);
+  EXPECT_EQ(engine().find("X"), root_x);
+  EXPECT_EQ(engine().find("Y"), under_b);
+  // Inactive above: the hidden one stays hidden; active again, it comes first.
+  a.child(0)->set_active(true);
+  EXPECT_EQ(engine().find("X"), a.child(0)->child(0));
+  under_b->set_tag("V");
+  EXPECT_EQ(engine().find_with_tag("T"), engine().find("K")->child(0));
+  EXPECT_EQ(engine().find_with_tag("V"), under_b);
+  // A destroyed object is found until it is freed at the end of the frame.
+  engine().destroy(*under_b);
+  EXPECT_EQ(engine().find("Y"), under_b);
+  frames(1);
+  EXPECT_EQ(engine().find("Y"), nullptr);
+  EXPECT_EQ(engine().find_with_tag("V"), nullptr);
+  // After a load only the kept one is left.
+  engine().load_scene_now("Empty");
+  EXPECT_EQ(engine().find("X"), engine().find("K")->child(0));
+  EXPECT_EQ(engine().find_with_tag("T"), engine().find("K")->child(0));
+}
+
+TEST_F(EngineTest, FindReachesEveryObjectOfABigScene) {
+  add_scene("Empty", R"({"objects": []})");
+  engine().load_scene_now("Empty");
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 3000; ++i) {
+    GameObject& parent = engine().create_object("root" + std::to_string(i));
+    made.push_back(&parent.add_child("child" + std::to_string(i)));
+  }
+  for (int i = 0; i < 3000; i += 7) EXPECT_EQ(engine().find("child" + std::to_string(i)), made[std::size_t(i)]);
+  EXPECT_EQ(engine().find("child3000"), nullptr);
+}
+
 }  // namespace
 }  // namespace rc::test
