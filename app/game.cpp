@@ -235,6 +235,11 @@ void Game::frame(double dt) {
   const double cpu_start = options_.fps ? FrameStats::process_cpu_ms() : 0.0;
   const bool waiting_for_net = options_.headless && net_->in_flight() > 0;
   engine_->frame(dt);
+  // The first frame is ready when its work is done: the wait below paces simulated time to the
+  // network, it is not start-up work.
+  if (first_frame_ms_ < 0)
+    first_frame_ms_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options_.started).count();
   // While a web request is in flight a headless frame lasts at least its length in wall time,
   // so replies arrive at realistic game times and scripted actions line up with them.
   if (waiting_for_net || (options_.headless && net_->in_flight() > 0))
@@ -243,7 +248,6 @@ void Game::frame(double dt) {
   if (options_.fps && RCToy::instance)
     flight_frames_.add(std::chrono::duration<double, std::milli>(end - start).count(),
                        FrameStats::process_cpu_ms() - cpu_start, renderer_->stats().draw_calls);
-  if (first_frame_ms_ < 0) first_frame_ms_ = std::chrono::duration<double, std::milli>(end - options_.started).count();
 }
 
 std::string Game::describe_flight_frames() const {

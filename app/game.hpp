@@ -56,6 +56,9 @@ class Game {
   // Writes the run summary as JSON.
   bool write_report(const std::string& path) const;
   std::string report_json() const;
+  // From the program's start to the end of the first frame's work (the report's firstFrameMs);
+  // negative before the first frame.
+  double first_frame_ms() const { return first_frame_ms_; }
 
  private:
   // Lets create() use make_unique while the constructor stays closed to others.
@@ -107,7 +110,7 @@ class Game {
   bool services_started_ = false;
   // With --fps: the frames in which an airplane flies (menus draw far faster and would flatter).
   FrameStats flight_frames_;
-  double first_frame_ms_ = -1.0;  // from the program's start to the end of its first frame
+  double first_frame_ms_ = -1.0;
 };
 
 // The content folder: the option, else $RCFLIGHT_CONTENT, else the source tree's.

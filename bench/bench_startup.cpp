@@ -118,14 +118,15 @@ void BM_SceneLoadPerCollider(benchmark::State& state) { scene_load_cost(state, t
 BENCHMARK(BM_SceneLoadPerCollider)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // From Game::create (the program's start but for parsing the command line) to the end of the
-// first frame of `scene`, as the report's firstFrameMs counts it.
+// first frame of `scene`'s work, as the report's firstFrameMs counts it; paced_ms also counts
+// the wait with which a headless frame that has a web request in flight lasts its 20 ms.
 void first_frame(benchmark::State& state, bool headless, const char* scene) {
   if (!headless && !std::getenv("DISPLAY")) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
   }
   const fs::path prefs = fs::temp_directory_path() / ("rc_bench_start_" + std::to_string(::getpid()) + ".sqlite");
-  double total = 0, worst = 0, cpu_total = 0;
+  double total = 0, worst = 0, cpu_total = 0, paced_total = 0;
   long runs = 0;
   for (auto _ : state) {
     rc::GameOptions o;
@@ -145,8 +146,9 @@ void first_frame(benchmark::State& state, bool headless, const char* scene) {
     game->log().set_console(false);
     game->start_scene(scene);
     game->step_frames(1);
-    const double ms = ms_since(o.started);
+    paced_total += ms_since(o.started);
     cpu_total += rc::FrameStats::process_cpu_ms() - cpu;
+    const double ms = game->first_frame_ms();
     total += ms;
     worst = std::max(worst, ms);
     ++runs;
@@ -157,6 +159,7 @@ void first_frame(benchmark::State& state, bool headless, const char* scene) {
   state.counters["first_frame_ms"] = total / double(runs);
   state.counters["first_frame_cpu_ms"] = cpu_total / double(runs);
   state.counters["worst_ms"] = worst;
+  state.counters["paced_ms"] = paced_total / double(runs);
 }
 
 void BM_FirstFrameHeadless(benchmark::State& state, const char* scene) { first_frame(state, true, scene); }
