@@ -26,13 +26,21 @@ float lattice(int x, int z, std::uint32_t seed) {
 
 float smooth(float t) { return t * t * (3.0f - 2.0f * t); }
 
-float value_noise(float x, float z, std::uint32_t seed) {
+template <class Cell>
+float value_noise(float x, float z, std::uint32_t seed, Cell& cell) {
   const float fx = std::floor(x), fz = std::floor(z);
   const int ix = int(fx), iz = int(fz);
   const float tx = smooth(x - fx), tz = smooth(z - fz);
-  const float a = lattice(ix, iz, seed), b = lattice(ix + 1, iz, seed);
-  const float c = lattice(ix, iz + 1, seed), d = lattice(ix + 1, iz + 1, seed);
-  return glm::mix(glm::mix(a, b, tx), glm::mix(c, d, tx), tz);
+  if (!cell.known || cell.ix != ix || cell.iz != iz) {
+    cell = {ix,
+            iz,
+            true,
+            lattice(ix, iz, seed),
+            lattice(ix + 1, iz, seed),
+            lattice(ix, iz + 1, seed),
+            lattice(ix + 1, iz + 1, seed)};
+  }
+  return glm::mix(glm::mix(cell.a, cell.b, tx), glm::mix(cell.c, cell.d, tx), tz);
 }
 
 }  // namespace
@@ -49,12 +57,13 @@ const std::vector<float>& Terrain::heights() const { return build(), heights_; }
 float Terrain::min_height() const { return build(), min_; }
 float Terrain::max_height() const { return build(), max_; }
 
-float Terrain::generated_height(float x, float z) const {
+float Terrain::generated_height(float x, float z, LatticeCell* cells) const {
   float h = 0.0f;
   if (hillHeight != 0.0f && hillSize > 0.0f) {
     float sum = 0.0f, amplitude = 1.0f, frequency = 1.0f / hillSize;
     for (int k = 0; k < kOctaves; ++k) {
-      h += amplitude * value_noise(x * frequency, z * frequency, std::uint32_t(seed) + std::uint32_t(k) * 7919u);
+      h += amplitude * value_noise(x * frequency, z * frequency, std::uint32_t(seed) + std::uint32_t(k) * 7919u,
+                                   cells[std::size_t(k)]);
       sum += amplitude;
       amplitude *= 0.5f;
       frequency *= 2.0f;
@@ -91,10 +100,11 @@ void Terrain::build() const {
                          ": flatAreas takes five numbers per area (minX, minZ, maxX, maxZ, height)");
   const vec2 cell = extent_ / float(samples_ - 1);
   heights_.assign(std::size_t(samples_) * std::size_t(samples_), 0.0f);
+  LatticeCell cells[kOctaves];
   for (int j = 0; j < samples_; ++j)
     for (int i = 0; i < samples_; ++i)
       heights_[std::size_t(j) * std::size_t(samples_) + std::size_t(i)] =
-          generated_height(-extent_.x * 0.5f + float(i) * cell.x, -extent_.y * 0.5f + float(j) * cell.y);
+          generated_height(-extent_.x * 0.5f + float(i) * cell.x, -extent_.y * 0.5f + float(j) * cell.y, cells);
   const auto [lo, hi] = std::minmax_element(heights_.begin(), heights_.end());
   min_ = *lo;
   max_ = *hi;

@@ -46,8 +46,16 @@ class Terrain : public Component {
   float world_height(vec3 world) const;
 
  private:
+  // The four noise lattice values around a cell, kept while neighbouring samples fall in the
+  // same cell (a hill spans many samples), so a grid asks for each cell's values once per row.
+  struct LatticeCell {
+    int ix = 0, iz = 0;
+    bool known = false;
+    float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
+  };
   void build() const;
-  float generated_height(float x, float z) const;
+  // `cells`: one per octave of the noise.
+  float generated_height(float x, float z, LatticeCell* cells) const;
 
   mutable bool built_ = false;
   mutable int samples_ = 0;
