@@ -1,5 +1,7 @@
 #include "platform/render/text_layout.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/render/font_atlas.hpp"
@@ -34,12 +36,13 @@ void TextLayoutCache::make(const Text& txt, UiRect r, int px, Entry& e) {
 
   FontAtlas& font = font_;
   const FontMetrics fm = font.metrics(px);
-  const std::vector<char32_t> cps = decode_utf8(txt.text);
-  struct Line {
-    std::size_t begin, end;
-    float width;
-  };
-  std::vector<Line> lines;
+  decode_utf8(txt.text, cps_);
+  const std::vector<char32_t>& cps = cps_;
+  std::vector<Line>& lines = lines_;
+  lines.clear();
+  // At most one quad a code point. The room is rounded up so that a readout a digit longer
+  // than before finds it already there.
+  e.quads.reserve(std::bit_ceil(std::max<std::size_t>(cps.size(), 16)));
   const auto advance = [&](std::size_t i) {
     float a = font.glyph(cps[i], px).advance;
     if (i + 1 < cps.size()) a += font.kerning(cps[i], cps[i + 1], px);

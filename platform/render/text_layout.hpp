@@ -42,11 +42,19 @@ class TextLayoutCache {
     bool used = false;
     std::vector<GlyphQuad> quads;
   };
+  struct Line {
+    std::size_t begin, end;
+    float width;
+  };
   void make(const Text& txt, UiRect r, int px, Entry& e);
 
   FontAtlas& font_;
   std::unordered_map<const Text*, Entry> entries_;
   std::size_t made_ = 0;
+  // Room for laying out, kept between layouts so that a text changing in play (a readout, a
+  // countdown) is laid out again without asking for memory.
+  std::vector<char32_t> cps_;
+  std::vector<Line> lines_;
 };
 
 }  // namespace rc
