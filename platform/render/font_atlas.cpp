@@ -72,34 +72,54 @@ float FontAtlas::kerning(char32_t left, char32_t right, int pixel_size) {
 
 void FontAtlas::clear() {
   glyphs_.clear();
+  warmed_.fill(false);
   pen_x_ = pen_y_ = 1;
   row_height_ = 0;
   ++generation_;
 }
 
+namespace {
+std::uint64_t glyph_key(char32_t cp, int pixel_size) { return (std::uint64_t(pixel_size) << 32) | std::uint64_t(cp); }
+}  // namespace
+
 const Glyph& FontAtlas::glyph(char32_t cp, int pixel_size) {
   pixel_size = std::clamp(pixel_size, 4, 256);
-  const std::uint64_t key = (std::uint64_t(pixel_size) << 32) | std::uint64_t(cp);
-  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+  if (auto it = glyphs_.find(glyph_key(cp, pixel_size)); it != glyphs_.end()) return it->second;
+  if (!warmed_[std::size_t(pixel_size)]) {
+    warm(pixel_size);
+    if (auto it = glyphs_.find(glyph_key(cp, pixel_size)); it != glyphs_.end()) return it->second;
+  }
+  return *add(cp, pixel_size, true);
+}
 
+void FontAtlas::warm(int pixel_size) {
+  warmed_[std::size_t(pixel_size)] = true;
+  for (char32_t cp = U' '; cp <= U'~'; ++cp)
+    if (!glyphs_.contains(glyph_key(cp, pixel_size)) && !add(cp, pixel_size, false)) return;
+}
+
+const Glyph* FontAtlas::add(char32_t cp, int pixel_size, bool may_clear) {
   Glyph g;
   if (set_size(pixel_size) && FT_Load_Char(impl_->face, FT_ULong(cp), FT_LOAD_RENDER) == 0) {
     const FT_GlyphSlot slot = impl_->face->glyph;
     const FT_Bitmap& bm = slot->bitmap;
     const int w = int(bm.width), h = int(bm.rows);
-    if (pen_x_ + w + 1 > kAtlasSize) {
+    const bool wraps = pen_x_ + w + 1 > kAtlasSize;
+    const int row_y = wraps ? pen_y_ + row_height_ + 1 : pen_y_;
+    if (row_y + h + 1 > kAtlasSize && !may_clear) return nullptr;
+    if (wraps) {
       pen_x_ = 1;
-      pen_y_ += row_height_ + 1;
+      pen_y_ = row_y;
       row_height_ = 0;
     }
     if (pen_y_ + h + 1 > kAtlasSize) clear();
     if (w > 0 && h > 0 && w < kAtlasSize && h < kAtlasSize) {
       glBindTexture(GL_TEXTURE_2D, texture_);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      std::vector<std::uint8_t> rows(std::size_t(w) * std::size_t(h));
+      rows_.resize(std::size_t(w) * std::size_t(h));
       for (int y = 0; y < h; ++y)
-        std::copy_n(bm.buffer + std::ptrdiff_t(y) * bm.pitch, w, rows.begin() + std::ptrdiff_t(y) * w);
-      glTexSubImage2D(GL_TEXTURE_2D, 0, pen_x_, pen_y_, w, h, GL_RED, GL_UNSIGNED_BYTE, rows.data());
+        std::copy_n(bm.buffer + std::ptrdiff_t(y) * bm.pitch, w, rows_.begin() + std::ptrdiff_t(y) * w);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, pen_x_, pen_y_, w, h, GL_RED, GL_UNSIGNED_BYTE, rows_.data());
       g.uv0 = vec2(float(pen_x_), float(pen_y_)) / float(kAtlasSize);
       g.uv1 = vec2(float(pen_x_ + w), float(pen_y_ + h)) / float(kAtlasSize);
       pen_x_ += w + 1;
@@ -109,7 +129,7 @@ const Glyph& FontAtlas::glyph(char32_t cp, int pixel_size) {
     g.bearing = vec2(float(slot->bitmap_left), float(slot->bitmap_top));
     g.advance = float(slot->advance.x) / 64.0f;
   }
-  return glyphs_.emplace(key, g).first->second;
+  return &glyphs_.emplace(glyph_key(cp, pixel_size), g).first->second;
 }
 
 }  // namespace rc

@@ -1,12 +1,17 @@
 #pragma once
 // Glyphs of one TrueType font rasterised by FreeType on first use into a single-channel atlas
-// texture, at whole pixel sizes. When the atlas fills up it is cleared and refilled.
+// texture, at whole pixel sizes. When the atlas fills up it is cleared and refilled. The first
+// glyph asked for at a size brings the printable ASCII at that size with it (while they fit
+// without clearing), so that texts changing in play (readouts, countdowns) find their glyphs
+// made in the frame the size first showed.
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/engine/math.hpp"
 
@@ -51,10 +56,16 @@ class FontAtlas {
   struct Impl;
   bool set_size(int pixel_size);
   void clear();
+  // Rasterises a glyph not in the atlas yet. Null, with nothing changed, when it needs the atlas
+  // cleared and `may_clear` is false.
+  const Glyph* add(char32_t cp, int pixel_size, bool may_clear);
+  void warm(int pixel_size);
 
   std::unique_ptr<Impl> impl_;
   GLuint texture_ = 0;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
+  std::array<bool, 257> warmed_{};  // by pixel size: the printable ASCII was added
+  std::vector<std::uint8_t> rows_;  // one glyph's bitmap, tightly packed, on its way to the texture
   int pen_x_ = 1, pen_y_ = 1, row_height_ = 0;
   std::uint32_t generation_ = 0;
 };
