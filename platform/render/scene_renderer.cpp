@@ -199,6 +199,9 @@ int SceneRenderer::shape_mesh(int index, int segments) {
     meshes_.push_back(std::make_unique<GlMesh>(make_shape(kShapes[index], segs)));
     group_start_.resize(meshes_.size() + 1);
     id = int(meshes_.size());
+    // Its distant levels too, so that a shape coming into view far away finds them made.
+    if (round)
+      for (int s = segments / 2; s >= kMinDistantSegments; s /= 2) shape_mesh(index, s);
   }
   return meshes_[std::size_t(id - 1)]->empty() ? -1 : id - 1;
 }
