@@ -11,7 +11,19 @@
 namespace rc {
 
 const std::vector<GlyphQuad>& TextLayoutCache::layout(const Text& txt, UiRect r, int px) {
-  Entry& e = entries_[&txt];
+  auto it = entries_.find(&txt);
+  if (it == entries_.end()) {
+    if (spare_.empty()) {
+      it = entries_.try_emplace(&txt).first;
+    } else {
+      Entries::node_type node = std::move(spare_.back());
+      spare_.pop_back();
+      node.key() = &txt;
+      node.mapped().px = 0;  // no text is laid out at size 0: it is made below
+      it = entries_.insert(std::move(node)).position;
+    }
+  }
+  Entry& e = it->second;
   e.used = true;
   // Another text may have come to the same address: the key is what the layout is made from.
   if (e.px != px || e.rect.min != r.min || e.rect.size != r.size || e.generation != font_.generation() ||
@@ -21,8 +33,16 @@ const std::vector<GlyphQuad>& TextLayoutCache::layout(const Text& txt, UiRect r,
 }
 
 void TextLayoutCache::end_frame() {
-  std::erase_if(entries_, [](const auto& kv) { return !kv.second.used; });
-  for (auto& [text, e] : entries_) e.used = false;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->second.used) {
+      it->second.used = false;
+      ++it;
+    } else if (spare_.size() < kSpareEntries) {
+      spare_.push_back(entries_.extract(it++));
+    } else {
+      it = entries_.erase(it);
+    }
+  }
 }
 
 void TextLayoutCache::make(const Text& txt, UiRect r, int px, Entry& e) {

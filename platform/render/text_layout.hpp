@@ -22,7 +22,7 @@ struct GlyphQuad {
 
 class TextLayoutCache {
  public:
-  explicit TextLayoutCache(FontAtlas& font) : font_(font) {}
+  explicit TextLayoutCache(FontAtlas& font) : font_(font) { spare_.reserve(kSpareEntries); }
 
   // The glyphs of `txt` inside `r` at pixel size `px`, broken into lines at newlines and at
   // the last space before a line would leave the rectangle.
@@ -48,8 +48,14 @@ class TextLayoutCache {
   };
   void make(const Text& txt, UiRect r, int px, Entry& e);
 
+  using Entries = std::unordered_map<const Text*, Entry>;
+  // Entries of texts gone are kept, with their room, for the next text shown (an alert, a
+  // countdown showing again), up to this many.
+  static constexpr std::size_t kSpareEntries = 32;
+
   FontAtlas& font_;
-  std::unordered_map<const Text*, Entry> entries_;
+  Entries entries_;
+  std::vector<Entries::node_type> spare_;
   std::size_t made_ = 0;
   // Room for laying out, kept between layouts so that a text changing in play (a readout, a
   // countdown) is laid out again without asking for memory.

@@ -85,6 +85,14 @@ TEST_F(TextLayoutTest, ALayoutIsMadeAgainOnlyWhenItsTextSizeBoxOrAlignmentChange
   made = cache.layouts_made();
   cache.layout(txt, box, 20);
   EXPECT_EQ(cache.layouts_made(), made + 1);
+
+  // Another text takes a forgotten one's place with its own glyphs, not the old ones.
+  cache.end_frame();
+  cache.end_frame();
+  Text other;
+  other.text = "Go!";
+  TextLayoutCache fresh(*font);
+  EXPECT_TRUE(same(cache.layout(other, box, 20), fresh.layout(other, box, 20)));
 }
 
 }  // namespace
