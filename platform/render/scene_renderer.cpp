@@ -280,7 +280,34 @@ void SceneRenderer::collect(const GameObject& obj, const Pose* parent, Frame& f)
   for (const auto& ch : obj.children()) collect(*ch, &pose, f);
 }
 
+// The shapes of a new scene, shown or not yet, get their meshes in its first frame, so that
+// a shape turned on in play (the next ring) finds them made.
+std::size_t SceneRenderer::prepare_meshes(const GameObject& obj) {
+  std::size_t n = 0;
+  for (const auto& c : obj.components()) {
+    if (const auto* prim = dynamic_cast<const Primitive*>(c.get())) {
+      shape_mesh(shape_index(prim->shape), prim->segments);
+      ++n;
+    } else if (dynamic_cast<const Terrain*>(c.get())) {
+      ++n;
+    }
+  }
+  for (const auto& ch : obj.children()) n += prepare_meshes(*ch);
+  return n;
+}
+
 int SceneRenderer::draw(const Engine& engine, const Viewport& vp) {
+  if (engine.scene_loads().size() != loads_seen_) {
+    loads_seen_ = engine.scene_loads().size();
+    std::size_t n = 0;
+    engine.for_each_root([&](const GameObject& root) { n += prepare_meshes(root); });
+    // Room for all of them in view at once, so that more coming into view asks for none.
+    frame_.items.reserve(n);
+    opaque_.reserve(n);
+    blended_.reserve(n);
+    terrain_.reserve(n);
+    staged_.reserve(n + 1);
+  }
   Frame& f = frame_;
   f.cameras.clear();
   f.items.clear();

@@ -75,6 +75,8 @@ class SceneRenderer {
     vec3 scale;
   };
   void collect(const GameObject& obj, const Pose* parent, Frame& f);
+  // How many shapes and terrains `obj` and its children hold, shown or not.
+  std::size_t prepare_meshes(const GameObject& obj);
   void draw_camera(const Camera& cam, const Frame& f, const Viewport& vp);
   void draw_sky(const Camera& cam, const mat4& view_proj, vec3 eye);
   void gather_visible(const Frame& f, const mat4& view_proj, vec3 eye, float pixels_per_unit);
@@ -103,6 +105,7 @@ class SceneRenderer {
   int draw_calls_ = 0;
   // Kept between frames so a frame allocates nothing once the scene is drawn.
   Frame frame_;
+  std::size_t loads_seen_ = 0;
   InstanceBuffer instances_;
   StaticBatches statics_;
   std::vector<Instance> staged_;             // this camera's instances: opaque by mesh, terrains, see-through

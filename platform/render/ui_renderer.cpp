@@ -163,7 +163,23 @@ void UiRenderer::text(const Text& txt, UiRect r, float scale) {
     quad(g.rect, g.uv0, g.uv1, txt.color, Glyphs, font_->texture());
 }
 
+// The texts of a new scene, shown or not yet, get their glyphs in its first frame, so that a
+// text shown in play (a hint, an alert, the results) finds them in the atlas.
+void UiRenderer::prepare_glyphs(const GameObject& obj, float scale) {
+  if (const auto* txt = obj.get_component<Text>()) {
+    const Canvas* canvas = canvas_of(obj);
+    const int px = std::max(1, int(std::lround(txt->fontSize * (canvas ? canvas->placement().scale : scale))));
+    font_->glyph(U' ', px);
+    for (const char32_t cp : decode_utf8(txt->text)) font_->glyph(cp, px);
+  }
+  for (const auto& ch : obj.children()) prepare_glyphs(*ch, scale);
+}
+
 void UiRenderer::draw(const Engine& engine, const Viewport& vp) {
+  if (engine.scene_loads().size() != loads_seen_) {
+    loads_seen_ = engine.scene_loads().size();
+    engine.for_each_root([&](const GameObject& root) { prepare_glyphs(root, vp.scale); });
+  }
   vp_ = vp;
   draw_calls_ = 0;
   glViewport(vp.x, vp.y, vp.width, vp.height);

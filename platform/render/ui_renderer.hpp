@@ -52,6 +52,7 @@ class UiRenderer {
   void quad(UiRect r, vec2 uv0, vec2 uv1, vec4 color, Mode mode, GLuint texture);
   void image(const Image& img, UiRect r);
   void text(const Text& txt, UiRect r, float scale);
+  void prepare_glyphs(const GameObject& obj, float scale);
   void set_clip(std::optional<UiRect> clip);
   void flush();
 
@@ -67,6 +68,7 @@ class UiRenderer {
   std::optional<UiRect> clip_;
   Viewport vp_;
   int draw_calls_ = 0;
+  std::size_t loads_seen_ = 0;
 };
 
 }  // namespace rc
