@@ -1,14 +1,36 @@
 #include "platform/render/text_layout.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 
 #include "platform/render/font_atlas.hpp"
 #include "platform/render/utf8.hpp"
 #include "platform/ui/text.hpp"
 
 namespace rc {
+
+namespace {
+// Room each kept layout starts with: enough for a readout or a short label.
+constexpr std::size_t kTextRoom = 32;
+}  // namespace
+
+// The spare entries are made now, so that the texts a scene shows after its first frame (a
+// countdown, an alert) take one instead of asking for memory in play.
+TextLayoutCache::TextLayoutCache(FontAtlas& font) : font_(font) {
+  spare_.reserve(kSpareEntries);
+  entries_.reserve(2 * kSpareEntries);
+  // Distinct keys only for the making; no text is read through them.
+  std::array<std::byte, kSpareEntries> keys{};
+  for (const std::byte& k : keys) {
+    Entry& e = entries_[reinterpret_cast<const Text*>(&k)];
+    e.text.reserve(kTextRoom);
+    e.quads.reserve(kTextRoom);
+  }
+  for (const std::byte& k : keys) spare_.push_back(entries_.extract(reinterpret_cast<const Text*>(&k)));
+}
 
 const std::vector<GlyphQuad>& TextLayoutCache::layout(const Text& txt, UiRect r, int px) {
   auto it = entries_.find(&txt);

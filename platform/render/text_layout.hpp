@@ -22,7 +22,7 @@ struct GlyphQuad {
 
 class TextLayoutCache {
  public:
-  explicit TextLayoutCache(FontAtlas& font) : font_(font) { spare_.reserve(kSpareEntries); }
+  explicit TextLayoutCache(FontAtlas& font);
 
   // The glyphs of `txt` inside `r` at pixel size `px`, broken into lines at newlines and at
   // the last space before a line would leave the rectangle.
