@@ -48,7 +48,15 @@ inline bool classify(void* caller) {
     Dl_info info{};
     if (!dladdr(frames[i], &info) || !info.dli_fname) continue;
     const char* f = info.dli_fname;
-    if (named(f, {"libc.so", "libstdc++", "libgcc_s", "libm.so", "ld-linux"})) continue;
+    // The standard library's templates built into this program (a string's reserve) serve the
+    // libraries too: whoever called them decides.
+    if (info.dli_sname &&
+        (std::strncmp(info.dli_sname, "_ZNSt", 5) == 0 || std::strncmp(info.dli_sname, "_ZNKSt", 6) == 0 ||
+         std::strncmp(info.dli_sname, "_ZSt", 4) == 0))
+      continue;
+    // Compression libraries are asked by whoever called them: the driver's shader cache
+    // (zstd under Mesa) or the game's pictures (zlib under libpng).
+    if (named(f, {"libc.so", "libstdc++", "libgcc_s", "libm.so", "ld-linux", "libzstd", "libz.so"})) continue;
     if (named(f, {"libGL", "libEGL", "libgbm", "libglapi", "libepoxy", "dri", "mesa", "gallium", "LLVM", "libdrm"})) {
       ++by_caller.driver;
       return false;
