@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace rc {
@@ -94,8 +95,10 @@ const Glyph& FontAtlas::glyph(char32_t cp, int pixel_size) {
 
 void FontAtlas::warm(int pixel_size) {
   warmed_[std::size_t(pixel_size)] = true;
-  for (char32_t cp = U' '; cp <= U'~'; ++cp)
-    if (!glyphs_.contains(glyph_key(cp, pixel_size)) && !add(cp, pixel_size, false)) return;
+  // Printable ASCII, then the arrows (U+2190..U+2199) pointers and hints are drawn with.
+  for (const auto& [first, last] : {std::pair{U' ', U'~'}, std::pair{U'\u2190', U'\u2199'}})
+    for (char32_t cp = first; cp <= last; ++cp)
+      if (!glyphs_.contains(glyph_key(cp, pixel_size)) && !add(cp, pixel_size, false)) return;
 }
 
 const Glyph* FontAtlas::add(char32_t cp, int pixel_size, bool may_clear) {

@@ -1,7 +1,7 @@
 #pragma once
 // Glyphs of one TrueType font rasterised by FreeType on first use into a single-channel atlas
 // texture, at whole pixel sizes. When the atlas fills up it is cleared and refilled. The first
-// glyph asked for at a size brings the printable ASCII at that size with it (while they fit
+// glyph asked for at a size brings the printable ASCII and the arrows at that size with it (while they fit
 // without clearing), so that texts changing in play (readouts, countdowns) find their glyphs
 // made in the frame the size first showed.
 #include <epoxy/gl.h>

@@ -231,6 +231,7 @@ const GlMesh& SceneRenderer::terrain_mesh(const Terrain& t) {
     m.max = t.max_height();
     const int block = std::max(kTerrainMinBlock, (n - 1 + kTerrainPartsPerSide - 1) / kTerrainPartsPerSide);
     m.mesh = GlMesh(make_terrain(t.heights(), n, n, t.cell_size(), vec3(-ext.x * 0.5f, 0.0f, -ext.y * 0.5f), block));
+    visible_.reserve(m.mesh.parts().size());  // room for every part in view, made with the mesh
   }
   m.seen = true;
   return m.mesh;
