@@ -146,8 +146,10 @@ T* GameObject::get_component() const {
   if constexpr (std::is_final_v<T>) {
     // Nothing derives from a final class: comparing the exact type is much cheaper than a cast
     // that fails (the UI asks for its canvas and rectangles up the tree many times a frame).
-    for (const auto& c : components_)
-      if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+    for (const auto& c : components_) {
+      const Component& component = *c;
+      if (typeid(component) == typeid(T)) return static_cast<T*>(c.get());
+    }
   } else {
     for (const auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
