@@ -1,5 +1,6 @@
 #include "platform/engine/block_pool.hpp"
 
+#include <cstddef>
 #include <new>
 #include <utility>
 
@@ -66,6 +67,32 @@ void BlockPool::give(void* p, std::size_t size) noexcept {
   Lists& l = lists_;
   l.head[cls] = ::new (p) Block{l.head[cls]};
   ++l.count[cls];
+}
+
+void* BlockPool::take_headed(std::size_t size, std::size_t alignment) {
+  static_assert(sizeof(Header) <= kHeader && kHeader % alignof(std::max_align_t) == 0);
+  std::byte* user;
+  if (alignment <= kHeader) {
+    user = static_cast<std::byte*>(take(size + kHeader)) + kHeader;
+  } else {
+    user = static_cast<std::byte*>(::operator new(size + alignment, std::align_val_t(alignment))) + alignment;
+  }
+  ::new (user - kHeader) Header{size, alignment};
+  return user;
+}
+
+void BlockPool::give_headed(void* p) noexcept {
+  if (!p) return;
+  std::byte* user = static_cast<std::byte*>(p);
+  const Header h = *reinterpret_cast<const Header*>(user - kHeader);
+  if (h.alignment <= kHeader)
+    give(user - kHeader, h.size + kHeader);
+  else
+    ::operator delete(user - h.alignment, std::align_val_t(h.alignment));
+}
+
+std::size_t BlockPool::headed_size(const void* p) noexcept {
+  return reinterpret_cast<const Header*>(static_cast<const std::byte*>(p) - kHeader)->size;
 }
 
 }  // namespace rc

@@ -18,11 +18,23 @@ class BlockPool {
   static void stock(int count);
   static constexpr std::size_t kMaxSize = 2048;
 
+  // For C libraries that free without a size (SQLite, Bullet): the block carries its size and
+  // alignment in a header of kHeader bytes before what the caller gets. Alignments wider than
+  // the header skip the pool.
+  static constexpr std::size_t kHeader = 16;
+  static void* take_headed(std::size_t size, std::size_t alignment = kHeader);
+  static void give_headed(void* p) noexcept;
+  static std::size_t headed_size(const void* p) noexcept;
+
  private:
   static constexpr std::size_t kGrain = 64, kClasses = kMaxSize / kGrain;
   static constexpr int kKeep = 128;
   struct Block {
     Block* next;
+  };
+  struct Header {
+    std::size_t size;
+    std::size_t alignment;
   };
   struct Lists {
     Block* head[kClasses] = {};
