@@ -35,14 +35,36 @@ Loopback open_loopback(Log& log) {
   return {device, render};
 }
 
+// A speaker device is held still from before its context starts it until the sources have been
+// played once to stock OpenAL's property records (see stock_property_records): its mixer then
+// takes none of them back meanwhile, and holding a device that never ran costs nothing.
+struct DevicePause {
+  LPALCDEVICEPAUSESOFT pause = nullptr;
+  LPALCDEVICERESUMESOFT resume = nullptr;
+  void hold(ALCdevice* device) {
+    if (!alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) return;
+    pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT"));
+    resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device, "alcDeviceResumeSOFT"));
+    if (pause && resume)
+      pause(device);
+    else
+      resume = nullptr;
+  }
+  void release(ALCdevice* device) const {
+    if (resume) resume(device);
+  }
+};
+
 }  // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::open(Engine& engine, AudioOutput output) {
   Log& log = engine.log();
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
+  DevicePause held;
   if (output == AudioOutput::Speaker) {
     device = alcOpenDevice(nullptr);
+    if (device) held.hold(device);
     if (device) context = alcCreateContext(device, nullptr);
     if (!context) {
       if (device) alcCloseDevice(device);
@@ -75,6 +97,7 @@ std::unique_ptr<AudioDevice> AudioDevice::open(Engine& engine, AudioOutput outpu
   }
   alcMakeContextCurrent(context);
   auto out = std::make_unique<AudioDevice>(Key(), engine, device, context, loop.device != nullptr);
+  if (!loop.device) held.release(device);
   if (output == AudioOutput::Mixed) out->render_ = loop.render;
   return out;
 }
@@ -96,6 +119,54 @@ AudioDevice::AudioDevice(Key, Engine& engine, ALCdevice* device, ALCcontext* con
   alGenSources(kStockedSources, made);
   if (alGetError() == AL_NO_ERROR)
     for (const ALuint s : made) free_.push_back({s, 0});
+  if (alIsExtensionPresent("AL_SOFT_deferred_updates")) {
+    defer_updates_ = reinterpret_cast<LPALDEFERUPDATESSOFT>(alGetProcAddress("alDeferUpdatesSOFT"));
+    process_updates_ = reinterpret_cast<LPALPROCESSUPDATESSOFT>(alGetProcAddress("alProcessUpdatesSOFT"));
+    if (!defer_updates_ || !process_updates_) defer_updates_ = process_updates_ = nullptr;
+  }
+  stock_property_records();
+}
+
+// OpenAL Soft hands the changed properties of a playing source, and of the listener, to its mixer
+// in records taken from free lists; it makes a new one when a list is empty and keeps every one
+// for the context's life. A voice that has played holds one until it plays again (always, when
+// nothing mixes: the Silent output), so the first time more sounds play at once than ever
+// before, a property change in play would allocate. Playing every stocked source at once
+// (silence at no gain, before the device runs), changing one of them once and the listener
+// twice leaves a record for each voice and the listener and one spare of each kind: up to that
+// many sounds at once (less one while a speaker's mixer holds one) take no new record.
+void AudioDevice::stock_property_records() {
+  if (free_.empty()) return;
+  alGetError();
+  ALuint silence = 0;
+  alGenBuffers(1, &silence);
+  const std::int16_t samples[16] = {};
+  alBufferData(silence, AL_FORMAT_MONO16, samples, sizeof samples, kLoopbackRate);
+  if (alGetError() != AL_NO_ERROR) {
+    alDeleteBuffers(1, &silence);
+    return;
+  }
+  ALuint sources[kStockedSources] = {};
+  ALsizei n = 0;
+  for (const FreeSource& f : free_) {
+    sources[n++] = f.source;
+    alSourcef(f.source, AL_GAIN, 0.0f);
+    alSourcei(f.source, AL_BUFFER, ALint(silence));
+  }
+  alSourcePlayv(n, sources);
+  alSourcef(sources[0], AL_GAIN, 0.0f);
+  ALfloat gain = 1.0f;
+  alGetListenerf(AL_GAIN, &gain);
+  alListenerf(AL_GAIN, gain);
+  alListenerf(AL_GAIN, gain);
+  alSourceStopv(n, sources);
+  alSourceRewindv(n, sources);
+  for (ALsizei i = 0; i < n; ++i) {
+    alSourcei(sources[i], AL_BUFFER, 0);
+    alSourcef(sources[i], AL_GAIN, 1.0f);
+  }
+  alDeleteBuffers(1, &silence);
+  alGetError();
 }
 
 AudioDevice::~AudioDevice() {
@@ -210,6 +281,9 @@ void AudioDevice::detach(AudioSource& s) {
 }
 
 void AudioDevice::after_frame() {
+  // The listener's and the sources' new positions go to the mixer together, one record each,
+  // while the mixer waits: it never holds one of the records the changes need.
+  if (defer_updates_) defer_updates_();
   const AudioListener* listener = AudioListener::instance.get();
   if (listener && listener->enabled()) {
     const Transform& t = listener->transform();
@@ -225,6 +299,7 @@ void AudioDevice::after_frame() {
     const vec3 p = s->transform().position();
     alSource3f(s->al_source(), AL_POSITION, p.x, p.y, -p.z);
   }
+  if (process_updates_) process_updates_();
 
   if (!loopback_) return;
   // The time this frame took, so sounds last as long as they would be heard.

@@ -12,6 +12,7 @@
 //
 // Destroy it before the engine it serves (declare it after the engine in its owner): the
 // sources still alive fall silent and the service is withdrawn.
+#include <AL/al.h>
 #include <AL/alc.h>
 
 #include <cstdint>
@@ -78,6 +79,12 @@ class AudioDevice final : public FrameListener {
   ALCcontext* context_;
   bool loopback_;
   void advance_silently(double seconds);
+  void stock_property_records();
+
+  // OpenAL Soft's deferred updates (null when missing): a frame's property changes reach the
+  // mixer as one batch.
+  void(AL_APIENTRY* defer_updates_)() = nullptr;
+  void(AL_APIENTRY* process_updates_)() = nullptr;
 
   void(ALC_APIENTRY* render_)(ALCdevice*, ALCvoid*, ALCsizei) = nullptr;  // Mixed output only
   double last_time_ = 0.0;
