@@ -59,6 +59,9 @@ class Game {
   // From the program's start to the end of the first frame's work (the report's firstFrameMs);
   // negative before the first frame.
   double first_frame_ms() const { return first_frame_ms_; }
+  // Draws the current state once more into the options' screenshot file (at the end of a run, and
+  // for benchmarks that compare pictures); false, with the reason logged, when none was written.
+  bool save_screenshot();
 
  private:
   // Lets create() use make_unique while the constructor stays closed to others.
@@ -78,8 +81,6 @@ class Game {
   void frame(double dt);
   // The --fps line: figures of the flight frames only.
   std::string describe_flight_frames() const;
-  // False, with the reason logged, when no picture was written.
-  bool save_screenshot();
 
   GameOptions options_;
   Log log_;

@@ -3,11 +3,13 @@
 // BM_FreeFlightFrame reports frames per second, the CPU time of building and submitting a frame,
 // the draw calls and the time from starting the game to its first frame. BM_ExtraDecorations adds
 // range(0) small trees (two primitives each; static scenery when range(1) is 1) around the runway
-// and reports what they add to a frame, measured in the same run against the scene without them.
+// and reports what they add to a frame, measured in the same run against the scene without them
+// (RCFLIGHT_BENCH_SHOT=prefix writes the loaded frame to prefix_static1.png and prefix_static0.png).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/game.hpp"
@@ -22,8 +24,11 @@ using Clock = std::chrono::steady_clock;
 
 class FreeFlight {
  public:
-  FreeFlight() : prefs_(std::filesystem::temp_directory_path() / ("rc_bench_render_" + std::to_string(::getpid()))) {
+  // `screenshot` is where Game::save_screenshot writes, if anywhere.
+  explicit FreeFlight(const std::string& screenshot = {})
+      : prefs_(std::filesystem::temp_directory_path() / ("rc_bench_render_" + std::to_string(::getpid()))) {
     GameOptions o;
+    o.screenshot_file = screenshot;
     o.seed = 1;
     o.prefs_path = prefs_.string() + ".sqlite";
     o.vsync = false;
@@ -87,7 +92,9 @@ void BM_FreeFlightFrame(benchmark::State& state) {
 BENCHMARK(BM_FreeFlightFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 void BM_ExtraDecorations(benchmark::State& state) {
-  FreeFlight f;
+  const char* prefix = std::getenv("RCFLIGHT_BENCH_SHOT");
+  const std::string shot = prefix ? std::string(prefix) + "_static" + std::to_string(state.range(1)) + ".png" : "";
+  FreeFlight f(shot);
   if (!f.ready()) {
     state.SkipWithError(("no flight scene in a window: " + f.error()).c_str());
     return;
@@ -123,6 +130,9 @@ void BM_ExtraDecorations(benchmark::State& state) {
     f.game().step_frames(5);
     loaded = f.frame_ms(150);
     calls_loaded = f.game().renderer().stats().draw_calls;
+    // RCFLIGHT_BENCH_SHOT=prefix saves the loaded frame, to compare pictures before and after a
+    // change to how the decorations are drawn.
+    if (!shot.empty()) f.game().save_screenshot();
     e.destroy(grove);
     f.game().step_frames(1);
   }

@@ -20,12 +20,19 @@ bool is_round(std::string_view shape) {
   return shape == "cylinder" || shape == "cone" || shape == "sphere" || shape == "torus";
 }
 
-// The segments of a round shape at a level of detail: halved at each level while more than four
-// are left, then three, the fewest a round outline can have.
-int segments_at(int segments, int level) {
-  for (int l = 0; l < level && segments > 3; ++l) segments = segments > 4 ? segments / 2 : 3;
-  return segments;
+// The segments a round shape of this outline radius needs for its outline to depart from the
+// circle by at most `reach` times the distance's share of a pixel (r π² / 2n² grows as r / n²),
+// never more than its own and never fewer than three, the fewest a round outline can have.
+int segments_for(float round_radius, int full, float reach) {
+  if (reach <= 0.0f) return full;
+  return std::clamp(int(std::ceil(std::sqrt(round_radius / reach))), 3, full);
 }
+
+// Each level of a cell allows its outlines twice the departure of the one before, so each round
+// shape loses about a third of its segments from one to the next, and each shape of the cell
+// for itself: a thin trunk drops to few segments while the wide crown beside it keeps many.
+constexpr float kLevelStep = 3.0f;
+constexpr int kLevelSteps = 12;  // enough for 128 segments to come down to three
 
 struct BatchPose {
   vec3 position;
@@ -152,6 +159,7 @@ void StaticBatches::rebuild(const Engine& engine) {
         i);
   std::map<std::pair<std::string, int>, MeshData> shapes;
   std::vector<std::uint32_t> down, rest, up;
+  std::vector<int> segments(items.size());  // of each primitive at the level being made
   MeshData out;
   for (const auto& [key, members] : by_cell) {
     Cell cell;
@@ -161,17 +169,28 @@ void StaticBatches::rebuild(const Engine& engine) {
       cell.lo = glm::min(cell.lo, items[i].centre - vec3(items[i].radius));
       cell.hi = glm::max(cell.hi, items[i].centre + vec3(items[i].radius));
     }
-    for (int level = 0; level < kMaxLevels; ++level) {
+    // The first coarser level lets the round shape with the least room to spare lose a few segments.
+    float spare = 0.0f;
+    for (std::size_t i : members)
+      if (items[i].round) {
+        const float full = float(std::clamp(items[i].primitive->segments, 3, 128));
+        spare = std::max(spare, items[i].round_radius / (full * full));
+      }
+    for (int step = 0, level = 0; step < kLevelSteps && level < kMaxLevels; ++step) {
+      const float allowed = step == 0 ? 0.0f : spare * std::pow(kLevelStep, float(step));
       Level& l = cell.level[level];
+      l.reach = 0.0f;
       bool coarser = false;
       for (std::size_t i : members) {
         const BatchItem& it = items[i];
         if (!it.round) continue;
-        const int full = it.primitive->segments, segs = segments_at(full, level);
+        const int full = std::clamp(it.primitive->segments, 3, 128),
+                  segs = segments_for(it.round_radius, full, allowed);
         if (segs != full) l.reach = std::max(l.reach, it.round_radius / float(segs * segs));
-        coarser = coarser || segs != segments_at(full, level - 1);
+        coarser = coarser || segs != segments[i];
+        segments[i] = segs;
       }
-      if (level > 0 && !coarser) break;
+      if (step > 0 && !coarser) continue;
       down.clear();
       rest.clear();
       up.clear();
@@ -179,7 +198,7 @@ void StaticBatches::rebuild(const Engine& engine) {
       l.up_bottom = std::numeric_limits<float>::max();
       for (std::size_t i : members) {
         const BatchItem& it = items[i];
-        const int segs = it.round ? std::clamp(segments_at(it.primitive->segments, level), 3, 128) : 0;
+        const int segs = it.round ? segments[i] : 0;
         auto found = shapes.find({it.primitive->shape, segs});
         if (found == shapes.end())
           found = shapes.emplace(std::pair{it.primitive->shape, segs}, make_shape(it.primitive->shape, segs)).first;
@@ -208,7 +227,7 @@ void StaticBatches::rebuild(const Engine& engine) {
       l.up = std::uint32_t(up.size());
       for (const auto* run : {&down, &rest, &up}) out.indices.insert(out.indices.end(), run->begin(), run->end());
       l.count = std::uint32_t(out.indices.size()) - l.first;
-      cell.levels = level + 1;
+      cell.levels = ++level;
     }
     cells_.push_back(cell);
   }
@@ -222,7 +241,7 @@ int StaticBatches::draw(const mat4& view_proj, vec3 eye, float pixels_per_unit, 
   // A level keeps the outlines within tolerance from the distance at which its reach times the
   // pixels per unit makes the outline's departure, r π² / (2 n²), half a pixel.
   const float per_distance =
-      2.0f * kOutlineTolerance / (std::numbers::pi_v<float> * std::numbers::pi_v<float> * pixels_per_unit);
+      2.0f * kBatchedOutlineTolerance / (std::numbers::pi_v<float> * std::numbers::pi_v<float> * pixels_per_unit);
   visible_.clear();
   for (const Cell& c : cells_) {
     if (!box_in_view(view_proj, c.lo, c.hi)) continue;

@@ -3,10 +3,12 @@
 // world coordinates and drawn by cells of the ground: a cell out of view costs one box test,
 // one in view one draw call, and nothing of them is walked, gathered or uploaded per frame.
 //
-// Each cell is kept at a few levels of detail: round shapes with their segments halved once,
-// twice… and at last three. A cell far enough away is drawn at the coarsest level whose outlines all
-// stay within half a pixel of the full ones, judged from the cell's nearest point, so no primitive is drawn coarser
-// than the renderer would draw it on its own.
+// Each cell is kept at a few levels of detail, each letting every round shape's outline depart
+// three times as far from the circle as the level before, so each shape keeps the segments its
+// own size needs there (a thin trunk few, the wide crown on it many), down to three. A cell far
+// enough away is drawn at the coarsest level whose outlines all stay within a pixel of the circle,
+// judged from the cell's nearest point. That is twice what a shape drawn on its own may depart:
+// scenery comes in thousands, and a pixel on a far tree's edge does not show.
 //
 // The batches are rebuilt when the engine's count of static changes moves (objects made, freed,
 // activated or enabled in static subtrees) and when a batched object was moved or a batched
@@ -35,6 +37,7 @@ class Primitive;
 // many pixels of the full one (the scene renderer's rule for shapes drawn on their own too).
 inline constexpr int kMinDistantSegments = 4;
 inline constexpr float kOutlineTolerance = 0.5f;
+inline constexpr float kBatchedOutlineTolerance = 1.0f;
 
 class StaticBatches {
  public:
