@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -38,6 +39,23 @@ std::string resolve_content_dir(const std::string& option) {
   return RC_DEFAULT_CONTENT_DIR;
 }
 
+namespace {
+
+// SDL would otherwise fall back to an offscreen driver and play to no one.
+bool has_display() {
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+}
+
+}  // namespace
+
+WindowOptions Game::window_options() const {
+  WindowOptions wo;
+  wo.fullscreen = options_.fullscreen;
+  wo.vsync = options_.vsync;
+  wo.content_dir = settings_.content_dir;
+  return wo;
+}
+
 std::unique_ptr<Game> Game::create(const GameOptions& options, std::string* error, bool* usage_error) {
   if (usage_error) *usage_error = false;
   auto g = std::make_unique<Game>(Key());
@@ -57,26 +75,30 @@ std::unique_ptr<Game> Game::create(const GameOptions& options, std::string* erro
     }
   }
 
-  register_all_components(g->registry_);
-  const auto errors = load_content(g->settings_.content_dir, g->registry_, g->resources_);
-  if (!errors.empty()) {
-    std::string msg = "The game content is broken and the game cannot start:";
-    for (const auto& e : errors) msg += "\n  " + e;
-    *error = msg;
+  // The window and its GL driver take longer to come up than anything else at start, and the
+  // content and the preference store need no window: a worker gets them ready meanwhile. The
+  // window must be the main thread's, where its events arrive.
+  std::string failed;
+  if (!options.headless && has_display()) {
+    std::exception_ptr thrown;
+    {
+      std::jthread worker([&] {
+        try {
+          failed = g->load_content_and_prefs();
+        } catch (...) {
+          thrown = std::current_exception();
+        }
+      });
+      g->surface_ = GlSurface::open(g->window_options(), &g->window_error_);
+    }
+    if (thrown) std::rethrow_exception(thrown);
+  } else {
+    failed = g->load_content_and_prefs();
+  }
+  if (!failed.empty()) {
+    *error = failed;
     return nullptr;
   }
-  if (!g->resources_.scene(options.scene)) {
-    *error = "No scene named \"" + options.scene + "\" in " + g->settings_.content_dir;
-    return nullptr;
-  }
-
-  const std::string prefs_path = options.prefs_path.empty() ? PrefStore::default_path() : options.prefs_path;
-  PrefStoreOpen opened = PrefStore::open(prefs_path, &g->log_);
-  if (!opened.store) {
-    *error = opened.error;
-    return nullptr;
-  }
-  g->prefs_ = std::move(opened.store);
 
   g->engine_ = std::make_unique<Engine>(g->registry_, g->resources_, g->log_, g->random_);
   if (!options.script_file.empty()) {
@@ -92,6 +114,22 @@ std::unique_ptr<Game> Game::create(const GameOptions& options, std::string* erro
   if (!g->install_services(error)) return nullptr;
 
   return g;
+}
+
+std::string Game::load_content_and_prefs() {
+  register_all_components(registry_);
+  const auto errors = load_content(settings_.content_dir, registry_, resources_);
+  if (!errors.empty()) {
+    std::string msg = "The game content is broken and the game cannot start:";
+    for (const auto& e : errors) msg += "\n  " + e;
+    return msg;
+  }
+  if (!resources_.scene(options_.scene)) return "No scene named \"" + options_.scene + "\" in " + settings_.content_dir;
+  const std::string prefs_path = options_.prefs_path.empty() ? PrefStore::default_path() : options_.prefs_path;
+  PrefStoreOpen opened = PrefStore::open(prefs_path, &log_);
+  if (!opened.store) return opened.error;
+  prefs_ = std::move(opened.store);
+  return {};
 }
 
 Game::Game(Key) {}
@@ -164,17 +202,12 @@ bool Game::install_backends(std::string* error) {
     renderer_ = std::make_unique<NullRenderer>(log_);
     return true;
   }
-  WindowOptions wo;
-  wo.fullscreen = options_.fullscreen;
-  wo.vsync = options_.vsync;
-  wo.content_dir = settings_.content_dir;
-  std::string why;
+  // The surface was opened in create() when there is a display.
+  std::string why = window_error_;
   GlWindow window;
-  // SDL would otherwise fall back to an offscreen driver and play to no one.
-  const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
-  if (display)
-    window = open_gl_window(*engine_, input_, wo, &why);
-  else
+  if (surface_)
+    window = attach_gl_window(*engine_, input_, std::move(surface_), window_options(), &why);
+  else if (!has_display())
     why = "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set).";
   if (!window.surface) {
     *error = "The game window cannot open: " + why +

@@ -24,6 +24,7 @@ class PhysicsWorld;
 class PrefStore;
 class ScriptPlayer;
 class GlSurface;
+struct WindowOptions;
 class PlatformBackend;
 class Renderer;
 class UiEvents;
@@ -73,6 +74,10 @@ class Game {
   explicit Game(Key);
 
  private:
+  // Registers the components, reads and checks the content and opens the preference store;
+  // the message of what failed, empty when all is ready.
+  std::string load_content_and_prefs();
+  WindowOptions window_options() const;
   bool install_services(std::string* error);
   // Picks the device and picture backends of this run: windowed, the SDL platform and the GL
   // renderer; headless, the null platform (the script feeds Input) and the null renderer.
@@ -102,6 +107,7 @@ class Game {
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<GlSurface> surface_;
+  std::string window_error_;  // why the window did not open in create()
   std::unique_ptr<PlatformBackend> platform_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<UiEvents> ui_;

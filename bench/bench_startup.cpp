@@ -3,13 +3,19 @@
 // the end of its first frame, headless and in the window, for the menu and the flight scene.
 // Goals: first frame under 30 ms headless, under 250 ms in the window.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <vector>
 
 #include "app/game.hpp"
 #include "platform/system/frame_stats.hpp"
@@ -172,6 +178,90 @@ BENCHMARK_CAPTURE(BM_FirstFrameHeadless, Flight, "Flight")
 void BM_FirstFrameWindowed(benchmark::State& state, const char* scene) { first_frame(state, false, scene); }
 BENCHMARK_CAPTURE(BM_FirstFrameWindowed, Menu, "Menu")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_FirstFrameWindowed, Flight, "Flight")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// A player's launch: a new process of the game (dynamic loading, the GL driver's bring-up, the
+// shader JIT and everything in it cold), from just before it is spawned to its first frame.
+// `--seconds 0` ends the run after one frame and the report goes to a pipe, so the first byte
+// read marks the end of the first frame (plus writing the report, well under a millisecond).
+// in_main_ms is the report's firstFrameMs: from main to the end of the first frame.
+// RCFLIGHT_BENCH_GAME names another build of the game to start (paired runs against a base).
+void BM_ColdStartWindowed(benchmark::State& state, const char* scene) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no display: run under xvfb-run");
+    return;
+  }
+  const std::string prefs =
+      (fs::temp_directory_path() / ("rc_bench_cold_" + std::to_string(::getpid()) + ".sqlite")).string();
+  constexpr int kReportFd = 100;  // clear of the descriptors the window system opens
+  double total = 0, worst = 0, in_main = 0;
+  long runs = 0;
+  for (auto _ : state) {
+    int pipe_fds[2];
+    if (pipe2(pipe_fds, O_CLOEXEC) != 0) {
+      state.SkipWithError("pipe failed");
+      return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], kReportFd);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const char* other = std::getenv("RCFLIGHT_BENCH_GAME");
+    const std::string game = other && *other ? other : RC_GAME_PATH;
+    std::vector<std::string> args = {game,
+                                     "--scene",
+                                     scene,
+                                     "--seconds",
+                                     "0",
+                                     "--prefs",
+                                     prefs,
+                                     "--content",
+                                     RC_SOURCE_DIR "/content",
+                                     "--report",
+                                     "/dev/fd/" + std::to_string(kReportFd)};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, game.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe_fds[1]);
+    if (spawned != 0) {
+      ::close(pipe_fds[0]);
+      state.SkipWithError("the game did not start");
+      return;
+    }
+    std::string report;
+    double first_ms = -1;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(pipe_fds[0], buf, sizeof buf)) > 0;) {
+      if (first_ms < 0) first_ms = ms_since(start);
+      report.append(buf, std::size_t(n));
+    }
+    ::close(pipe_fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const auto j = nlohmann::json::parse(report, nullptr, false);
+    if (first_ms < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || j.is_discarded()) {
+      state.SkipWithError("the game's run failed");
+      return;
+    }
+    total += first_ms;
+    worst = std::max(worst, first_ms);
+    in_main += j.value("firstFrameMs", 0.0);
+    ++runs;
+    state.SetIterationTime(first_ms / 1000.0);
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(prefs + suffix);
+  state.counters["first_frame_ms"] = total / double(runs);
+  state.counters["worst_ms"] = worst;
+  state.counters["in_main_ms"] = in_main / double(runs);
+}
+BENCHMARK_CAPTURE(BM_ColdStartWindowed, Menu, "Menu")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_ColdStartWindowed, Flight, "Flight")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

@@ -89,9 +89,15 @@ bool GlRenderer::save_screenshot(const std::string& path) {
 }
 
 GlWindow open_gl_window(Engine& engine, Input& input, const WindowOptions& options, std::string* error) {
+  std::unique_ptr<GlSurface> surface = GlSurface::open(options, error);
+  if (!surface) return {};
+  return attach_gl_window(engine, input, std::move(surface), options, error);
+}
+
+GlWindow attach_gl_window(Engine& engine, Input& input, std::unique_ptr<GlSurface> surface,
+                          const WindowOptions& options, std::string* error) {
   GlWindow w;
-  w.surface = GlSurface::open(options, error);
-  if (!w.surface) return {};
+  w.surface = std::move(surface);
   w.renderer = GlRenderer::create(engine, *w.surface, options, error);
   if (!w.renderer) return {};
   w.platform = std::make_unique<SdlPlatform>(engine, input, *w.surface);

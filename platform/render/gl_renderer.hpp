@@ -59,5 +59,9 @@ struct GlWindow {
 // Opens the window with the SDL device backend and the GL renderer; empty with a message in
 // `error` when there is no display or no GLES 3.0.
 GlWindow open_gl_window(Engine& engine, Input& input, const WindowOptions& options, std::string* error);
+// The same over a surface opened before the engine existed (the window comes up while other
+// start-up work runs); empty with a message in `error` when the renderer cannot be set up.
+GlWindow attach_gl_window(Engine& engine, Input& input, std::unique_ptr<GlSurface> surface,
+                          const WindowOptions& options, std::string* error);
 
 }  // namespace rc

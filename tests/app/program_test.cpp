@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -280,6 +281,36 @@ TEST_F(ProgramTest, BrokenContentStopsTheGameWithTheFileAndPath) {
   EXPECT_NE(r.out.find("scenes/Menu.json: /objects/0/components/0/type: unknown component \"GameManagr\""),
             std::string::npos)
       << r.out;
+}
+
+// With a display the content and the save are read while the window comes up: what is wrong
+// with them still stops the game with the same message, and the save is left alone.
+TEST_F(ProgramTest, InAWindowBrokenContentOrSaveStopsTheGameAsHeadless) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
+  const fs::path content = dir / "content";
+  fs::copy(fs::path(RC_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+  std::ofstream(content / "scenes" / "Menu.json")
+      << R"({"objects": [{"name": "A", "components": [{"type": "GameManagr"}]}]})";
+  const std::string notes = file("notes.txt", "my notes, not a save\n");
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"--content " + content.string() + " --prefs " + prefs(), "unknown component \"GameManagr\""},
+      {"--scene Nowhere --prefs " + prefs(), "No scene named \"Nowhere\""},
+      {"--prefs " + notes, "notes.txt"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun r = run("--seconds 0 " + c.args, "SDL_AUDIODRIVER=dummy ");
+    EXPECT_EQ(r.status, 1) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+    EXPECT_EQ(r.out.find("window"), std::string::npos) << c.args << "\n" << r.out;
+  }
+  std::ifstream in(notes);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  EXPECT_EQ(ss.str(), "my notes, not a save\n");
 }
 
 TEST_F(ProgramTest, WithoutADisplayTheGameSaysHowToRunHeadless) {
