@@ -1,6 +1,5 @@
 #include "platform/content/content_json.hpp"
 
-#include <set>
 #include <vector>
 
 namespace rc {
@@ -9,56 +8,92 @@ using nlohmann::json;
 
 namespace {
 
-// Where the parser is, so a refusal can name its JSON path.
-class PathTracker {
+// Builds the parsed tree straight from the parser's events, refusing a repeated key (the object
+// being built already holds it) or too deep a nesting at once, and knowing where it is so a
+// refusal can name its JSON path.
+class StrictDom {
  public:
   struct Refusal {
     std::string path;
     std::string what;
   };
 
+  json root;
+  // Set when the parser stopped at a syntax error or a number it cannot hold.
+  std::optional<std::size_t> syntax_byte;
+  std::string parser_error;
+
+  bool null() { return put(nullptr); }
+  bool boolean(bool v) { return put(v); }
+  bool number_integer(json::number_integer_t v) { return put(v); }
+  bool number_unsigned(json::number_unsigned_t v) { return put(v); }
+  bool number_float(json::number_float_t v, const json::string_t&) { return put(v); }
+  bool string(json::string_t& v) { return put(std::move(v)); }
+  bool binary(json::binary_t& v) { return put(json(std::move(v))); }
+  bool start_object(std::size_t) { return open(json::object()); }
+  bool start_array(std::size_t) { return open(json::array()); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+
   // Throws Refusal to stop the parse at the first problem.
-  bool on_event(int depth, json::parse_event_t event, const json& parsed) {
-    switch (event) {
-      case json::parse_event_t::object_start:
-      case json::parse_event_t::array_start:
-        if (depth >= kMaxJsonDepth)
-          throw Refusal{path(), "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
-        frames_.push_back({event == json::parse_event_t::array_start, 0, {}, {}});
-        break;
-      case json::parse_event_t::key: {
-        Frame& top = frames_.back();
-        top.key = parsed.get<std::string>();
-        if (!top.keys.insert(top.key).second) throw Refusal{path(), "the key \"" + top.key + "\" is repeated"};
-        break;
-      }
-      case json::parse_event_t::object_end:
-      case json::parse_event_t::array_end:
-        frames_.pop_back();
-        element_done();
-        break;
-      case json::parse_event_t::value:
-        element_done();
-        break;
-    }
+  bool key(json::string_t& k) {
+    Frame& top = frames_.back();
+    auto [it, added] = top.value->get_ref<json::object_t&>().try_emplace(std::move(k));
+    top.key = &it->first;
+    top.slot = &it->second;
+    if (!added) throw Refusal{path(), "the key \"" + it->first + "\" is repeated"};
     return true;
+  }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    if (const auto* syntax = dynamic_cast<const json::parse_error*>(&e)) syntax_byte = syntax->byte;
+    parser_error = e.what();
+    return false;
   }
 
  private:
   struct Frame {
-    bool array;
-    std::size_t index;
-    std::string key;
-    std::set<std::string> keys;
+    json* value;
+    std::size_t index;       // arrays: elements done
+    const std::string* key;  // objects: the member being read
+    json* slot;              // objects: where that member's value goes
   };
 
+  // Where the next value goes: the root, the end of the open array, or the open object's member.
+  json& place(json&& v) {
+    if (frames_.empty()) return root = std::move(v);
+    Frame& top = frames_.back();
+    if (top.value->is_array()) return top.value->get_ref<json::array_t&>().emplace_back(std::move(v));
+    return *top.slot = std::move(v);
+  }
+
+  bool put(json&& v) {
+    place(std::move(v));
+    element_done();
+    return true;
+  }
+
+  bool open(json&& container) {
+    if (frames_.size() >= std::size_t(kMaxJsonDepth))
+      throw Refusal{path(), "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
+    json& at = place(std::move(container));
+    frames_.push_back({&at, 0, nullptr, nullptr});
+    return true;
+  }
+
+  bool close() {
+    frames_.pop_back();
+    element_done();
+    return true;
+  }
+
   void element_done() {
-    if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+    if (!frames_.empty() && frames_.back().value->is_array()) ++frames_.back().index;
   }
 
   std::string path() const {
     std::string out;
-    for (const Frame& f : frames_) out += "/" + (f.array ? std::to_string(f.index) : f.key);
+    for (const Frame& f : frames_) out += "/" + (f.value->is_array() ? std::to_string(f.index) : *f.key);
     return out;
   }
 
@@ -86,19 +121,18 @@ std::string reason(std::string what) {
 }  // namespace
 
 std::optional<json> read_content_json(const std::string& text, const std::string& source, std::string& error) {
-  PathTracker tracker;
+  StrictDom dom;
   try {
-    return json::parse(text, [&](int depth, json::parse_event_t event, json& parsed) {
-      return tracker.on_event(depth, event, parsed);
-    });
-  } catch (const PathTracker::Refusal& r) {
+    if (json::sax_parse(text, &dom)) return std::move(dom.root);
+  } catch (const StrictDom::Refusal& r) {
     error = source + ": " + (r.path.empty() ? std::string("/") : r.path) + ": " + r.what;
-  } catch (const json::parse_error& e) {
-    error = source + ":" + line_column(text, e.byte) + ": not valid JSON: " + reason(e.what());
-  } catch (const json::exception& e) {
-    // A number too large for a double, for one.
-    error = source + ": not valid JSON: " + reason(e.what());
+    return std::nullopt;
   }
+  if (dom.syntax_byte)
+    error = source + ":" + line_column(text, *dom.syntax_byte) + ": not valid JSON: " + reason(dom.parser_error);
+  else
+    // A number too large for a double, for one.
+    error = source + ": not valid JSON: " + reason(dom.parser_error);
   return std::nullopt;
 }
 

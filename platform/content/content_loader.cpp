@@ -140,7 +140,7 @@ struct Checker {
     return false;
   }
 
-  void parse_component(const json& j, const std::string& at, ComponentSpec& out) {
+  void parse_component(json& j, const std::string& at, ComponentSpec& out) {
     if (!j.is_object()) return fail(at, "a component must be a JSON object");
     if (!j.contains("type") || !j["type"].is_string()) return fail(at + "/type", "missing component type");
     const std::string type = j["type"].get<std::string>();
@@ -159,12 +159,12 @@ struct Checker {
         continue;
       }
       check_numbers(*f, val, at + "/" + key, type);
-      out.fields[key] = val;
+      out.fields[key] = std::move(val);
     }
   }
 
   // `depth` is the object's level, 1 for a root.
-  void parse_object(const json& j, const std::string& at, ObjectSpec& out, int depth) {
+  void parse_object(json& j, const std::string& at, ObjectSpec& out, int depth) {
     if (!j.is_object()) return fail(at, "an object must be a JSON object");
     if (depth > kMaxObjectDepth)
       return fail(at, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
@@ -289,7 +289,7 @@ ParsedFile parse_file(const std::string& text, const std::string& source, const 
     errors.push_back(syntax);
     return out;
   }
-  const json& j = *read;
+  json& j = *read;
   Checker ck{registry, source, errors, {}, {}};
   auto p = std::make_unique<Prototype>();
   p->source = source;
@@ -306,7 +306,7 @@ ParsedFile parse_file(const std::string& text, const std::string& source, const 
     return out;
   }
   if (is_scene) {
-    const json& objs = j["objects"];
+    json& objs = j["objects"];
     if (!objs.is_array()) {
       ck.fail("/objects", "must be an array");
       return out;
@@ -487,13 +487,20 @@ std::vector<std::string> load_content(const std::filesystem::path& dir, const Co
         return it == templates.end() ? nullptr : it->second->proto.get();
       },
       errors);
+  // No file names a scene as its template: a scene expands in place. A template's file gets a
+  // copy of its one expansion, which the files using it copy too.
   std::vector<std::unique_ptr<Prototype>> expanded;
-  for (const auto& pf : parsed) {
-    auto copy = std::make_unique<Prototype>(*pf.proto);
-    if (pf.is_scene)
-      ex.expand_file(*copy, true);
-    else
-      ex.expand_template_file(*copy);
+  for (auto& pf : parsed) {
+    if (pf.is_scene) {
+      ex.expand_file(*pf.proto, true);
+      expanded.push_back(std::move(pf.proto));
+      continue;
+    }
+    auto copy = std::make_unique<Prototype>();
+    copy->source = pf.proto->source;
+    copy->path = pf.proto->path;
+    copy->roots.resize(1);
+    ex.expand_template_file(*copy);
     expanded.push_back(std::move(copy));
   }
   // Reference checks walk the expanded trees, which are only bounded when every expansion held.
@@ -502,8 +509,8 @@ std::vector<std::string> load_content(const std::filesystem::path& dir, const Co
   for (std::size_t i = 0; i < parsed.size(); ++i) {
     ParsedFile view;
     view.proto = std::move(expanded[i]);
-    view.refs = parsed[i].refs;
-    view.calls = parsed[i].calls;
+    view.refs = std::move(parsed[i].refs);
+    view.calls = std::move(parsed[i].calls);
     check_refs(view, errors);
     check_template_refs(*view.proto, parsed[i].is_scene, exists, errors);
     if (parsed[i].is_scene)
