@@ -26,6 +26,19 @@ constexpr int kTreeStack = 256;
 // or so while rolling. A few millimetres of settled depth keep the boxes overlapping.
 constexpr float kRestingDepth = 0.005f;
 
+// Bullet makes its pools of contact manifolds and pair algorithms whole when the world is made,
+// writing through every entry (4,096 of each by default: about 4 MB of fresh pages, most of the
+// world's start-up). A scene has a few dozen pairs whose boxes overlap; past the pool Bullet
+// takes blocks from the block pool.
+constexpr int kPairPool = 1024;
+
+btDefaultCollisionConstructionInfo pool_sizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = kPairPool;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kPairPool;
+  return info;
+}
+
 // The game's drag shrinks the speed by 1 / (1 + dt × drag) per step; Bullet's damping d shrinks it
 // by (1 - d)^dt, so d is chosen to give the same factor at the fixed step.
 float bullet_damping(float drag) {
@@ -80,7 +93,7 @@ std::unique_ptr<PhysicsWorld> PhysicsWorld::install(Engine& engine) {
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine),
-      config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      config_(std::make_unique<btDefaultCollisionConfiguration>(pool_sizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
