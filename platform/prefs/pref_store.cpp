@@ -242,7 +242,28 @@ PrefStoreOpen PrefStore::open(const std::string& path, Log* log) {
   if (rc != SQLITE_OK) return refuse(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
   sqlite3_busy_timeout(conn.get(), kBusyTimeoutMs);
 
+  // A WAL left by another program is its business: closing must not fold it into its file.
+  const auto refuse_found = [&](const Inspection& found) {
+    if (had_wal) sqlite3_db_config(conn.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return refuse(found.why);
+  };
   Inspection found = inspect(conn.get());
+  if (found.state == FileState::Refused) return refuse_found(found);
+
+  // Before a new file gets its table, so the table goes into the WAL with the file's first
+  // commit there instead of through a rollback journal of its own (a first start makes, syncs
+  // and deletes one journal fewer). Also puts back WAL on a file someone switched to a rollback
+  // journal with a tool. A read-only file cannot be switched and still serves reads.
+  std::string mode;
+  if (!query_text(conn.get(), "PRAGMA journal_mode = WAL", mode))
+    return refuse("cannot switch it to a WAL journal: " + std::string(sqlite3_errmsg(conn.get())));
+  // A store in memory (the engine's default when a run gives none) has no journal file at all.
+  const bool in_memory = path == ":memory:" && mode == "memory";
+  if (mode != "wal" && !in_memory && sqlite3_db_readonly(conn.get(), "main") != 1)
+    return refuse("cannot switch it to a WAL journal, it keeps journal mode " + mode);
+  if (sqlite3_exec(conn.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return refuse(sqlite3_errmsg(conn.get()));
+
   if (found.state == FileState::Fresh) {
     // One transaction, so a crash leaves either an empty file or a whole preference file.
     std::string schema = "BEGIN IMMEDIATE;";
@@ -256,24 +277,8 @@ PrefStoreOpen PrefStore::open(const std::string& path, Log* log) {
       return refuse("cannot make the prefs table: " + why);
     }
     found = inspect(conn.get());
+    if (found.state != FileState::Ours) return refuse_found(found);
   }
-  if (found.state != FileState::Ours) {
-    // A WAL left by the other program is its business: closing must not fold it into its file.
-    if (had_wal) sqlite3_db_config(conn.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    return refuse(found.why);
-  }
-
-  // Also puts back WAL on a file someone switched to a rollback journal with a tool. A
-  // read-only file cannot be switched and still serves reads.
-  std::string mode;
-  if (!query_text(conn.get(), "PRAGMA journal_mode = WAL", mode))
-    return refuse("cannot switch it to a WAL journal: " + std::string(sqlite3_errmsg(conn.get())));
-  // A store in memory (the engine's default when a run gives none) has no journal file at all.
-  const bool in_memory = path == ":memory:" && mode == "memory";
-  if (mode != "wal" && !in_memory && sqlite3_db_readonly(conn.get(), "main") != 1)
-    return refuse("cannot switch it to a WAL journal, it keeps journal mode " + mode);
-  if (sqlite3_exec(conn.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
-    return refuse(sqlite3_errmsg(conn.get()));
 
   auto db = std::make_unique<Db>();
   db->conn = std::move(conn);
