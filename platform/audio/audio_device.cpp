@@ -72,6 +72,8 @@ std::unique_ptr<AudioDevice> AudioDevice::open(Engine& engine, AudioOutput outpu
       log.info("Audio: no sound device, using the null output");
     }
   }
+  if (!context && output != AudioOutput::Mixed)
+    return std::make_unique<AudioDevice>(Key(), engine, nullptr, nullptr, true);
   Loopback loop;
   if (!context) {
     loop = open_loopback(log);
@@ -114,6 +116,7 @@ AudioDevice::AudioDevice(Key, Engine& engine, ALCdevice* device, ALCcontext* con
   engine_.add_listener(FramePhase::Audio, this);
   sources_.reserve(kSourceRoom);
   free_.reserve(kSourceRoom);
+  if (!context_) return;
   ALuint made[kStockedSources] = {};
   alGetError();
   alGenSources(kStockedSources, made);
@@ -129,8 +132,8 @@ AudioDevice::AudioDevice(Key, Engine& engine, ALCdevice* device, ALCcontext* con
 
 // OpenAL Soft hands the changed properties of a playing source, and of the listener, to its mixer
 // in records taken from free lists; it makes a new one when a list is empty and keeps every one
-// for the context's life. A voice that has played holds one until it plays again (always, when
-// nothing mixes: the Silent output), so the first time more sounds play at once than ever
+// for the context's life. A voice that has played holds one until it plays again (always,
+// while nothing mixes), so the first time more sounds play at once than ever
 // before, a property change in play would allocate. Playing every stocked source at once
 // (silence at no gain, before the device runs), changing one of them once and the listener
 // twice leaves a record for each voice and the listener and one spare of each kind: up to that
@@ -172,8 +175,9 @@ void AudioDevice::stock_property_records() {
 AudioDevice::~AudioDevice() {
   engine_.remove_listener(this);
   if (engine_.find_service<AudioDevice>() == this) engine_.set_service<AudioDevice>(nullptr);
-  alcMakeContextCurrent(context_);
+  if (context_) alcMakeContextCurrent(context_);
   for (AudioSource* s : std::vector<AudioSource*>(sources_)) s->release_device();
+  if (!context_) return;
   for (const FreeSource& f : free_) alDeleteSources(1, &f.source);
   for (const auto& [name, clip] : clips_) alDeleteBuffers(1, &clip.buffer);
   alcMakeContextCurrent(nullptr);
@@ -203,6 +207,12 @@ bool AudioDevice::load_clip(const std::string& name, const std::filesystem::path
     engine_.log().error("Audio: cannot read " + file.string() + ": " + error);
     return false;
   }
+  const double frames = double(pcm->samples.size()) / double(std::max(pcm->channels, 1));
+  const double seconds = pcm->rate > 0 ? frames / double(pcm->rate) : 0.0;
+  if (!context_) {
+    clips_[name] = {++silent_names_, seconds};
+    return true;
+  }
   ALuint buffer = 0;
   alGetError();
   alGenBuffers(1, &buffer);
@@ -228,8 +238,7 @@ bool AudioDevice::load_clip(const std::string& name, const std::filesystem::path
     f.buffer = buffer;
     break;
   }
-  const double frames = double(pcm->samples.size()) / double(std::max(pcm->channels, 1));
-  clips_[name] = {buffer, pcm->rate > 0 ? frames / double(pcm->rate) : 0.0};
+  clips_[name] = {buffer, seconds};
   return true;
 }
 
@@ -244,6 +253,10 @@ double AudioDevice::clip_seconds(const std::string& name) const {
 }
 
 unsigned AudioDevice::attach(AudioSource& s, unsigned buffer) {
+  if (!context_) {
+    sources_.push_back(&s);
+    return ++silent_names_;
+  }
   ALuint source = 0;
   if (!free_.empty()) {
     // One holding this clip, else one holding none, else any.
@@ -266,7 +279,7 @@ unsigned AudioDevice::attach(AudioSource& s, unsigned buffer) {
 }
 
 void AudioDevice::detach(AudioSource& s) {
-  if (const ALuint source = s.al_source()) {
+  if (const ALuint source = s.al_source(); source && context_) {
     alSourceStop(source);
     if (free_.size() < kSourceRoom) {
       alSourceRewind(source);
@@ -281,25 +294,7 @@ void AudioDevice::detach(AudioSource& s) {
 }
 
 void AudioDevice::after_frame() {
-  // The listener's and the sources' new positions go to the mixer together, one record each,
-  // while the mixer waits: it never holds one of the records the changes need.
-  if (defer_updates_) defer_updates_();
-  const AudioListener* listener = AudioListener::instance.get();
-  if (listener && listener->enabled()) {
-    const Transform& t = listener->transform();
-    const vec3 p = t.position(), f = t.forward(), u = t.up();
-    // OpenAL is right-handed with the listener looking down -z; the scene is left-handed with
-    // z forward, so z flips on the way in.
-    const ALfloat orientation[] = {f.x, f.y, -f.z, u.x, u.y, -u.z};
-    alListener3f(AL_POSITION, p.x, p.y, -p.z);
-    alListenerfv(AL_ORIENTATION, orientation);
-  }
-  for (AudioSource* s : sources_) {
-    if (!s->spatial || !s->al_source()) continue;
-    const vec3 p = s->transform().position();
-    alSource3f(s->al_source(), AL_POSITION, p.x, p.y, -p.z);
-  }
-  if (process_updates_) process_updates_();
+  if (context_) follow_objects();
 
   if (!loopback_) return;
   // The time this frame took, so sounds last as long as they would be heard.
@@ -319,11 +314,33 @@ void AudioDevice::after_frame() {
   if (frames > 0) render_(device_, mix_.data(), frames);
 }
 
+void AudioDevice::follow_objects() {
+  // The listener's and the sources' new positions go to the mixer together, one record each,
+  // while the mixer waits: it never holds one of the records the changes need.
+  if (defer_updates_) defer_updates_();
+  const AudioListener* listener = AudioListener::instance.get();
+  if (listener && listener->enabled()) {
+    const Transform& t = listener->transform();
+    const vec3 p = t.position(), f = t.forward(), u = t.up();
+    // OpenAL is right-handed with the listener looking down -z; the scene is left-handed with
+    // z forward, so z flips on the way in.
+    const ALfloat orientation[] = {f.x, f.y, -f.z, u.x, u.y, -u.z};
+    alListener3f(AL_POSITION, p.x, p.y, -p.z);
+    alListenerfv(AL_ORIENTATION, orientation);
+  }
+  for (AudioSource* s : sources_) {
+    if (!s->spatial || !s->al_source()) continue;
+    const vec3 p = s->transform().position();
+    alSource3f(s->al_source(), AL_POSITION, p.x, p.y, -p.z);
+  }
+  if (process_updates_) process_updates_();
+}
+
 void AudioDevice::advance_silently(double seconds) {
   for (AudioSource* s : sources_) {
     if (!s->is_playing()) continue;
     s->played_ += seconds * double(std::max(s->pitch(), 0.0f));
-    if (!s->loop && s->played_ >= s->clip_seconds_) alSourceStop(s->al_source());
+    if (!s->loop && s->played_ >= s->clip_seconds_) s->playing_ = false;
   }
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 // The sound output, an engine service (engine.find_service<AudioDevice>()): one OpenAL Soft device
-// and context, the clips by name, and the audio sources that play them.
+// and context (none for the Silent output), the clips by name, and the audio sources that play
+// them.
 //
 // Its output is one of three:
 //   Speaker: the system's default device, or Silent when there is none;
-//   Silent: OpenAL Soft's loopback device, never mixed: after each frame the playing sources'
-//     positions advance by the frame's time at their pitch, and a one-shot sound stops at the
-//     end of its clip, so sounds last as long as they would be heard and cost nothing;
-//   Mixed: the loopback device, mixing each frame's worth of samples into last_mix() (tests
-//     that listen to what plays).
+//   Silent: no OpenAL at all, nothing mixed: the sources keep their state here, after each frame
+//     the playing ones' positions advance by the frame's time at their pitch, and a one-shot
+//     sound stops at the end of its clip, so sounds last as long as they would be heard and cost
+//     nothing (not even the start-up of an OpenAL context, megabytes of voices);
+//   Mixed: OpenAL Soft's loopback device, mixing each frame's worth of samples into last_mix()
+//     (tests that listen to what plays).
 //
 // Destroy it before the engine it serves (declare it after the engine in its owner): the
 // sources still alive fall silent and the service is withdrawn.
@@ -33,7 +35,7 @@ enum class AudioOutput { Speaker, Silent, Mixed };
 
 class AudioDevice final : public FrameListener {
  public:
-  // Null, with a log line, only when OpenAL offers no device at all; the game then runs silent.
+  // Null, with a log line, only when a Mixed output finds no loopback device in OpenAL.
   static std::unique_ptr<AudioDevice> open(Engine& engine, AudioOutput output);
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
@@ -48,6 +50,8 @@ class AudioDevice final : public FrameListener {
 
   // True when no speaker plays (Silent or Mixed).
   bool null_output() const { return loopback_; }
+  // False for the Silent output: its sources have no OpenAL source behind them.
+  bool plays_through_openal() const { return context_ != nullptr; }
   static constexpr int kLoopbackRate = 22050;
 
   // Loads every .wav file of `dir` as a clip named by its file stem ("beep-correct");
@@ -67,7 +71,8 @@ class AudioDevice final : public FrameListener {
   // mixes the frame's samples, a Silent one moves the sources on.
   void after_frame() override;
 
-  // Used by AudioSource: gives it an OpenAL source (0 when none can be made) and takes it back.
+  // Used by AudioSource: gives it an OpenAL source (0 when none can be made; the Silent output
+  // gives a number of its own) and takes it back.
   // The source given may have played before; the AudioSource sets every property it uses. One
   // that last held `buffer` is preferred: setting a source's buffer makes OpenAL allocate.
   unsigned attach(AudioSource& s, unsigned buffer);
@@ -78,6 +83,8 @@ class AudioDevice final : public FrameListener {
   ALCdevice* device_;
   ALCcontext* context_;
   bool loopback_;
+  // Spatial sources and the listener to where their objects are.
+  void follow_objects();
   void advance_silently(double seconds);
   void stock_property_records();
 
@@ -90,6 +97,8 @@ class AudioDevice final : public FrameListener {
   double last_time_ = 0.0;
   double pending_frames_ = 0.0;
   std::vector<std::int16_t> mix_;
+  // The Silent output's names for clips and sources, never 0.
+  unsigned silent_names_ = 0;
   struct Clip {
     unsigned buffer = 0;
     double seconds = 0.0;

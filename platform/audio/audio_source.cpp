@@ -17,6 +17,7 @@ void AudioSource::on_activate() {
   if (!source_) return;
   clip_seconds_ = device_->clip_seconds(clip);
   if (!buffer) engine().log().error("AudioSource on \"" + object().name() + "\": no sound clip \"" + clip + "\"");
+  if (!device_->plays_through_openal()) return;
   // A reused source may hold this buffer already; setting it again would allocate.
   ALint held = 0;
   alGetSourcei(source_, AL_BUFFER, &held);
@@ -40,24 +41,34 @@ void AudioSource::release_device() {
   if (device_) device_->detach(*this);
   device_ = nullptr;
   source_ = 0;
+  playing_ = false;
 }
 
 void AudioSource::set_pitch(float p) {
   pitch_ = p;
-  if (source_) alSourcef(source_, AL_PITCH, std::max(p, 0.0f));
+  if (source_ && device_->plays_through_openal()) alSourcef(source_, AL_PITCH, std::max(p, 0.0f));
 }
 
 void AudioSource::play() {
   played_ = 0.0;
-  if (source_) alSourcePlay(source_);
+  if (!source_) return;
+  if (device_->plays_through_openal())
+    alSourcePlay(source_);
+  else
+    playing_ = clip_seconds_ > 0.0;  // as in OpenAL, a source without samples stops at once
 }
 
 void AudioSource::stop() {
-  if (source_) alSourceStop(source_);
+  if (!source_) return;
+  if (device_->plays_through_openal())
+    alSourceStop(source_);
+  else
+    playing_ = false;
 }
 
 bool AudioSource::is_playing() const {
   if (!source_) return false;
+  if (!device_->plays_through_openal()) return playing_;
   ALint state = AL_STOPPED;
   alGetSourcei(source_, AL_SOURCE_STATE, &state);
   return state == AL_PLAYING;

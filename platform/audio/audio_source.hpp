@@ -39,7 +39,8 @@ class AudioSource : public Component {
   void stop();
   bool is_playing() const;
 
-  // The OpenAL source name, 0 without a device (tests read its state back).
+  // The OpenAL source name (tests read its state back), 0 without a device; under the Silent
+  // output a number of its own.
   unsigned al_source() const { return source_; }
   // Called by the AudioDevice when it closes first.
   void release_device();
@@ -59,6 +60,7 @@ class AudioSource : public Component {
   // Where a Silent output has moved the clip on to, in seconds of the clip, and its length.
   double played_ = 0.0;
   double clip_seconds_ = 0.0;
+  bool playing_ = false;  // the Silent output's state of the sound (an OpenAL source keeps its own)
   AudioDevice* device_ = nullptr;
   unsigned source_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/audio/audio_components.hpp"
 #include "platform/audio/audio_device.hpp"
@@ -146,6 +147,39 @@ TEST_F(AudioTest, SilentOutputEndsOneShotsByTimeAndMixesNothing) {
   EXPECT_TRUE(motor->is_playing());
   motor->object().set_active(false);
   EXPECT_FALSE(motor->is_playing());
+}
+
+// The Silent output keeps its sources' state without OpenAL: each sound ends when the mixed one
+// does (within a frame), playing again restarts it, and a missing clip plays nothing.
+TEST_F(AudioTest, SilentSourcesEndWhenMixedOnesDo) {
+  const char* scene = R"({"objects": [
+      {"name": "Beep", "components": [{"type": "AudioSource", "clip": "beep-correct"}]},
+      {"name": "Fast", "components": [{"type": "AudioSource", "clip": "beep-correct", "pitch": 2}]},
+      {"name": "Missing", "components": [{"type": "AudioSource", "clip": "nope", "loop": true}]},
+      {"name": "Motor", "components": [{"type": "AudioSource", "clip": "motor-loop", "loop": true}]}]})";
+  const char* names[] = {"Beep", "Fast", "Missing", "Motor"};
+  // The frame at which each source was first found silent, -1 when it still played after 1 s.
+  const auto ends = [&](AudioOutput output, const char* scene_name) {
+    device.reset();
+    device = AudioDevice::open(engine(), output);
+    device->load_clips(kSounds);
+    add_scene(scene_name, scene);
+    EXPECT_TRUE(engine().load_scene_now(scene_name));
+    engine().run_safe_point();
+    std::vector<int> end(std::size(names), -1);
+    for (int f = 0; f < 50; ++f) {
+      if (f == 5) source("Beep")->play();
+      for (std::size_t i = 0; i < end.size(); ++i)
+        if (end[i] < 0 && !source(names[i])->is_playing()) end[i] = f;
+      frames(1);
+    }
+    return end;
+  };
+  const std::vector<int> silent = ends(AudioOutput::Silent, "A"), mixed = ends(AudioOutput::Mixed, "B");
+  for (std::size_t i = 0; i < silent.size(); ++i) EXPECT_NEAR(silent[i], mixed[i], 1) << names[i];
+  EXPECT_EQ(silent[2], 0);
+  EXPECT_EQ(silent[3], -1);
+  EXPECT_GT(silent[0], 5 + silent[1]);  // played again at frame 5: it ends a whole clip later
 }
 
 // The shipped beep resources, created as the game creates them: heard, then gone.
