@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <vector>
 
 #include "ads/no_ads_marker.hpp"
 #include "ads/primary_ads.hpp"
@@ -117,16 +118,30 @@ std::unique_ptr<Game> Game::create(const GameOptions& options, std::string* erro
 }
 
 std::string Game::load_content_and_prefs() {
-  register_all_components(registry_);
-  const auto errors = load_content(settings_.content_dir, registry_, resources_);
+  // The preference store opens beside the content: at a first start its new file waits on the
+  // disk's syncs, time the content's reading then uses. The content's errors come first.
+  const std::string prefs_path = options_.prefs_path.empty() ? PrefStore::default_path() : options_.prefs_path;
+  PrefStoreOpen opened;
+  std::exception_ptr thrown;
+  std::vector<std::string> errors;
+  {
+    std::jthread prefs([&] {
+      try {
+        opened = PrefStore::open(prefs_path, &log_);
+      } catch (...) {
+        thrown = std::current_exception();
+      }
+    });
+    register_all_components(registry_);
+    errors = load_content(settings_.content_dir, registry_, resources_);
+  }
+  if (thrown) std::rethrow_exception(thrown);
   if (!errors.empty()) {
     std::string msg = "The game content is broken and the game cannot start:";
     for (const auto& e : errors) msg += "\n  " + e;
     return msg;
   }
   if (!resources_.scene(options_.scene)) return "No scene named \"" + options_.scene + "\" in " + settings_.content_dir;
-  const std::string prefs_path = options_.prefs_path.empty() ? PrefStore::default_path() : options_.prefs_path;
-  PrefStoreOpen opened = PrefStore::open(prefs_path, &log_);
   if (!opened.store) return opened.error;
   prefs_ = std::move(opened.store);
   return {};
