@@ -130,6 +130,9 @@ void BM_ExtraDecorations(benchmark::State& state) {
     f.game().step_frames(5);
     loaded = f.frame_ms(150);
     calls_loaded = f.game().renderer().stats().draw_calls;
+    const RenderStats& s = f.game().renderer().stats();
+    state.counters["culled_share"] = s.static_in_view ? 1.0 - double(s.static_drawn) / double(s.static_in_view) : 0.0;
+    state.counters["occlusion_us"] = s.occlusion_us;
     // RCFLIGHT_BENCH_SHOT=prefix saves the loaded frame, to compare pictures before and after a
     // change to how the decorations are drawn.
     if (!shot.empty()) f.game().save_screenshot();

@@ -65,6 +65,9 @@ void GlRenderer::render() {
   ui_->draw(engine_, vp_);
   stats_.draw_calls = scene_->draw_calls() + ui_->draw_calls();
   stats_.cpu_ms = ms_since(start);
+  stats_.static_in_view = scene_->statics().primitives_in_view();
+  stats_.static_drawn = scene_->statics().primitives_drawn();
+  stats_.occlusion_us = scene_->statics().occlusion_us();
 }
 
 bool GlRenderer::write_screenshot(const std::string& path) {

@@ -484,7 +484,7 @@ void SceneRenderer::draw_camera(const Camera& cam, const Frame& f, const Viewpor
     first = end;
   }
   static_lit_.use();
-  draw_calls_ += statics_.draw(view_proj, eye, pixels_per_unit, instances_, staged_.size() - 1);
+  draw_calls_ += statics_.draw(view_proj, eye, pixels_per_unit, {vp.width, vp.height}, instances_, staged_.size() - 1);
   lit_.use();
   draw_terrains(f, view_proj, eye, pixels_per_unit);
   // The sky after the opaque solids, so that it is shaded only where they left the far plane.

@@ -52,6 +52,7 @@ class SceneRenderer {
   int draw(const Engine& engine, const Viewport& vp);
   // Draw calls of the last frame, for measuring.
   int draw_calls() const { return draw_calls_; }
+  const StaticBatches& statics() const { return statics_; }
 
  private:
   struct Item {

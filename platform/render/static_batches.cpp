@@ -1,10 +1,15 @@
 #include "platform/render/static_batches.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <glm/gtc/matrix_access.hpp>
 #include <limits>
 #include <map>
 #include <numbers>
+#include <span>
 #include <string_view>
 
 #include "platform/physics/terrain.hpp"
@@ -102,6 +107,8 @@ void StaticBatches::rebuild(const Engine& engine) {
   objects_.clear();
   primitives_watched_.clear();
   cells_.clear();
+  members_.clear();
+  starts_.clear();
   std::vector<BatchItem> items;
 
   // The same arithmetic as the renderer's scene walk, so a batched primitive lands where it
@@ -165,9 +172,18 @@ void StaticBatches::rebuild(const Engine& engine) {
     Cell cell;
     cell.lo = vec3(std::numeric_limits<float>::max());
     cell.hi = vec3(-std::numeric_limits<float>::max());
+    cell.first_member = std::uint32_t(members_.size());
+    cell.members = std::uint32_t(members.size());
     for (std::size_t i : members) {
-      cell.lo = glm::min(cell.lo, items[i].centre - vec3(items[i].radius));
-      cell.hi = glm::max(cell.hi, items[i].centre + vec3(items[i].radius));
+      const BatchItem& it = items[i];
+      cell.lo = glm::min(cell.lo, it.centre - vec3(it.radius));
+      cell.hi = glm::max(cell.hi, it.centre + vec3(it.radius));
+      const bool cylinder = it.primitive->shape == "cylinder", cone = it.primitive->shape == "cone";
+      members_.push_back({it.centre,
+                          {0.5f * vec3(it.model[0]), 0.5f * vec3(it.model[1]), 0.5f * vec3(it.model[2])},
+                          cylinder ? 1.0f
+                          : cone   ? 0.0f
+                                   : -1.0f});
     }
     // The first coarser level lets the round shape with the least room to spare lose a few segments.
     float spare = 0.0f;
@@ -196,9 +212,11 @@ void StaticBatches::rebuild(const Engine& engine) {
       up.clear();
       l.down_top = -std::numeric_limits<float>::max();
       l.up_bottom = std::numeric_limits<float>::max();
+      l.starts = std::uint32_t(starts_.size());
       for (std::size_t i : members) {
         const BatchItem& it = items[i];
         const int segs = it.round ? segments[i] : 0;
+        starts_.push_back({std::uint32_t(down.size()), std::uint32_t(rest.size()), std::uint32_t(up.size()), segs});
         auto found = shapes.find({it.primitive->shape, segs});
         if (found == shapes.end())
           found = shapes.emplace(std::pair{it.primitive->shape, segs}, make_shape(it.primitive->shape, segs)).first;
@@ -222,20 +240,28 @@ void StaticBatches::rebuild(const Engine& engine) {
           if (facing > 0.0f) l.up_bottom = std::min(l.up_bottom, pa.y);
         }
       }
-      l.first = std::uint32_t(out.indices.size());
-      l.down = std::uint32_t(down.size());
-      l.up = std::uint32_t(up.size());
+      starts_.push_back({std::uint32_t(down.size()), std::uint32_t(rest.size()), std::uint32_t(up.size()), 0});
+      const auto first = std::uint32_t(out.indices.size()), downs = std::uint32_t(down.size());
+      for (std::size_t k = l.starts; k < starts_.size(); ++k) {
+        starts_[k].down += first;
+        starts_[k].rest += first + downs;
+        starts_[k].up += first + downs + std::uint32_t(rest.size());
+      }
       for (const auto* run : {&down, &rest, &up}) out.indices.insert(out.indices.end(), run->begin(), run->end());
-      l.count = std::uint32_t(out.indices.size()) - l.first;
       cell.levels = ++level;
     }
     cells_.push_back(cell);
   }
   mesh_ = GlMesh(out);
+  indices_ = std::move(out.indices);
+  staging_.reserve(indices_.size());
+  visible_.reserve(cells_.size());
 }
 
-int StaticBatches::draw(const mat4& view_proj, vec3 eye, float pixels_per_unit, const InstanceBuffer& instances,
-                        std::size_t identity) {
+int StaticBatches::draw(const mat4& view_proj, vec3 eye, float pixels_per_unit, glm::ivec2 viewport,
+                        const InstanceBuffer& instances, std::size_t identity) {
+  in_view_ = drawn_ = 0;
+  occlusion_us_ = 0.0;
   if (mesh_.empty()) return 0;
 
   // A level keeps the outlines within tolerance from the distance at which its reach times the
@@ -243,7 +269,8 @@ int StaticBatches::draw(const mat4& view_proj, vec3 eye, float pixels_per_unit, 
   const float per_distance =
       2.0f * kBatchedOutlineTolerance / (std::numbers::pi_v<float> * std::numbers::pi_v<float> * pixels_per_unit);
   visible_.clear();
-  for (const Cell& c : cells_) {
+  for (std::uint32_t i = 0; i < cells_.size(); ++i) {
+    const Cell& c = cells_[i];
     if (!box_in_view(view_proj, c.lo, c.hi)) continue;
     const vec3 outside = glm::max(glm::max(c.lo - eye, eye - c.hi), vec3(0.0f));
     const float distance = glm::length(outside);
@@ -252,21 +279,93 @@ int StaticBatches::draw(const mat4& view_proj, vec3 eye, float pixels_per_unit, 
     const Level& l = c.level[at];
     // Clear of the planes by a millimetre: in the plane a face is edge-on and shows nothing.
     constexpr float kClear = 1e-3f;
-    MeshPart part{l.first, l.count, c.lo, c.hi};
-    if (eye.y > l.down_top + kClear) {
-      part.first += l.down;
-      part.count -= l.down;
-    }
-    if (eye.y < l.up_bottom - kClear) part.count -= l.up;
-    if (part.count) visible_.push_back({glm::dot(outside, outside), part});
+    visible_.push_back(
+        {glm::dot(outside, outside), i, at, !(eye.y > l.down_top + kClear), !(eye.y < l.up_bottom - kClear)});
+    in_view_ += c.members;
   }
   if (visible_.empty()) return 0;
   // Nearest first, so near trees hide far ones before those are shaded.
-  std::sort(visible_.begin(), visible_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(visible_.begin(), visible_.end(), [](const auto& a, const auto& b) { return a.distance2 < b.distance2; });
+  occlusion_.clear(view_proj, viewport.x, viewport.y);
+  // The near and far planes, scaled to give distances.
+  Planes planes{glm::row(view_proj, 3) + glm::row(view_proj, 2), glm::row(view_proj, 3) - glm::row(view_proj, 2)};
+  planes.near /= glm::length(vec3(planes.near));
+  planes.far /= glm::length(vec3(planes.far));
+  staging_.clear();
+  const auto t0 = std::chrono::steady_clock::now();
+  for (const VisibleCell& v : visible_) gather_cell(v, eye, planes);
+  occlusion_us_ = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+  if (staging_.empty()) return 0;
   mesh_.bind();
+  stream_.upload(staging_);
   instances.bind_at(identity);
-  for (const auto& [d, part] : visible_) mesh_.draw(part, 1);
-  return int(visible_.size());
+  IndexStream::draw(staging_.size(), 1);
+  return 1;
+}
+
+// A round member's section through its axis, facing the eye: a rectangle (cylinder) or a
+// triangle (cone) across the polygon of its segments, from the centre to the polygon's edge on
+// each side, so inside what GL draws. One cut by the near or far plane is not all drawn: it
+// covers nothing.
+void StaticBatches::add_occluder(const Member& m, int segments, vec3 eye, const Planes& planes) {
+  if (m.top < 0.0f || segments < 3) return;
+  const float reach = glm::length(m.axis[0] + m.axis[1] + m.axis[2]);
+  if (glm::dot(planes.near, vec4(m.centre, 1.0f)) < reach || glm::dot(planes.far, vec4(m.centre, 1.0f)) < reach) return;
+  // Across the view, in the shape's own round plane: side = u axis[0] + v axis[2].
+  const vec3 side = glm::cross(m.axis[1], eye - m.centre);
+  const float u = glm::dot(side, m.axis[0]) / glm::dot(m.axis[0], m.axis[0]),
+              v = glm::dot(side, m.axis[2]) / glm::dot(m.axis[2], m.axis[2]), across = std::sqrt(u * u + v * v);
+  if (!(across > 1e-6f)) return;
+  // The polygon's corners lie on the unit circle at whole sectors; from the centre along an angle
+  // it reaches cos(sector / 2) / cos(the angle's offset from the middle of its edge).
+  const float sector = 2.0f * std::numbers::pi_v<float> / float(segments), inner = std::cos(0.5f * sector);
+  const auto edge = [&](float angle) {
+    float offset = angle / sector - 0.5f;
+    offset -= std::round(offset);
+    return inner / std::cos(offset * sector);
+  };
+  const float angle = std::atan2(v, u);
+  const vec3 right = side * (edge(angle) / across), left = -side * (edge(angle + std::numbers::pi_v<float>) / across);
+  const vec3 bottom = m.centre - m.axis[1], top = m.centre + m.axis[1];
+  const vec3 quad[4] = {bottom + left, bottom + right, top + m.top * right, top + m.top * left};
+  occlusion_.add(std::span(quad, m.top > 0.0f ? 4 : 3));
+}
+
+// A member is judged by the rectangle about its box on the screen, and then a cone by the outline
+// of the octagon about its bottom and its tip.
+bool StaticBatches::hidden(const Member& m) const {
+  const vec4 c = occlusion_.clip(m.centre), x = occlusion_.clip_direction(m.axis[0]),
+             y = occlusion_.clip_direction(m.axis[1]), z = occlusion_.clip_direction(m.axis[2]);
+  if (occlusion_.hidden(c, x, y, z)) return true;
+  if (m.top != 0.0f) return false;
+  // Every point of a circle lies inside the octagon whose sides touch it.
+  constexpr float kOut = 1.0823922f, kDiagonal = kOut * 0.70710678f;  // 1 / cos(π/8), and times cos(π/4)
+  constexpr vec2 kOctagon[8] = {{kOut, 0},  {kDiagonal, kDiagonal},   {0, kOut},  {-kDiagonal, kDiagonal},
+                                {-kOut, 0}, {-kDiagonal, -kDiagonal}, {0, -kOut}, {kDiagonal, -kDiagonal}};
+  vec4 points[9];
+  for (int i = 0; i < 8; ++i) points[i] = c - y + kOctagon[i].x * x + kOctagon[i].y * z;
+  points[8] = c + y;
+  return occlusion_.hidden(std::span<const vec4>(points, 9));
+}
+
+// One cell: the indices of its members not hidden go to the frame's list. The members drawn then
+// hide what lies behind them: the cells come nearest first.
+void StaticBatches::gather_cell(const VisibleCell& v, vec3 eye, const Planes& planes) {
+  const Cell& c = cells_[v.cell];
+  if (occlusion_.hidden(c.lo, c.hi)) return;
+  const Starts* s = starts_.data() + c.level[v.level].starts;
+  const auto take = [&](std::uint32_t from, std::uint32_t to) {
+    staging_.insert(staging_.end(), indices_.begin() + from, indices_.begin() + to);
+  };
+  for (std::uint32_t k = 0; k < c.members; ++k) {
+    const Member& m = members_[c.first_member + k];
+    if (hidden(m)) continue;
+    add_occluder(m, s[k].segments, eye, planes);
+    ++drawn_;
+    if (v.down) take(s[k].down, s[k + 1].down);
+    take(s[k].rest, s[k + 1].rest);
+    if (v.up) take(s[k].up, s[k + 1].up);
+  }
 }
 
 }  // namespace rc

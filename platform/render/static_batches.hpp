@@ -1,7 +1,8 @@
 #pragma once
 // The opaque primitives of static subtrees (GameObject::set_static), merged into one mesh in
-// world coordinates and drawn by cells of the ground: a cell out of view costs one box test,
-// one in view one draw call, and nothing of them is walked, gathered or uploaded per frame.
+// world coordinates and drawn by cells of the ground: a cell out of view costs one box test, and
+// nothing of them is walked or gathered per frame; the indices of what is drawn go to GL in one
+// draw call.
 //
 // Each cell is kept at a few levels of detail, each letting every round shape's outline depart
 // three times as far from the circle as the level before, so each shape keeps the segments its
@@ -16,6 +17,10 @@
 // (position, rotation, scale, shape, size, colour, segments), so a static object that moves is
 // drawn where it is, not where it was.
 //
+// Each frame the round shapes of the nearest cells in view are drawn into a small occlusion
+// buffer (a section through each, inside what GL draws), and a cell or a primitive in it that lies
+// wholly behind them is not drawn: the picture is the same, with much less for GL to throw away.
+//
 // A static subtree holding a camera, a light, a terrain or a see-through primitive is not
 // batched: it is drawn as any other object.
 #include <cstdint>
@@ -26,7 +31,9 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/render/gl_mesh.hpp"
+#include "platform/render/index_stream.hpp"
 #include "platform/render/instance_buffer.hpp"
+#include "platform/render/occlusion_buffer.hpp"
 #include "platform/render/view_math.hpp"
 
 namespace rc {
@@ -47,29 +54,48 @@ class StaticBatches {
   bool batched(const GameObject& o) const;
   // Draws the cells in view, nearest first, with the lit program in use; `identity` is an
   // instance of identity matrix and white tint in `instances`. Answers the draw calls made.
-  int draw(const mat4& view_proj, vec3 eye, float pixels_per_unit, const InstanceBuffer& instances,
+  int draw(const mat4& view_proj, vec3 eye, float pixels_per_unit, glm::ivec2 viewport, const InstanceBuffer& instances,
            std::size_t identity);
   // Primitives in the batches, and how often they were built (for tests and measuring).
   std::size_t primitives() const { return primitives_; }
   long long builds() const { return builds_; }
+  // Of the last frame: the primitives in cells in view, those of them drawn, and the
+  // occlusion buffer's time in microseconds.
+  std::size_t primitives_in_view() const { return in_view_; }
+  std::size_t primitives_drawn() const { return drawn_; }
+  double occlusion_us() const { return occlusion_us_; }
 
   static constexpr float kCellSize = 48.0f;
   static constexpr int kMaxLevels = 8;
 
  private:
   // One level of detail of a cell: its triangles, the flat ones facing straight down first and
-  // those facing straight up last, so either run can be left out with one draw call still.
+  // those facing straight up last, so either run can be left out; each run holds its members in
+  // turn.
   struct Level {
-    std::uint32_t first = 0, count = 0, down = 0, up = 0;
     // Down-facing faces are all seen from behind from above the highest of them, up-facing
     // ones from below the lowest: the rasteriser would drop them anyway.
     float down_top = 0.0f, up_bottom = 0.0f;
     // The largest round radius / segments² of the primitives this level makes coarser: it keeps
     // every outline within tolerance from this times the pixels per unit away on.
     float reach = 0.0f;
+    // Where each member's triangles start in the down, middle and up runs (members + 1 entries
+    // from here in starts_, the last the runs' ends).
+    std::uint32_t starts = 0;
+  };
+  struct Starts {
+    std::uint32_t down, rest, up;
+    int segments;  // of the member at this level (0: not round)
+  };
+  // A primitive of a cell: its box, and whether it is a cylinder or a cone, whose section hides.
+  struct Member {
+    vec3 centre;
+    vec3 axis[3];  // half axes of its box; axis[1] runs from the centre to its top
+    float top;     // its top's radius as a share of its bottom's (cylinder 1, cone 0; < 0: hides nothing)
   };
   struct Cell {
     vec3 lo, hi;
+    std::uint32_t first_member = 0, members = 0;
     int levels = 0;
     Level level[kMaxLevels];
   };
@@ -87,8 +113,20 @@ class StaticBatches {
     vec4 color;
     int segments;
   };
+  struct VisibleCell {
+    float distance2;
+    std::uint32_t cell;
+    int level;
+    bool down, up;  // whether its down- and up-facing runs are drawn
+  };
   bool unchanged() const;
   void rebuild(const Engine& engine);
+  struct Planes {
+    vec4 near, far;  // inside positive, in world units
+  };
+  void add_occluder(const Member& m, int segments, vec3 eye, const Planes& planes);
+  void gather_cell(const VisibleCell& v, vec3 eye, const Planes& planes);
+  bool hidden(const Member& m) const;
 
   const Engine* engine_ = nullptr;
   std::optional<std::uint64_t> changes_;
@@ -100,7 +138,16 @@ class StaticBatches {
   std::size_t primitives_ = 0;
   long long builds_ = 0;
   bool warned_ = false;
-  std::vector<std::pair<float, MeshPart>> visible_;  // kept between frames
+  std::vector<Member> members_;
+  std::vector<Starts> starts_;
+  // Kept between frames, so a frame asks the heap for nothing.
+  std::vector<VisibleCell> visible_;
+  std::vector<std::uint32_t> indices_;  // the mesh's, to pick from
+  std::vector<std::uint32_t> staging_;  // this frame's picked
+  IndexStream stream_;
+  OcclusionBuffer occlusion_;
+  std::size_t in_view_ = 0, drawn_ = 0;
+  double occlusion_us_ = 0.0;
 };
 
 }  // namespace rc

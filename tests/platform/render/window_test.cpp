@@ -226,6 +226,31 @@ TEST_F(WindowTest, StaticSceneryIsBatchedAndStillShowsEveryChange) {
   EXPECT_TRUE(sky(p.at(middle, row)));
 }
 
+// Static scenery wholly behind nearer round shapes is not drawn at all; what shows through a gap
+// between them or over their tops still is.
+TEST_F(WindowTest, StaticSceneryBehindCoversIsLeftOutButWhatShowsThroughIsDrawn) {
+  build(R"({"object": {"name": "World", "children": [
+    {"name": "Eye", "position": [0, 1, 0], "components": [{"type": "Camera", "fogEnd": 0}]},
+    {"name": "Scenery", "static": true, "children": [
+      {"name": "CoverLeft", "position": [-2.3, 1, 12], "components": [
+        {"type": "Primitive", "shape": "cylinder", "size": [4, 8, 4], "color": [0.5, 0.5, 0.5, 1]}]},
+      {"name": "CoverRight", "position": [2.3, 1, 12], "components": [
+        {"type": "Primitive", "shape": "cylinder", "size": [4, 8, 4], "color": [0.5, 0.5, 0.5, 1]}]},
+      {"name": "Behind", "position": [-3, 1, 40], "components": [
+        {"type": "Primitive", "shape": "box", "size": [1, 1, 1], "color": [0, 0, 1, 1]}]},
+      {"name": "Through", "position": [0, 1, 40], "components": [
+        {"type": "Primitive", "shape": "box", "size": [1, 1, 1], "color": [1, 0, 0, 1]}]},
+      {"name": "Over", "position": [-3, 20, 40], "components": [
+        {"type": "Primitive", "shape": "box", "size": [1, 1, 1], "color": [0, 1, 0, 1]}]}]}]}})");
+  const Picture p = shoot("rc_static_occlusion.png");
+  const vec3 through = p.at(400, 240), over = p.at(369, 43);
+  EXPECT_TRUE(through.r > 0.3f && through.g < 0.1f && through.b < 0.1f) << "the box seen through the gap";
+  EXPECT_TRUE(over.g > 0.3f && over.r < 0.1f && over.b < 0.1f) << "the box over the covers' tops";
+  const RenderStats& stats = window.renderer->stats();
+  EXPECT_EQ(stats.static_in_view, 5u);
+  EXPECT_EQ(stats.static_drawn, 4u) << "the box behind the left cover is left out";
+}
+
 // Far away a round shape is drawn with fewer segments; it must still be the same shape, as wide
 // as it should be: 4 m across at 200 m is about 8 pixels in the 800 x 480 window.
 TEST_F(WindowTest, DistantRoundShapesKeepTheirOutline) {
