@@ -69,6 +69,108 @@ bool batchable(const GameObject& o) {
   return std::all_of(o.children().begin(), o.children().end(), [](const auto& ch) { return batchable(*ch); });
 }
 
+// A member's shape at one level of detail and its vertices in the world.
+struct PlacedShape {
+  const MeshData* shape = nullptr;
+  std::vector<vec3> world;
+  std::size_t faces_first = 0, faces_end = 0;  // its level faces
+};
+
+// Of a triangle in the world: > 0 facing straight up, < 0 straight down, 0 neither. Its
+// winding says which side the rasteriser treats as its front.
+float level_facing(vec3 a, vec3 b, vec3 c) { return a.y == b.y && a.y == c.y ? glm::cross(b - a, c - a).y : 0.0f; }
+
+// The shapes that enclose their inside: a face lying against one from outside is never seen.
+bool closed_solid(std::string_view shape) { return shape == "box" || shape == "cylinder" || shape == "cone"; }
+
+// A member's triangles lying level at one height and facing one way (a round shape's cap, a
+// box's top), by the convex outline they fill.
+struct LevelFace {
+  std::size_t member;
+  float y;
+  bool up;
+  bool closed;
+  std::vector<vec2> outline;  // counter-clockwise in x and z
+  vec2 lo, hi;
+  bool hidden = false;
+};
+
+float cross2(vec2 o, vec2 a, vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+void add_level_faces(PlacedShape& p, std::size_t member, bool closed, std::vector<LevelFace>& faces) {
+  const std::size_t first = faces.size();
+  const std::vector<std::uint32_t>& ix = p.shape->indices;
+  for (std::size_t t = 0; t + 2 < ix.size(); t += 3) {
+    const vec3 a = p.world[ix[t]], b = p.world[ix[t + 1]], c = p.world[ix[t + 2]];
+    const float facing = level_facing(a, b, c);
+    if (facing == 0.0f) continue;
+    auto face = std::find_if(faces.begin() + std::ptrdiff_t(first), faces.end(),
+                             [&](const LevelFace& f) { return f.y == a.y && f.up == (facing > 0.0f); });
+    if (face == faces.end()) face = faces.insert(faces.end(), {member, a.y, facing > 0.0f, closed, {}, {}, {}});
+    for (vec3 v : {a, b, c}) face->outline.push_back({v.x, v.z});
+  }
+  // Each outline to its convex hull (the faces are convex: caps and rectangles).
+  for (auto f = faces.begin() + std::ptrdiff_t(first); f != faces.end(); ++f) {
+    std::vector<vec2>& pts = f->outline;
+    std::sort(pts.begin(), pts.end(), [](vec2 a, vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+    f->lo = pts.front();
+    f->hi = pts.front();
+    for (vec2 v : pts) {
+      f->lo = glm::min(f->lo, v);
+      f->hi = glm::max(f->hi, v);
+    }
+    if (pts.size() < 3) continue;
+    std::vector<vec2> hull(2 * pts.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < pts.size(); hull[k++] = pts[i++])
+      while (k >= 2 && cross2(hull[k - 2], hull[k - 1], pts[i]) <= 0.0f) --k;
+    for (std::size_t i = pts.size() - 1, low = k + 1; i > 0; hull[k++] = pts[--i])
+      while (k >= low && cross2(hull[k - 2], hull[k - 1], pts[i - 1]) <= 0.0f) --k;
+    hull.resize(k - 1);
+    pts = std::move(hull);
+  }
+  p.faces_first = first;
+  p.faces_end = faces.size();
+}
+
+// A level face lying on the opposite face of another closed solid that spans it is inside that
+// solid's body or turned away from the eye, wherever the eye is outside the solids (a trunk's top
+// under its crown, a box's bottom on another's top): it is left out.
+void hide_pressed_faces(std::vector<LevelFace>& faces, std::vector<std::size_t>& by_height) {
+  // A tenth of a millimetre: closer than the depth buffer tells apart.
+  constexpr float kPressed = 1e-4f;
+  by_height.resize(faces.size());
+  for (std::size_t i = 0; i < faces.size(); ++i) by_height[i] = i;
+  std::sort(by_height.begin(), by_height.end(), [&](std::size_t a, std::size_t b) { return faces[a].y < faces[b].y; });
+  for (LevelFace& f : faces) {
+    auto from = std::lower_bound(by_height.begin(), by_height.end(), f.y - kPressed,
+                                 [&](std::size_t g, float y) { return faces[g].y < y; });
+    for (auto at = from; at != by_height.end() && faces[*at].y <= f.y + kPressed; ++at) {
+      const LevelFace& g = faces[*at];
+      if (g.member == f.member || !g.closed || g.up == f.up || g.outline.size() < 3 ||
+          glm::any(glm::lessThan(f.lo, g.lo - kPressed)) || glm::any(glm::greaterThan(f.hi, g.hi + kPressed)))
+        continue;
+      bool inside = true;
+      for (std::size_t e = 0; e < g.outline.size() && inside; ++e) {
+        const vec2 a = g.outline[e], b = g.outline[(e + 1) % g.outline.size()];
+        const float span = glm::length(b - a);
+        for (vec2 p : f.outline) inside = inside && cross2(a, b, p) >= -kPressed * span;
+      }
+      if (inside) {
+        f.hidden = true;
+        break;
+      }
+    }
+  }
+}
+
+bool face_hidden(const std::vector<LevelFace>& faces, const PlacedShape& p, float y, bool up) {
+  for (std::size_t f = p.faces_first; f < p.faces_end; ++f)
+    if (faces[f].y == y && faces[f].up == up) return faces[f].hidden;
+  return false;
+}
+
 }  // namespace
 
 void StaticBatches::update(const Engine& engine) {
@@ -167,8 +269,14 @@ void StaticBatches::rebuild(const Engine& engine) {
   std::map<std::pair<std::string, int>, MeshData> shapes;
   std::vector<std::uint32_t> down, rest, up;
   std::vector<int> segments(items.size());  // of each primitive at the level being made
+  std::vector<PlacedShape> placed;
+  std::vector<LevelFace> faces;
+  std::vector<std::size_t> by_height;
+  std::vector<std::uint32_t> remap;
+  constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
   MeshData out;
   for (const auto& [key, members] : by_cell) {
+    placed.resize(std::max(placed.size(), members.size()));
     Cell cell;
     cell.lo = vec3(std::numeric_limits<float>::max());
     cell.hi = vec3(-std::numeric_limits<float>::max());
@@ -212,32 +320,49 @@ void StaticBatches::rebuild(const Engine& engine) {
       up.clear();
       l.down_top = -std::numeric_limits<float>::max();
       l.up_bottom = std::numeric_limits<float>::max();
-      l.starts = std::uint32_t(starts_.size());
-      for (std::size_t i : members) {
-        const BatchItem& it = items[i];
-        const int segs = it.round ? segments[i] : 0;
-        starts_.push_back({std::uint32_t(down.size()), std::uint32_t(rest.size()), std::uint32_t(up.size()), segs});
+      // Each member in the world first, so faces pressed against another's can be left out.
+      faces.clear();
+      for (std::size_t k = 0; k < members.size(); ++k) {
+        const BatchItem& it = items[members[k]];
+        const int segs = it.round ? segments[members[k]] : 0;
         auto found = shapes.find({it.primitive->shape, segs});
         if (found == shapes.end())
           found = shapes.emplace(std::pair{it.primitive->shape, segs}, make_shape(it.primitive->shape, segs)).first;
-        const MeshData& shape = found->second;
+        placed[k].shape = &found->second;
+        placed[k].world.clear();
+        for (const Vertex& v : found->second.vertices)
+          placed[k].world.push_back(vec3(it.model * vec4(v.position, 1.0f)));
+        add_level_faces(placed[k], k, closed_solid(it.primitive->shape), faces);
+      }
+      hide_pressed_faces(faces, by_height);
+      l.starts = std::uint32_t(starts_.size());
+      for (std::size_t k = 0; k < members.size(); ++k) {
+        const BatchItem& it = items[members[k]];
+        starts_.push_back({std::uint32_t(down.size()), std::uint32_t(rest.size()), std::uint32_t(up.size()),
+                           it.round ? segments[members[k]] : 0});
+        const MeshData& shape = *placed[k].shape;
+        const std::vector<vec3>& world = placed[k].world;
         const mat3 m(it.model);
         const vec3 squared(glm::dot(m[0], m[0]), glm::dot(m[1], m[1]), glm::dot(m[2], m[2]));
-        const auto base = std::uint32_t(out.vertices.size());
-        for (const Vertex& v : shape.vertices)
-          out.vertices.push_back({vec3(it.model * vec4(v.position, 1.0f)),
-                                  glm::normalize(m * (v.normal / glm::max(squared, vec3(1e-30f)))),
-                                  v.color * it.primitive->color});
+        // Only the vertices of triangles kept, each once.
+        remap.assign(shape.vertices.size(), kNone);
+        auto vertex = [&](std::uint32_t v) {
+          if (remap[v] == kNone) {
+            remap[v] = std::uint32_t(out.vertices.size());
+            out.vertices.push_back({world[v],
+                                    glm::normalize(m * (shape.vertices[v].normal / glm::max(squared, vec3(1e-30f)))),
+                                    shape.vertices[v].color * it.primitive->color});
+          }
+          return remap[v];
+        };
         for (std::size_t t = 0; t + 2 < shape.indices.size(); t += 3) {
-          const std::uint32_t a = base + shape.indices[t], b = base + shape.indices[t + 1],
-                              c = base + shape.indices[t + 2];
-          const vec3 pa = out.vertices[a].position, pb = out.vertices[b].position, pc = out.vertices[c].position;
-          // Level in the world: its winding says which side the rasteriser treats as its front.
-          const float facing = pa.y == pb.y && pa.y == pc.y ? glm::cross(pb - pa, pc - pa).y : 0.0f;
+          const std::uint32_t a = shape.indices[t], b = shape.indices[t + 1], c = shape.indices[t + 2];
+          const float facing = level_facing(world[a], world[b], world[c]);
+          if (facing != 0.0f && face_hidden(faces, placed[k], world[a].y, facing > 0.0f)) continue;
           std::vector<std::uint32_t>& run = facing < 0.0f ? down : facing > 0.0f ? up : rest;
-          run.insert(run.end(), {a, b, c});
-          if (facing < 0.0f) l.down_top = std::max(l.down_top, pa.y);
-          if (facing > 0.0f) l.up_bottom = std::min(l.up_bottom, pa.y);
+          run.insert(run.end(), {vertex(a), vertex(b), vertex(c)});
+          if (facing < 0.0f) l.down_top = std::max(l.down_top, world[a].y);
+          if (facing > 0.0f) l.up_bottom = std::min(l.up_bottom, world[a].y);
         }
       }
       starts_.push_back({std::uint32_t(down.size()), std::uint32_t(rest.size()), std::uint32_t(up.size()), 0});

@@ -251,6 +251,34 @@ TEST_F(WindowTest, StaticSceneryBehindCoversIsLeftOutButWhatShowsThroughIsDrawn)
   EXPECT_EQ(stats.static_drawn, 4u) << "the box behind the left cover is left out";
 }
 
+// Batched faces lying against another closed shape's are left out; one only partly covered, or
+// lying on a one-sided plane, still shows.
+TEST_F(WindowTest, StackedStaticShapesShowEveryFaceNotCovered) {
+  build(R"({"object": {"name": "World", "children": [
+    {"name": "Eye", "position": [0, 20, 0], "rotation": [90, 0, 0], "components": [{"type": "Camera", "fogEnd": 0}]},
+    {"name": "Scenery", "static": true, "children": [
+      {"name": "Base", "position": [0, 0.5, 0], "components": [
+        {"type": "Primitive", "shape": "box", "size": [10, 1, 10], "color": [1, 0, 0, 1]}]},
+      {"name": "Post", "position": [0, 2, 0], "components": [
+        {"type": "Primitive", "shape": "cylinder", "size": [2, 2, 2], "color": [0, 1, 0, 1]}]},
+      {"name": "Floor", "position": [0, -30, 0], "components": [
+        {"type": "Primitive", "shape": "plane", "size": [10, 1, 10], "color": [0, 1, 0, 1]}]},
+      {"name": "Crate", "position": [0, -29, 0], "components": [
+        {"type": "Primitive", "shape": "box", "size": [4, 2, 4], "color": [0, 0, 1, 1]}]}]}]}})");
+  const auto red = [](vec3 c) { return c.r > 0.3f && c.g < 0.1f && c.b < 0.1f; };
+  const auto green = [](vec3 c) { return c.g > 0.3f && c.r < 0.1f && c.b < 0.1f; };
+  const auto blue = [](vec3 c) { return c.b > 0.3f && c.r < 0.1f && c.g < 0.1f; };
+  Picture p = shoot("rc_static_stacked_0.png");
+  EXPECT_TRUE(green(p.at(400, 240))) << "the post's top";
+  for (const auto& [x, y] : {std::pair{400, 320}, {400, 160}, {480, 240}, {320, 240}})
+    EXPECT_TRUE(red(p.at(x, y))) << "the base's top around the post at " << x << ", " << y;
+
+  engine().find("Eye")->transform().local_position.y = -50.0f;
+  engine().find("Eye")->transform().set_local_euler(vec3(-90, 0, 0));
+  p = shoot("rc_static_stacked_1.png");
+  EXPECT_TRUE(blue(p.at(400, 240))) << "the crate's bottom seen from below through the plane's back";
+}
+
 // Far away a round shape is drawn with fewer segments; it must still be the same shape, as wide
 // as it should be: 4 m across at 200 m is about 8 pixels in the 800 x 480 window.
 TEST_F(WindowTest, DistantRoundShapesKeepTheirOutline) {
