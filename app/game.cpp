@@ -77,15 +77,15 @@ std::unique_ptr<Game> Game::create(const GameOptions& options, std::string* erro
   }
 
   // The window and its GL driver take longer to come up than anything else at start, and the
-  // content and the preference store need no window: a worker gets them ready meanwhile. The
-  // window must be the main thread's, where its events arrive.
-  std::string failed;
+  // rest of the start-up (content, save, engine, services, sound device) needs no window: a worker
+  // gets it ready meanwhile. The window must be the main thread's, where its events arrive.
+  bool ready = false;
   if (!options.headless && has_display()) {
     std::exception_ptr thrown;
     {
       std::jthread worker([&] {
         try {
-          failed = g->load_content_and_prefs();
+          ready = g->start_up(error, usage_error);
         } catch (...) {
           thrown = std::current_exception();
         }
@@ -94,27 +94,32 @@ std::unique_ptr<Game> Game::create(const GameOptions& options, std::string* erro
     }
     if (thrown) std::rethrow_exception(thrown);
   } else {
-    failed = g->load_content_and_prefs();
+    ready = g->start_up(error, usage_error);
   }
-  if (!failed.empty()) {
-    *error = failed;
-    return nullptr;
-  }
+  if (!ready || !g->install_backends(error)) return nullptr;
+  // Decoding a clip reads SDL's hints, which the window's bring-up writes unguarded: the clips
+  // load once the window is up.
+  if (g->audio_) g->audio_->load_clips(std::filesystem::path(g->settings_.content_dir) / "sounds");
+  return g;
+}
 
-  g->engine_ = std::make_unique<Engine>(g->registry_, g->resources_, g->log_, g->random_);
-  if (!options.script_file.empty()) {
-    ParsedScript script = load_input_script(options.script_file);
+bool Game::start_up(std::string* error, bool* usage_error) {
+  if (std::string failed = load_content_and_prefs(); !failed.empty()) {
+    *error = std::move(failed);
+    return false;
+  }
+  engine_ = std::make_unique<Engine>(registry_, resources_, log_, random_);
+  if (!options_.script_file.empty()) {
+    ParsedScript script = load_input_script(options_.script_file);
     if (!script.error.empty()) {
       *error = script.error;
       if (usage_error) *usage_error = true;
-      return nullptr;
+      return false;
     }
-    g->script_ = std::make_unique<ScriptPlayer>(*g->engine_, g->input_, std::move(script));
-    g->engine_->add_listener(FramePhase::Script, g->script_.get());
+    script_ = std::make_unique<ScriptPlayer>(*engine_, input_, std::move(script));
+    engine_->add_listener(FramePhase::Script, script_.get());
   }
-  if (!g->install_services(error)) return nullptr;
-
-  return g;
+  return install_services(error);
 }
 
 std::string Game::load_content_and_prefs() {
@@ -198,16 +203,12 @@ bool Game::install_services(std::string* error) {
   e.set_service<PrimaryAdNetwork>(primary_ads_.get());
   video_ads_ = std::make_unique<SimulatedVideoNetwork>(e, video);
   e.set_service<VideoAdNetwork>(video_ads_.get());
-  if (!install_backends(error)) return false;
   if (options_.autopilot) {
     autopilot_ = std::make_unique<Autopilot>(e, input_);
     e.add_listener(FramePhase::Pilot, autopilot_.get());
   }
   ui_ = UiEvents::install(e);
   audio_ = AudioDevice::open(e, options_.headless ? AudioOutput::Silent : AudioOutput::Speaker);
-  if (audio_) {
-    audio_->load_clips(std::filesystem::path(settings_.content_dir) / "sounds");
-  }
   return true;
 }
 

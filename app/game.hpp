@@ -74,13 +74,17 @@ class Game {
   explicit Game(Key);
 
  private:
+  // All of create() that needs no window, in the order a failure is reported: the content,
+  // the save, the input script, the services; false with the message in `error`.
+  bool start_up(std::string* error, bool* usage_error);
   // Registers the components, reads and checks the content and opens the preference store;
   // the message of what failed, empty when all is ready.
   std::string load_content_and_prefs();
   WindowOptions window_options() const;
   bool install_services(std::string* error);
-  // Picks the device and picture backends of this run: windowed, the SDL platform and the GL
-  // renderer; headless, the null platform (the script feeds Input) and the null renderer.
+  // Picks the device and picture backends of this run, after the services: windowed, the SDL
+  // platform and the GL renderer; headless, the null platform (the script feeds Input) and the
+  // null renderer.
   bool install_backends(std::string* error);
   void run_windowed();
   void frame(double dt);
