@@ -1,17 +1,26 @@
 #include "platform/net/form.hpp"
 
-#include <curl/curl.h>
-
-#include <memory>
-
 namespace rc {
 
 namespace {
 
+// Percent-encodes every byte but the unreserved characters of RFC 3986, as URLs and forms take it.
 std::string escape(const std::string& s) {
-  // curl_easy_escape needs no handle since 7.82.
-  std::unique_ptr<char, decltype(&curl_free)> out(curl_easy_escape(nullptr, s.data(), int(s.size())), &curl_free);
-  return out ? std::string(out.get()) : std::string();
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(s.size());
+  for (const char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+        c == '_' || c == '~') {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "platform/net/http_client.hpp"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
@@ -9,20 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/net/curl_api.hpp"
 #include "platform/net/picture_decode.hpp"
 #include "platform/system/settings.hpp"
 
 namespace rc {
-
-namespace {
-
-void init_curl_once() {
-  // Once per process, before the first handle; curl keeps it until exit.
-  static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
-  (void)init;
-}
-
-}  // namespace
 
 // The worker thread and everything it touches. Only the three queues are shared, under mutex_.
 struct HttpClient::Worker {
@@ -45,35 +34,46 @@ struct HttpClient::Worker {
     char errbuf[CURL_ERROR_SIZE] = {};
   };
 
-  explicit Worker(HttpClientOptions o) : options(std::move(o)) {
-    init_curl_once();
-    multi = curl_multi_init();
+  explicit Worker(HttpClientOptions o) : options(std::move(o)), curl(CurlApi::get(&no_curl)) {
+    // Without the library every request fails at once with the reason.
+    if (!curl) return;
+    multi = curl->multi_init();
     thread = std::thread([this] { run(); });
   }
   ~Worker() {
+    if (!curl) return;
     {
       std::lock_guard lock(mutex);
       stopping = true;
     }
-    curl_multi_wakeup(multi);
+    curl->multi_wakeup(multi);
     thread.join();
     for (auto& [id, t] : transfers) release(*t);
-    curl_multi_cleanup(multi);
+    curl->multi_cleanup(multi);
   }
 
   void submit(Job job) {
+    if (!curl) {
+      HttpResult r;
+      r.outcome = HttpOutcome::ConnectionError;
+      r.error = no_curl;
+      std::lock_guard lock(mutex);
+      finished.emplace_back(job.id, std::move(r));
+      return;
+    }
     {
       std::lock_guard lock(mutex);
       jobs.push_back(std::move(job));
     }
-    curl_multi_wakeup(multi);
+    curl->multi_wakeup(multi);
   }
   void cancel(std::uint64_t id) {
+    if (!curl) return;
     {
       std::lock_guard lock(mutex);
       cancels.push_back(id);
     }
-    curl_multi_wakeup(multi);
+    curl->multi_wakeup(multi);
   }
   std::vector<std::pair<std::uint64_t, HttpResult>> take_finished() {
     std::lock_guard lock(mutex);
@@ -98,12 +98,12 @@ struct HttpClient::Worker {
         transfers.erase(it);
       }
       int running = 0;
-      curl_multi_perform(multi, &running);
+      curl->multi_perform(multi, &running);
       int left = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      while (CURLMsg* msg = curl->multi_info_read(multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         Transfer* t = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+        curl->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
         HttpResult r = finish(*t, msg->data.result);
         const std::uint64_t id = t->id;
         release(*t);
@@ -111,7 +111,7 @@ struct HttpClient::Worker {
         std::lock_guard lock(mutex);
         finished.emplace_back(id, std::move(r));
       }
-      curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+      curl->multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
   }
 
@@ -143,45 +143,45 @@ struct HttpClient::Worker {
     t->id = job.id;
     t->kind = job.kind;
     t->cap = job.kind == Kind::Picture ? kMaxPictureBytes : kMaxTextBytes;
-    CURL* e = t->easy = curl_easy_init();
-    curl_easy_setopt(e, CURLOPT_URL, job.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!options.ca_file.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, options.ca_file.c_str());
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, options.stall_seconds);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, options.stall_seconds);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &on_body);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &on_header);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    CURL* e = t->easy = curl->easy_init();
+    curl->easy_setopt(e, CURLOPT_URL, job.url.c_str());
+    curl->easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl->easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
+    curl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
+    curl->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl->easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.ca_file.empty()) curl->easy_setopt(e, CURLOPT_CAINFO, options.ca_file.c_str());
+    curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT, options.stall_seconds);
+    curl->easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl->easy_setopt(e, CURLOPT_LOW_SPEED_TIME, options.stall_seconds);
+    curl->easy_setopt(e, CURLOPT_WRITEFUNCTION, &on_body);
+    curl->easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl->easy_setopt(e, CURLOPT_HEADERFUNCTION, &on_header);
+    curl->easy_setopt(e, CURLOPT_HEADERDATA, t.get());
     if (job.post) {
-      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(job.body.size()));
-      curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, job.body.c_str());
+      curl->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(job.body.size()));
+      curl->easy_setopt(e, CURLOPT_COPYPOSTFIELDS, job.body.c_str());
       // No "Expect: 100-continue" round trip before a larger form.
-      t->headers = curl_slist_append(nullptr, "Expect:");
-      curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+      t->headers = curl->slist_append(nullptr, "Expect:");
+      curl->easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
     }
-    curl_multi_add_handle(multi, e);
+    curl->multi_add_handle(multi, e);
     transfers.emplace(job.id, std::move(t));
   }
 
   void release(Transfer& t) {
-    curl_multi_remove_handle(multi, t.easy);
-    curl_easy_cleanup(t.easy);
-    curl_slist_free_all(t.headers);
+    curl->multi_remove_handle(multi, t.easy);
+    curl->easy_cleanup(t.easy);
+    curl->slist_free_all(t.headers);
   }
 
-  static HttpResult finish(Transfer& t, CURLcode code) {
+  HttpResult finish(Transfer& t, CURLcode code) {
     HttpResult r;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
+    curl->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
     if (code == CURLE_WRITE_ERROR && t.capped) {
       r.outcome = HttpOutcome::DataProcessingError;
       r.error = "The reply is larger than " + std::to_string(t.cap) + " bytes";
@@ -189,7 +189,7 @@ struct HttpClient::Worker {
     }
     if (code != CURLE_OK) {
       r.outcome = HttpOutcome::ConnectionError;
-      r.error = t.errbuf[0] ? std::string(t.errbuf) : std::string(curl_easy_strerror(code));
+      r.error = t.errbuf[0] ? std::string(t.errbuf) : std::string(curl->easy_strerror(code));
       return r;
     }
     r.body = std::move(t.data);
@@ -210,6 +210,8 @@ struct HttpClient::Worker {
   }
 
   HttpClientOptions options;
+  std::string no_curl;  // why the library is missing
+  const CurlApi* curl;  // null when missing
   CURLM* multi = nullptr;
   std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> transfers;  // worker thread only
 
