@@ -339,7 +339,7 @@ void StaticBatches::rebuild(const Engine& engine) {
       for (std::size_t k = 0; k < members.size(); ++k) {
         const BatchItem& it = items[members[k]];
         starts_.push_back({std::uint32_t(down.size()), std::uint32_t(rest.size()), std::uint32_t(up.size()),
-                           it.round ? segments[members[k]] : 0});
+                           it.round ? segments[members[k]] : 0, false});
         const MeshData& shape = *placed[k].shape;
         const std::vector<vec3>& world = placed[k].world;
         const mat3 m(it.model);
@@ -365,7 +365,9 @@ void StaticBatches::rebuild(const Engine& engine) {
           if (facing > 0.0f) l.up_bottom = std::min(l.up_bottom, world[a].y);
         }
       }
-      starts_.push_back({std::uint32_t(down.size()), std::uint32_t(rest.size()), std::uint32_t(up.size()), 0});
+      for (const LevelFace& f : faces)
+        if (f.hidden) starts_[l.starts + f.member].open = true;
+      starts_.push_back({std::uint32_t(down.size()), std::uint32_t(rest.size()), std::uint32_t(up.size()), 0, false});
       const auto first = std::uint32_t(out.indices.size()), downs = std::uint32_t(down.size());
       for (std::size_t k = l.starts; k < starts_.size(); ++k) {
         starts_[k].down += first;
@@ -432,8 +434,9 @@ int StaticBatches::draw(const mat4& view_proj, vec3 eye, float pixels_per_unit, 
 // triangle (cone) across the polygon of its segments, from the centre to the polygon's edge on
 // each side, so inside what GL draws. One cut by the near or far plane is not all drawn: it
 // covers nothing.
-void StaticBatches::add_occluder(const Member& m, int segments, vec3 eye, const Planes& planes) {
-  if (m.top < 0.0f || segments < 3) return;
+void StaticBatches::add_occluder(const Member& m, const Starts& at, bool cell_clear, vec3 eye, const Planes& planes) {
+  const int segments = at.segments;
+  if (m.top < 0.0f || segments < 3 || (at.open && !cell_clear)) return;
   const float reach = glm::length(m.axis[0] + m.axis[1] + m.axis[2]);
   if (glm::dot(planes.near, vec4(m.centre, 1.0f)) < reach || glm::dot(planes.far, vec4(m.centre, 1.0f)) < reach) return;
   // Across the view, in the shape's own round plane: side = u axis[0] + v axis[2].
@@ -478,6 +481,11 @@ bool StaticBatches::hidden(const Member& m) const {
 void StaticBatches::gather_cell(const VisibleCell& v, vec3 eye, const Planes& planes) {
   const Cell& c = cells_[v.cell];
   if (occlusion_.hidden(c.lo, c.hi)) return;
+  // Whether the near plane cuts nothing of the cell.
+  bool clear = true;
+  for (int i = 0; i < 8; ++i)
+    clear = clear && glm::dot(planes.near, vec4(i & 1 ? c.hi.x : c.lo.x, i & 2 ? c.hi.y : c.lo.y,
+                                                i & 4 ? c.hi.z : c.lo.z, 1.0f)) > 0.0f;
   const Starts* s = starts_.data() + c.level[v.level].starts;
   const auto take = [&](std::uint32_t from, std::uint32_t to) {
     staging_.insert(staging_.end(), indices_.begin() + from, indices_.begin() + to);
@@ -485,7 +493,7 @@ void StaticBatches::gather_cell(const VisibleCell& v, vec3 eye, const Planes& pl
   for (std::uint32_t k = 0; k < c.members; ++k) {
     const Member& m = members_[c.first_member + k];
     if (hidden(m)) continue;
-    add_occluder(m, s[k].segments, eye, planes);
+    add_occluder(m, s[k], clear, eye, planes);
     ++drawn_;
     if (v.down) take(s[k].down, s[k + 1].down);
     take(s[k].rest, s[k + 1].rest);

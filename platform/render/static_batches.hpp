@@ -86,6 +86,9 @@ class StaticBatches {
   struct Starts {
     std::uint32_t down, rest, up;
     int segments;  // of the member at this level (0: not round)
+    // A face of it is left out, pressed against another member of the cell: a ray may enter it
+    // there through that member only, which hides it only when that one is wholly drawn.
+    bool open;
   };
   // A primitive of a cell: its box, and whether it is a cylinder or a cone, whose section hides.
   struct Member {
@@ -124,7 +127,7 @@ class StaticBatches {
   struct Planes {
     vec4 near, far;  // inside positive, in world units
   };
-  void add_occluder(const Member& m, int segments, vec3 eye, const Planes& planes);
+  void add_occluder(const Member& m, const Starts& at, bool cell_clear, vec3 eye, const Planes& planes);
   void gather_cell(const VisibleCell& v, vec3 eye, const Planes& planes);
   bool hidden(const Member& m) const;
 
