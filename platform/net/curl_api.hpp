@@ -1,7 +1,7 @@
 #pragma once
 // libcurl, loaded by the first web client rather than with the program: the library and the two
 // dozen it brings (TLS, Kerberos, LDAP, SSH, IDN...) took every start about 10 ms of dynamic
-// loading before main. A windowed start makes its web client while the window comes up.
+// loading before main. The web client loads it on its own thread.
 #include <curl/curl.h>
 
 #include <string>

@@ -13,7 +13,8 @@
 
 namespace rc {
 
-// The worker thread and everything it touches. Only the three queues are shared, under mutex_.
+// The worker thread and everything it touches. Only the three queues and ready_multi are shared,
+// under mutex.
 struct HttpClient::Worker {
   struct Job {
     std::uint64_t id;
@@ -34,46 +35,45 @@ struct HttpClient::Worker {
     char errbuf[CURL_ERROR_SIZE] = {};
   };
 
-  explicit Worker(HttpClientOptions o) : options(std::move(o)), curl(CurlApi::get(&no_curl)) {
-    // Without the library every request fails at once with the reason.
-    if (!curl) return;
-    multi = curl->multi_init();
+  explicit Worker(HttpClientOptions o) : options(std::move(o)) {
     thread = std::thread([this] { run(); });
   }
   ~Worker() {
-    if (!curl) return;
     {
       std::lock_guard lock(mutex);
       stopping = true;
     }
-    curl->multi_wakeup(multi);
+    wake();
     thread.join();
+    if (!curl) return;
     for (auto& [id, t] : transfers) release(*t);
     curl->multi_cleanup(multi);
   }
 
   void submit(Job job) {
-    if (!curl) {
-      HttpResult r;
-      r.outcome = HttpOutcome::ConnectionError;
-      r.error = no_curl;
-      std::lock_guard lock(mutex);
-      finished.emplace_back(job.id, std::move(r));
-      return;
-    }
     {
       std::lock_guard lock(mutex);
       jobs.push_back(std::move(job));
     }
-    curl->multi_wakeup(multi);
+    wake();
   }
   void cancel(std::uint64_t id) {
-    if (!curl) return;
     {
       std::lock_guard lock(mutex);
       cancels.push_back(id);
     }
-    curl->multi_wakeup(multi);
+    wake();
+  }
+  // After a change to the queues: the loop waits in curl's poll once the library is up, and on
+  // `changed` when the library is missing.
+  void wake() {
+    CURLM* m = nullptr;
+    {
+      std::lock_guard lock(mutex);
+      m = ready_multi;
+    }
+    if (m) curl->multi_wakeup(m);
+    changed.notify_all();
   }
   std::vector<std::pair<std::uint64_t, HttpResult>> take_finished() {
     std::lock_guard lock(mutex);
@@ -81,6 +81,19 @@ struct HttpClient::Worker {
   }
 
   void run() {
+    // The library loads on this thread, beside the start-up of the thread that made the client.
+    std::string missing;
+    const CurlApi* api = CurlApi::get(&missing);
+    if (!api) {
+      fail_all(missing);
+      return;
+    }
+    curl = api;
+    multi = curl->multi_init();
+    {
+      std::lock_guard lock(mutex);
+      ready_multi = multi;
+    }
     for (;;) {
       std::vector<Job> new_jobs;
       std::vector<std::uint64_t> new_cancels;
@@ -112,6 +125,23 @@ struct HttpClient::Worker {
         finished.emplace_back(id, std::move(r));
       }
       curl->multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+  }
+
+  // Without the library every request fails at once with the reason.
+  void fail_all(const std::string& why) {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      for (const Job& j : jobs) {
+        HttpResult r;
+        r.outcome = HttpOutcome::ConnectionError;
+        r.error = why;
+        finished.emplace_back(j.id, std::move(r));
+      }
+      jobs.clear();
+      cancels.clear();
+      if (stopping) return;
+      changed.wait(lock);
     }
   }
 
@@ -210,12 +240,13 @@ struct HttpClient::Worker {
   }
 
   HttpClientOptions options;
-  std::string no_curl;  // why the library is missing
-  const CurlApi* curl;  // null when missing
+  const CurlApi* curl = nullptr;  // set by the worker thread once the library is loaded
   CURLM* multi = nullptr;
   std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> transfers;  // worker thread only
 
   std::mutex mutex;
+  std::condition_variable changed;
+  CURLM* ready_multi = nullptr;  // multi, once the worker thread made it
   bool stopping = false;
   std::vector<Job> jobs;
   std::vector<std::uint64_t> cancels;
