@@ -302,7 +302,8 @@ TEST_F(ProgramTest, InAWindowBrokenContentOrSaveStopsTheGameAsHeadless) {
       {"--prefs " + notes, "notes.txt"},
   };
   for (const Case& c : cases) {
-    const ProgramRun r = run("--seconds 0 " + c.args, "SDL_AUDIODRIVER=dummy ");
+    // The window system's libraries keep memory to the end, as in the other windowed runs.
+    const ProgramRun r = run("--seconds 0 " + c.args, "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy ");
     EXPECT_EQ(r.status, 1) << c.args << "\n" << r.out;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
     EXPECT_EQ(r.out.find("window"), std::string::npos) << c.args << "\n" << r.out;
