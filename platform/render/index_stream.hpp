@@ -6,15 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/render/stream_buffer.hpp"
+
 namespace rc {
 
 class IndexStream {
  public:
-  IndexStream();
-  ~IndexStream();
-  IndexStream(const IndexStream&) = delete;
-  IndexStream& operator=(const IndexStream&) = delete;
-
   // Replaces the contents and binds them as the element buffer of the bound vertex array; the
   // driver keeps the previous contents for draws in flight.
   void upload(const std::vector<std::uint32_t>& indices);
@@ -22,8 +19,7 @@ class IndexStream {
   static void draw(std::size_t count, GLsizei instances);
 
  private:
-  GLuint id_ = 0;
-  std::size_t capacity_ = 0;
+  StreamBuffer buffer_{GL_ELEMENT_ARRAY_BUFFER, 4096};
 };
 
 }  // namespace rc

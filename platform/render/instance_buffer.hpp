@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/render/stream_buffer.hpp"
 #include "platform/render/view_math.hpp"
 
 namespace rc {
@@ -19,19 +20,13 @@ class InstanceBuffer {
  public:
   static constexpr GLuint kFirstAttribute = 3;
 
-  InstanceBuffer();
-  ~InstanceBuffer();
-  InstanceBuffer(const InstanceBuffer&) = delete;
-  InstanceBuffer& operator=(const InstanceBuffer&) = delete;
-
   // Replaces the buffer's contents; the driver keeps the previous contents for draws in flight.
   void upload(const std::vector<Instance>& instances);
   // Points the instance attributes of the bound vertex array at `first` and on.
   void bind_at(std::size_t first) const;
 
  private:
-  GLuint id_ = 0;
-  std::size_t capacity_ = 0;
+  StreamBuffer buffer_{GL_ARRAY_BUFFER, 64 * sizeof(Instance)};
 };
 
 }  // namespace rc
