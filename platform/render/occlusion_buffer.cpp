@@ -121,16 +121,7 @@ bool OcclusionBuffer::add(std::span<const vec3> corners) {
   return drawn;
 }
 
-bool OcclusionBuffer::hidden(std::span<const vec4> points) const {
-  const std::size_t n = points.size();
-  if (n < 1 || n > 16 || depth_.empty()) return false;
-  vec2 s[16];
-  float nearest = std::numeric_limits<float>::infinity();
-  for (std::size_t i = 0; i < n; ++i) {
-    // Reaching the eye's side of the near plane, its outline on the screen is not bounded.
-    if (!project(points[i], s[i])) return false;
-    nearest = std::min(nearest, points[i].w);
-  }
+bool OcclusionBuffer::hidden_outline(vec2* s, std::size_t n, float nearest) const {
   // The outline: the convex hull, counter-clockwise (Andrew's monotone chain).
   std::sort(s, s + n, [](vec2 a, vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   const auto turn = [](vec2 o, vec2 a, vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
@@ -153,35 +144,19 @@ bool OcclusionBuffer::hidden(std::span<const vec4> points) const {
   Edge e[32];
   // A hull with no area (seen edge on) is judged by its bounds.
   const std::size_t edges = m >= 3 ? edges_of(hull, m, e) : 0;
-  if (!edges) {
-    e[0] = {1.0f, 0.0f, -lo.x};
-    e[1] = {-1.0f, 0.0f, hi.x};
-    e[2] = {0.0f, 1.0f, -lo.y};
-    e[3] = {0.0f, -1.0f, hi.y};
-  }
+  if (!edges) return hidden_rectangle(lo, hi, nearest);
   const float behind = nearest * (1.0f - kDepthMargin);
   const int y0 = std::max(0, int(std::floor(std::max(lo.y, -1.0f)))),
             y1 = std::min(height_ - 1, int(std::ceil(std::min(hi.y, float(height_)))));
   for (int y = y0; y <= y1; ++y) {
     int x0 = 0, x1 = -1;
-    row_span(e, edges ? edges : 4, y, -kEdgeMargin, width_, x0, x1);
+    row_span(e, edges, y, -kEdgeMargin, width_, x0, x1);
     if (!covered(depth_.data() + std::size_t(y) * std::size_t(width_), x0, x1, behind)) return false;
   }
   return true;
 }
 
-bool OcclusionBuffer::hidden(vec4 c0, vec4 cx, vec4 cy, vec4 cz) const {
-  if (depth_.empty()) return false;
-  float nearest = std::numeric_limits<float>::infinity();
-  vec2 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
-  for (int i = 0; i < 8; ++i) {
-    const vec4 c = c0 + (i & 1 ? cx : -cx) + (i & 2 ? cy : -cy) + (i & 4 ? cz : -cz);
-    if (c.w <= 0.0f || c.z < -c.w) return false;
-    const vec2 s((c.x / c.w * 0.5f + 0.5f) * float(width_), (c.y / c.w * 0.5f + 0.5f) * float(height_));
-    lo = glm::min(lo, s);
-    hi = glm::max(hi, s);
-    nearest = std::min(nearest, c.w);
-  }
+bool OcclusionBuffer::hidden_rectangle(vec2 lo, vec2 hi, float nearest) const {
   // The samples whose centres lie within the bounds grown by the margin.
   const int x0 = int(std::ceil(std::clamp(lo.x - kEdgeMargin - 0.5f, 0.0f, float(width_))));
   const int x1 = int(std::floor(std::clamp(hi.x + kEdgeMargin - 0.5f, -1.0f, float(width_ - 1))));
@@ -192,6 +167,67 @@ bool OcclusionBuffer::hidden(vec4 c0, vec4 cx, vec4 cy, vec4 cz) const {
     if (!covered(depth_.data() + std::size_t(py) * std::size_t(width_), x0, x1, behind)) return false;
   }
   return true;
+}
+
+bool OcclusionBuffer::hidden(vec4 c0, vec4 cx, vec4 cy, vec4 cz) const {
+  if (depth_.empty()) return false;
+  float nearest = std::numeric_limits<float>::infinity();
+  vec2 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
+  for (int i = 0; i < 8; ++i) {
+    vec2 s;
+    const vec4 c = c0 + (i & 1 ? cx : -cx) + (i & 2 ? cy : -cy) + (i & 4 ? cz : -cz);
+    if (!project(c, s)) return false;
+    lo = glm::min(lo, s);
+    hi = glm::max(hi, s);
+    nearest = std::min(nearest, c.w);
+  }
+  return hidden_rectangle(lo, hi, nearest);
+}
+
+bool OcclusionBuffer::round_bounds(vec4 c, vec4 x, vec4 axis, vec4 z, float top, vec2& lo, vec2& hi,
+                                   float& nearest) const {
+  // The least and the most a linear function, zero at the centre, takes over the solid, from its
+  // values along the half axes: over an ellipse it swings by the length of (f(x), f(z)).
+  const auto range = [top](float fx, float faxis, float fz) {
+    const float swing = std::sqrt(fx * fx + fz * fz);
+    return vec2(std::min(-faxis - swing, faxis - top * swing), std::max(-faxis + swing, faxis + top * swing));
+  };
+  nearest = c.w + range(x.w, axis.w, z.w).x;
+  if (!(nearest > 0.0f) || c.z + c.w + range(x.z + x.w, axis.z + axis.w, z.z + z.w).x < 0.0f) return false;
+  // Across the screen, x / w - t = (x - t w) / w with t the centre's: x - t w is zero at the
+  // centre, so its least and most over the solid, divided by the nearest w, bound the rest.
+  const vec2 t(c.x / c.w, c.y / c.w);
+  const vec2 gx = range(x.x - t.x * x.w, axis.x - t.x * axis.w, z.x - t.x * z.w) / nearest,
+             gy = range(x.y - t.y * x.w, axis.y - t.y * axis.w, z.y - t.y * z.w) / nearest;
+  const vec2 size{float(width_), float(height_)};
+  lo = (vec2(t.x + gx.x, t.y + gy.x) * 0.5f + 0.5f) * size;
+  hi = (vec2(t.x + gx.y, t.y + gy.y) * 0.5f + 0.5f) * size;
+  return true;
+}
+
+bool OcclusionBuffer::hidden_round(vec4 c, vec4 x, vec4 axis, vec4 z, float top) const {
+  vec2 lo, hi;
+  float nearest = 0.0f;
+  if (depth_.empty() || !round_bounds(c, x, axis, z, top, lo, hi, nearest)) return false;
+  if (hidden_rectangle(lo, hi, nearest)) return true;
+  if (top >= 1.0f) return false;
+  // Narrowing, its outline lies inside the hull of the rectangles around its two ends.
+  vec2 s[8];
+  float bottom_nearest = 0.0f, top_nearest = 0.0f;
+  if (!round_bounds(c - axis, x, vec4(0.0f), z, 1.0f, s[0], s[2], bottom_nearest)) return false;
+  s[1] = {s[2].x, s[0].y};
+  s[3] = {s[0].x, s[2].y};
+  std::size_t n = 5;
+  if (top > 0.0f) {
+    if (!round_bounds(c + axis, top * x, vec4(0.0f), top * z, 1.0f, s[4], s[6], top_nearest)) return false;
+    s[5] = {s[6].x, s[4].y};
+    s[7] = {s[4].x, s[6].y};
+    n = 8;
+  } else {
+    if (!project(c + axis, s[4])) return false;
+    top_nearest = (c + axis).w;
+  }
+  return hidden_outline(s, n, std::min(bottom_nearest, top_nearest));
 }
 
 bool OcclusionBuffer::hidden(vec3 lo, vec3 hi) const {

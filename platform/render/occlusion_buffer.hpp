@@ -29,12 +29,14 @@ class OcclusionBuffer {
   // Points and directions in clip space, for the tests below.
   vec4 clip(vec3 p) const { return clip_direction(p) + view_proj_[3]; }
   vec4 clip_direction(vec3 d) const { return view_proj_[0] * d.x + view_proj_[1] * d.y + view_proj_[2] * d.z; }
-  // Whether everything inside the convex hull of these clip-space points (at most sixteen) is
-  // hidden.
-  bool hidden(std::span<const vec4> points) const;
   // Whether the box about `centre` with the half axes `x`, `y`, `z` (all in clip space) is hidden,
   // judged by the rectangle around it on the screen: cheaper, and enough deep behind a cover.
   bool hidden(vec4 centre, vec4 x, vec4 y, vec4 z) const;
+  // Whether the round solid about `centre` is hidden: from the ellipse at centre - axis with the
+  // half axes `x` and `z` to the same ellipse scaled by `top` at centre + axis (a cylinder at 1, a
+  // cone at 0; all in clip space). Judged by the rectangle around it on the screen, then, when it
+  // narrows, by the outline around its two ends.
+  bool hidden_round(vec4 centre, vec4 x, vec4 axis, vec4 z, float top) const;
   // The same for a box lined up with the world's axes.
   bool hidden(vec3 lo, vec3 hi) const;
   // How far along the view the nearest cover of a sample is (infinite if none).
@@ -45,6 +47,13 @@ class OcclusionBuffer {
  private:
   // From clip space to viewport pixels; false on the eye's side of the near plane.
   bool project(vec4 c, vec2& at) const;
+  // The rectangle of pixels around a round solid (as hidden_round takes it) and its nearest clip
+  // w; false when it reaches the eye's side of the near plane.
+  bool round_bounds(vec4 centre, vec4 x, vec4 axis, vec4 z, float top, vec2& lo, vec2& hi, float& nearest) const;
+  // Whether every sample within the rectangle or the convex hull of these pixels (at most
+  // sixteen), grown by the margin, is covered nearer than `nearest`.
+  bool hidden_rectangle(vec2 lo, vec2 hi, float nearest) const;
+  bool hidden_outline(vec2* points, std::size_t n, float nearest) const;
   // Clears only the rows drawn since the last clear.
   int dirty_top_ = 0, dirty_bottom_ = -1;
 

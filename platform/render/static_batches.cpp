@@ -382,6 +382,7 @@ void StaticBatches::rebuild(const Engine& engine) {
   mesh_ = GlMesh(out);
   indices_ = std::move(out.indices);
   staging_.reserve(indices_.size());
+  shown_.reserve(members_.size());
   visible_.reserve(cells_.size());
 }
 
@@ -430,71 +431,74 @@ int StaticBatches::draw(const mat4& view_proj, vec3 eye, float pixels_per_unit, 
   return 1;
 }
 
-// A round member's section through its axis, facing the eye: a rectangle (cylinder) or a
-// triangle (cone) across the polygon of its segments, from the centre to the polygon's edge on
-// each side, so inside what GL draws. One cut by the near or far plane is not all drawn: it
-// covers nothing.
+// A round member covers with its section between the two corners of its polygon farthest out
+// to either side as the eye sees it: a rectangle (cylinder) or a triangle (cone) through the
+// polygon, so inside what GL draws, and as wide as the polygon's outline. One cut by the near or
+// far plane is not all drawn: it covers nothing.
 void StaticBatches::add_occluder(const Member& m, const Starts& at, bool cell_clear, vec3 eye, const Planes& planes) {
   const int segments = at.segments;
   if (m.top < 0.0f || segments < 3 || (at.open && !cell_clear)) return;
   const float reach = glm::length(m.axis[0] + m.axis[1] + m.axis[2]);
   if (glm::dot(planes.near, vec4(m.centre, 1.0f)) < reach || glm::dot(planes.far, vec4(m.centre, 1.0f)) < reach) return;
-  // Across the view, in the shape's own round plane: side = u axis[0] + v axis[2].
+  // Across the view, in the shape's own round plane: the point cos a axis[0] + sin a axis[2]
+  // lies farthest that way at the angle a of (u, v).
   const vec3 side = glm::cross(m.axis[1], eye - m.centre);
-  const float u = glm::dot(side, m.axis[0]) / glm::dot(m.axis[0], m.axis[0]),
-              v = glm::dot(side, m.axis[2]) / glm::dot(m.axis[2], m.axis[2]), across = std::sqrt(u * u + v * v);
-  if (!(across > 1e-6f)) return;
-  // The polygon's corners lie on the unit circle at whole sectors; from the centre along an angle
-  // it reaches cos(sector / 2) / cos(the angle's offset from the middle of its edge).
-  const float sector = 2.0f * std::numbers::pi_v<float> / float(segments), inner = std::cos(0.5f * sector);
-  const auto edge = [&](float angle) {
-    float offset = angle / sector - 0.5f;
-    offset -= std::round(offset);
-    return inner / std::cos(offset * sector);
+  const float u = glm::dot(side, m.axis[0]), v = glm::dot(side, m.axis[2]);
+  if (!(u * u + v * v > 0.0f)) return;
+  // The polygon's corners lie at whole sectors; the one nearest an angle lies farthest out that way.
+  const float sector = 2.0f * std::numbers::pi_v<float> / float(segments), angle = std::atan2(v, u);
+  const auto corner = [&](float towards) {
+    const float a = std::round(towards / sector) * sector;
+    return std::cos(a) * m.axis[0] + std::sin(a) * m.axis[2];
   };
-  const float angle = std::atan2(v, u);
-  const vec3 right = side * (edge(angle) / across), left = -side * (edge(angle + std::numbers::pi_v<float>) / across);
+  const vec3 right = corner(angle), left = corner(angle + std::numbers::pi_v<float>);
   const vec3 bottom = m.centre - m.axis[1], top = m.centre + m.axis[1];
   const vec3 quad[4] = {bottom + left, bottom + right, top + m.top * right, top + m.top * left};
   occlusion_.add(std::span(quad, m.top > 0.0f ? 4 : 3));
 }
 
-// A member is judged by the rectangle about its box on the screen, and then a cone by the outline
-// of the octagon about its bottom and its tip.
+// A cylinder or a cone is judged by its own round outline, any other member by its box.
 bool StaticBatches::hidden(const Member& m) const {
   const vec4 c = occlusion_.clip(m.centre), x = occlusion_.clip_direction(m.axis[0]),
              y = occlusion_.clip_direction(m.axis[1]), z = occlusion_.clip_direction(m.axis[2]);
-  if (occlusion_.hidden(c, x, y, z)) return true;
-  if (m.top != 0.0f) return false;
-  // Every point of a circle lies inside the octagon whose sides touch it.
-  constexpr float kOut = 1.0823922f, kDiagonal = kOut * 0.70710678f;  // 1 / cos(π/8), and times cos(π/4)
-  constexpr vec2 kOctagon[8] = {{kOut, 0},  {kDiagonal, kDiagonal},   {0, kOut},  {-kDiagonal, kDiagonal},
-                                {-kOut, 0}, {-kDiagonal, -kDiagonal}, {0, -kOut}, {kDiagonal, -kDiagonal}};
-  vec4 points[9];
-  for (int i = 0; i < 8; ++i) points[i] = c - y + kOctagon[i].x * x + kOctagon[i].y * z;
-  points[8] = c + y;
-  return occlusion_.hidden(std::span<const vec4>(points, 9));
+  return m.top < 0.0f ? occlusion_.hidden(c, x, y, z) : occlusion_.hidden_round(c, x, y, z, m.top);
 }
 
-// One cell: the indices of its members not hidden go to the frame's list. The members drawn then
-// hide what lies behind them: the cells come nearest first.
+namespace {
+
+// Whether the near plane cuts nothing of a box.
+bool clear_of(vec4 near, vec3 lo, vec3 hi) {
+  bool clear = true;
+  for (int i = 0; i < 8; ++i)
+    clear = clear && glm::dot(near, vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.0f)) > 0.0f;
+  return clear;
+}
+
+}  // namespace
+
+// One cell: the indices of its members not hidden go to the frame's list. The members not hidden
+// behind the nearer cells cover, and are judged again, so a near one hides a far one whichever
+// comes first in the cell. A cover of one that is then hidden is no fault: the nearest cover of
+// each sample belongs to a member that sample shows, so that one is drawn. The cells come
+// nearest first.
 void StaticBatches::gather_cell(const VisibleCell& v, vec3 eye, const Planes& planes) {
   const Cell& c = cells_[v.cell];
   if (occlusion_.hidden(c.lo, c.hi)) return;
-  // Whether the near plane cuts nothing of the cell.
-  bool clear = true;
-  for (int i = 0; i < 8; ++i)
-    clear = clear && glm::dot(planes.near, vec4(i & 1 ? c.hi.x : c.lo.x, i & 2 ? c.hi.y : c.lo.y,
-                                                i & 4 ? c.hi.z : c.lo.z, 1.0f)) > 0.0f;
+  const bool clear = clear_of(planes.near, c.lo, c.hi);
   const Starts* s = starts_.data() + c.level[v.level].starts;
-  const auto take = [&](std::uint32_t from, std::uint32_t to) {
-    staging_.insert(staging_.end(), indices_.begin() + from, indices_.begin() + to);
-  };
+  shown_.clear();
   for (std::uint32_t k = 0; k < c.members; ++k) {
     const Member& m = members_[c.first_member + k];
     if (hidden(m)) continue;
     add_occluder(m, s[k], clear, eye, planes);
+    shown_.push_back(k);
+  }
+  for (const std::uint32_t k : shown_) {
+    if (hidden(members_[c.first_member + k])) continue;
     ++drawn_;
+    const auto take = [&](std::uint32_t from, std::uint32_t to) {
+      staging_.insert(staging_.end(), indices_.begin() + from, indices_.begin() + to);
+    };
     if (v.down) take(s[k].down, s[k + 1].down);
     take(s[k].rest, s[k + 1].rest);
     if (v.up) take(s[k].up, s[k + 1].up);

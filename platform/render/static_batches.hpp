@@ -147,6 +147,7 @@ class StaticBatches {
   std::vector<VisibleCell> visible_;
   std::vector<std::uint32_t> indices_;  // the mesh's, to pick from
   std::vector<std::uint32_t> staging_;  // this frame's picked
+  std::vector<std::uint32_t> shown_;    // of the cell being picked, the members not hidden so far
   IndexStream stream_;
   OcclusionBuffer occlusion_;
   std::size_t in_view_ = 0, drawn_ = 0;

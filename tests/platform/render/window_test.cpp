@@ -232,6 +232,8 @@ TEST_F(WindowTest, StaticSceneryBehindCoversIsLeftOutButWhatShowsThroughIsDrawn)
   build(R"({"object": {"name": "World", "children": [
     {"name": "Eye", "position": [0, 1, 0], "components": [{"type": "Camera", "fogEnd": 0}]},
     {"name": "Scenery", "static": true, "children": [
+      {"name": "BehindListedFirst", "position": [-2.5, 1, 30], "components": [
+        {"type": "Primitive", "shape": "box", "size": [1, 1, 1], "color": [0, 0, 1, 1]}]},
       {"name": "CoverLeft", "position": [-2.3, 1, 12], "components": [
         {"type": "Primitive", "shape": "cylinder", "size": [4, 8, 4], "color": [0.5, 0.5, 0.5, 1]}]},
       {"name": "CoverRight", "position": [2.3, 1, 12], "components": [
@@ -247,8 +249,8 @@ TEST_F(WindowTest, StaticSceneryBehindCoversIsLeftOutButWhatShowsThroughIsDrawn)
   EXPECT_TRUE(through.r > 0.3f && through.g < 0.1f && through.b < 0.1f) << "the box seen through the gap";
   EXPECT_TRUE(over.g > 0.3f && over.r < 0.1f && over.b < 0.1f) << "the box over the covers' tops";
   const RenderStats& stats = window.renderer->stats();
-  EXPECT_EQ(stats.static_in_view, 5u);
-  EXPECT_EQ(stats.static_drawn, 4u) << "the box behind the left cover is left out";
+  EXPECT_EQ(stats.static_in_view, 6u);
+  EXPECT_EQ(stats.static_drawn, 4u) << "the boxes behind the left cover are left out, also the one listed before it";
 }
 
 // Batched faces lying against another closed shape's are left out; one only partly covered, or
