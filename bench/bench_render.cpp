@@ -133,6 +133,7 @@ void BM_ExtraDecorations(benchmark::State& state) {
     const RenderStats& s = f.game().renderer().stats();
     state.counters["culled_share"] = s.static_in_view ? 1.0 - double(s.static_drawn) / double(s.static_in_view) : 0.0;
     state.counters["occlusion_us"] = s.occlusion_us;
+    state.counters["occlusion_wait_us"] = s.occlusion_wait_us;
     // RCFLIGHT_BENCH_SHOT=prefix saves the loaded frame, to compare pictures before and after a
     // change to how the decorations are drawn.
     if (!shot.empty()) f.game().save_screenshot();

@@ -68,6 +68,7 @@ void GlRenderer::render() {
   stats_.static_in_view = scene_->statics().primitives_in_view();
   stats_.static_drawn = scene_->statics().primitives_drawn();
   stats_.occlusion_us = scene_->statics().occlusion_us();
+  stats_.occlusion_wait_us = scene_->statics().wait_us();
 }
 
 bool GlRenderer::write_screenshot(const std::string& path) {

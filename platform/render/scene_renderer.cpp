@@ -438,6 +438,10 @@ void SceneRenderer::draw_camera(const Camera& cam, const Frame& f, const Viewpor
   const mat4 view_proj =
       projection_matrix(cam.fieldOfView, float(vp.width) / float(vp.height), cam.nearClip, cam.farClip) *
       view_matrix(eye, t.rotation());
+  // The shapes' outlines are judged in pixels: one unit at unit distance spans this many.
+  const float pixels_per_unit = 0.5f * float(vp.height) / std::tan(glm::radians(cam.fieldOfView) * 0.5f);
+  // The static batches' pick runs on their worker while the rest of the scene goes to GL.
+  statics_.start_draw(view_proj, eye, pixels_per_unit, {vp.width, vp.height});
   glDepthMask(GL_TRUE);
   if (cam.clearDepthOnly) {
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -461,8 +465,6 @@ void SceneRenderer::draw_camera(const Camera& cam, const Frame& f, const Viewpor
   glBindBuffer(GL_UNIFORM_BUFFER, frame_ubo_);
   glBufferData(GL_UNIFORM_BUFFER, sizeof block, &block, GL_STREAM_DRAW);
   glBindBufferBase(GL_UNIFORM_BUFFER, 0, frame_ubo_);
-  // The shapes' outlines are judged in pixels: one unit at unit distance spans this many.
-  const float pixels_per_unit = 0.5f * float(vp.height) / std::tan(glm::radians(cam.fieldOfView) * 0.5f);
   gather_visible(f, view_proj, eye, pixels_per_unit);
 
   lit_.use();
@@ -483,10 +485,14 @@ void SceneRenderer::draw_camera(const Camera& cam, const Frame& f, const Viewpor
     ++draw_calls_;
     first = end;
   }
-  static_lit_.use();
-  draw_calls_ += statics_.draw(view_proj, eye, pixels_per_unit, {vp.width, vp.height}, instances_, staged_.size() - 1);
-  lit_.use();
   draw_terrains(f, view_proj, eye, pixels_per_unit);
+  // While the static batches' pick runs, what was sent so far goes to the rasteriser: a software
+  // one shades it meanwhile, beside the pick or beside the batches' own submission.
+  if (statics_.picking()) glFlush();
+  // After the terrain, so the pick has had the time of everything above.
+  static_lit_.use();
+  draw_calls_ += statics_.finish_draw(instances_, staged_.size() - 1);
+  lit_.use();
   // The sky after the opaque solids, so that it is shaded only where they left the far plane.
   if (!cam.clearDepthOnly) {
     draw_sky(cam, view_proj, eye);

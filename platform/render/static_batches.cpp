@@ -202,6 +202,8 @@ bool StaticBatches::unchanged() const {
 }
 
 void StaticBatches::rebuild(const Engine& engine) {
+  // A pick in flight reads what is rebuilt here.
+  if (worker_) worker_->wait();
   engine_ = &engine;
   changes_ = engine.static_changes();
   ++builds_;
@@ -386,16 +388,38 @@ void StaticBatches::rebuild(const Engine& engine) {
   visible_.reserve(cells_.size());
 }
 
-int StaticBatches::draw(const mat4& view_proj, vec3 eye, float pixels_per_unit, glm::ivec2 viewport,
-                        const InstanceBuffer& instances, std::size_t identity) {
+void StaticBatches::start_draw(const mat4& view_proj, vec3 eye, float pixels_per_unit, glm::ivec2 viewport) {
+  if (worker_) worker_->wait();
   in_view_ = drawn_ = 0;
-  occlusion_us_ = 0.0;
-  if (mesh_.empty()) return 0;
+  occlusion_us_ = wait_us_ = 0.0;
+  staging_.clear();
+  if (mesh_.empty()) return;
+  view_ = {view_proj, eye, pixels_per_unit, viewport};
+  if (!worker_) worker_ = std::make_unique<FrameWorker>([this] { pick(); });
+  worker_->start();
+}
 
+int StaticBatches::finish_draw(const InstanceBuffer& instances, std::size_t identity) {
+  if (!picking()) return 0;
+  const auto t0 = std::chrono::steady_clock::now();
+  worker_->wait();
+  wait_us_ = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+  if (staging_.empty()) return 0;
+  mesh_.bind();
+  stream_.upload(staging_);
+  instances.bind_at(identity);
+  IndexStream::draw(staging_.size(), 1);
+  return 1;
+}
+
+void StaticBatches::pick() {
+  const auto t0 = std::chrono::steady_clock::now();
+  const mat4& view_proj = view_.view_proj;
+  const vec3 eye = view_.eye;
   // A level keeps the outlines within tolerance from the distance at which its reach times the
   // pixels per unit makes the outline's departure, r π² / (2 n²), half a pixel.
   const float per_distance =
-      2.0f * kBatchedOutlineTolerance / (std::numbers::pi_v<float> * std::numbers::pi_v<float> * pixels_per_unit);
+      2.0f * kBatchedOutlineTolerance / (std::numbers::pi_v<float> * std::numbers::pi_v<float> * view_.pixels_per_unit);
   visible_.clear();
   for (std::uint32_t i = 0; i < cells_.size(); ++i) {
     const Cell& c = cells_[i];
@@ -411,24 +435,17 @@ int StaticBatches::draw(const mat4& view_proj, vec3 eye, float pixels_per_unit, 
         {glm::dot(outside, outside), i, at, !(eye.y > l.down_top + kClear), !(eye.y < l.up_bottom - kClear)});
     in_view_ += c.members;
   }
-  if (visible_.empty()) return 0;
-  // Nearest first, so near trees hide far ones before those are shaded.
-  std::sort(visible_.begin(), visible_.end(), [](const auto& a, const auto& b) { return a.distance2 < b.distance2; });
-  occlusion_.clear(view_proj, viewport.x, viewport.y);
-  // The near and far planes, scaled to give distances.
-  Planes planes{glm::row(view_proj, 3) + glm::row(view_proj, 2), glm::row(view_proj, 3) - glm::row(view_proj, 2)};
-  planes.near /= glm::length(vec3(planes.near));
-  planes.far /= glm::length(vec3(planes.far));
-  staging_.clear();
-  const auto t0 = std::chrono::steady_clock::now();
-  for (const VisibleCell& v : visible_) gather_cell(v, eye, planes);
+  if (!visible_.empty()) {
+    // Nearest first, so near trees hide far ones before those are shaded.
+    std::sort(visible_.begin(), visible_.end(), [](const auto& a, const auto& b) { return a.distance2 < b.distance2; });
+    occlusion_.clear(view_proj, view_.viewport.x, view_.viewport.y);
+    // The near and far planes, scaled to give distances.
+    Planes planes{glm::row(view_proj, 3) + glm::row(view_proj, 2), glm::row(view_proj, 3) - glm::row(view_proj, 2)};
+    planes.near /= glm::length(vec3(planes.near));
+    planes.far /= glm::length(vec3(planes.far));
+    for (const VisibleCell& v : visible_) gather_cell(v, eye, planes);
+  }
   occlusion_us_ = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-  if (staging_.empty()) return 0;
-  mesh_.bind();
-  stream_.upload(staging_);
-  instances.bind_at(identity);
-  IndexStream::draw(staging_.size(), 1);
-  return 1;
 }
 
 // A round member covers with its section between the two corners of its polygon farthest out

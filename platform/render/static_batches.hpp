@@ -20,16 +20,20 @@
 // Each frame the round shapes of the nearest cells in view are drawn into a small occlusion
 // buffer (a section through each, inside what GL draws), and a cell or a primitive in it that lies
 // wholly behind them is not drawn: the picture is the same, with much less for GL to throw away.
+// That pass needs no GL: it runs on a worker thread of its own, started with the camera's view and
+// waited for when the batches are drawn, while the frame's other GL calls are made meanwhile.
 //
 // A static subtree holding a camera, a light, a terrain or a see-through primitive is not
 // batched: it is drawn as any other object.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/engine/engine.hpp"
+#include "platform/render/frame_worker.hpp"
 #include "platform/render/gl_mesh.hpp"
 #include "platform/render/index_stream.hpp"
 #include "platform/render/instance_buffer.hpp"
@@ -48,22 +52,33 @@ inline constexpr float kBatchedOutlineTolerance = 1.0f;
 
 class StaticBatches {
  public:
+  StaticBatches() = default;
+  StaticBatches(const StaticBatches&) = delete;
+  StaticBatches& operator=(const StaticBatches&) = delete;
+
   // Brings the batches up to date with the engine's static subtrees.
   void update(const Engine& engine);
   // Whether this static object's subtree is drawn from the batches (and not walked).
   bool batched(const GameObject& o) const;
-  // Draws the cells in view, nearest first, with the lit program in use; `identity` is an
-  // instance of identity matrix and white tint in `instances`. Answers the draw calls made.
-  int draw(const mat4& view_proj, vec3 eye, float pixels_per_unit, glm::ivec2 viewport, const InstanceBuffer& instances,
-           std::size_t identity);
+  // Starts picking what a camera sees of the batches, on the worker: the cells in view, nearest
+  // first, and their primitives not hidden behind nearer ones. Each start is followed by a
+  // finish_draw before the next start or update.
+  void start_draw(const mat4& view_proj, vec3 eye, float pixels_per_unit, glm::ivec2 viewport);
+  // Waits for the pick and draws it with the lit program in use; `identity` is an instance of
+  // identity matrix and white tint in `instances`. Answers the draw calls made.
+  int finish_draw(const InstanceBuffer& instances, std::size_t identity);
+  // Whether a pick was started and not yet finished.
+  bool picking() const { return worker_ && worker_->running(); }
   // Primitives in the batches, and how often they were built (for tests and measuring).
   std::size_t primitives() const { return primitives_; }
   long long builds() const { return builds_; }
-  // Of the last frame: the primitives in cells in view, those of them drawn, and the
-  // occlusion buffer's time in microseconds.
+  // Of the last finished frame: the primitives in cells in view, those of them drawn, and the
+  // occlusion pass's time in microseconds.
   std::size_t primitives_in_view() const { return in_view_; }
   std::size_t primitives_drawn() const { return drawn_; }
   double occlusion_us() const { return occlusion_us_; }
+  // How long the frame waited for the pass when it came to draw the batches, in microseconds.
+  double wait_us() const { return wait_us_; }
 
   static constexpr float kCellSize = 48.0f;
   static constexpr int kMaxLevels = 8;
@@ -124,6 +139,9 @@ class StaticBatches {
   };
   bool unchanged() const;
   void rebuild(const Engine& engine);
+  // A frame's pick, on the worker: it reads the batches and view_ and writes only visible_,
+  // staging_, occlusion_ and the frame's figures.
+  void pick();
   struct Planes {
     vec4 near, far;  // inside positive, in world units
   };
@@ -143,6 +161,14 @@ class StaticBatches {
   bool warned_ = false;
   std::vector<Member> members_;
   std::vector<Starts> starts_;
+  // The view the worker picks for, set before it starts.
+  struct View {
+    mat4 view_proj;
+    vec3 eye;
+    float pixels_per_unit;
+    glm::ivec2 viewport;
+  };
+  View view_{};
   // Kept between frames, so a frame asks the heap for nothing.
   std::vector<VisibleCell> visible_;
   std::vector<std::uint32_t> indices_;  // the mesh's, to pick from
@@ -151,7 +177,9 @@ class StaticBatches {
   IndexStream stream_;
   OcclusionBuffer occlusion_;
   std::size_t in_view_ = 0, drawn_ = 0;
-  double occlusion_us_ = 0.0;
+  double occlusion_us_ = 0.0, wait_us_ = 0.0;
+  // Made with the first batches; last, so it stops before anything it reads goes.
+  std::unique_ptr<FrameWorker> worker_;
 };
 
 }  // namespace rc

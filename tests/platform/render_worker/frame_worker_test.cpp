@@ -1,0 +1,96 @@
+// The static batches' worker thread, run under ThreadSanitizer ("threads" label): what a job
+// writes is seen once it is waited for, and neither a rebuild of the batches nor their teardown
+// races a pick still in flight.
+#include "platform/render/frame_worker.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/render/gl_surface.hpp"
+#include "platform/render/primitive.hpp"
+#include "platform/render/render_components.hpp"
+#include "platform/render/static_batches.hpp"
+#include "tests/support/test_world.hpp"
+
+namespace rc::test {
+namespace {
+
+TEST(FrameWorkerTest, TheOwnerSeesEachJobsWorkAndAJobInFlightEndsBeforeTheWorker) {
+  std::vector<int> written;  // plain memory: only the waits order it
+  int runs = 0;
+  {
+    FrameWorker worker([&] {
+      ++runs;
+      written.push_back(runs);
+    });
+    EXPECT_FALSE(worker.running());
+    worker.wait();  // nothing started: returns at once
+    for (int i = 1; i <= 200; ++i) {
+      worker.start();
+      EXPECT_TRUE(worker.running());
+      worker.wait();
+      ASSERT_EQ(written.size(), std::size_t(i));
+      EXPECT_EQ(written.back(), i);
+    }
+    worker.start();
+    worker.start();  // waits for the one before
+    worker.start();  // left in flight for the destructor
+  }
+  EXPECT_EQ(runs, 203);
+  EXPECT_EQ(written.size(), 203u);
+}
+
+class StaticBatchesWorkerTest : public ::testing::Test, public TestWorld {
+ protected:
+  StaticBatchesWorkerTest() : TestWorld({.components = {register_render_components}, .prefs = false}) {}
+
+  void SetUp() override {
+    std::string error;
+    WindowOptions o;
+    o.offscreen = true;
+    surface = GlSurface::open(o, &error);
+    if (!surface) GTEST_SKIP() << "no GL: " << error;
+  }
+
+  // A grove of trees in front of the camera at the origin looking along +z.
+  GameObject& grove(int trees) {
+    GameObject& g = engine().create_object("Grove");
+    g.set_static(true);
+    for (int i = 0; i < trees; ++i) {
+      const float a = float(i) * 2.39996f, r = 10.0f + 0.5f * float(i);
+      GameObject& tree = g.add_child("Tree");
+      tree.transform().local_position = vec3(r * std::cos(a), 0.0f, 20.0f + r * std::abs(std::sin(a)));
+      Primitive& crown = tree.add_component<Primitive>();
+      crown.shape = "cone";
+      crown.size = vec3(3.0f, 5.0f, 3.0f);
+    }
+    engine().run_safe_point();
+    return g;
+  }
+
+  std::unique_ptr<GlSurface> surface;
+};
+
+TEST_F(StaticBatchesWorkerTest, ARebuildOrTheEndWhileAPickRunsWaitsForIt) {
+  GameObject& g = grove(300);
+  const mat4 view_proj =
+      projection_matrix(60.0f, 800.0f / 480.0f, 0.3f, 1000.0f) * view_matrix(vec3(0, 2, 0), quat(1, 0, 0, 0));
+  auto batches = std::make_unique<StaticBatches>();
+  batches->update(engine());
+  ASSERT_EQ(batches->primitives(), 300u);
+  batches->start_draw(view_proj, vec3(0, 2, 0), 400.0f, {800, 480});
+  // A tree more while the pick reads the batches: the rebuild waits for it.
+  GameObject& tree = g.add_child("Another");
+  tree.add_component<Primitive>().shape = "cone";
+  engine().run_safe_point();
+  batches->update(engine());
+  EXPECT_EQ(batches->primitives(), 301u);
+  EXPECT_EQ(batches->builds(), 2);
+  batches->start_draw(view_proj, vec3(0, 2, 0), 400.0f, {800, 480});
+  batches.reset();  // with the pick in flight
+}
+
+}  // namespace
+}  // namespace rc::test
