@@ -174,7 +174,9 @@ bool Game::install_services(std::string* error) {
   e.set_service<Settings>(&settings_);
   e.set_service<Input>(&input_);
   e.set_service<PrefStore>(prefs_.get());
-  net_ = std::make_unique<HttpClient>(HttpClientOptions{settings_.value("net.ca_file")});
+  HttpClientOptions net_options{settings_.value("net.ca_file")};
+  net_options.wait_for_start = true;  // started after the first frame
+  net_ = std::make_unique<HttpClient>(std::move(net_options));
   e.set_service<HttpClient>(net_.get());
   e.add_listener(FramePhase::Replies, net_.get());
   // Numbers are grouped as the player's locale does: the setting, else the environment's.
@@ -286,9 +288,11 @@ void Game::frame(double dt) {
   engine_->frame(dt);
   // The first frame is ready when its work is done: the wait below paces simulated time to the
   // network, it is not start-up work.
-  if (first_frame_ms_ < 0)
+  if (first_frame_ms_ < 0) {
     first_frame_ms_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options_.started).count();
+    net_->start();
+  }
   // While a web request is in flight a headless frame lasts at least its length in wall time,
   // so replies arrive at realistic game times and scripted actions line up with them.
   if (waiting_for_net || (options_.headless && net_->in_flight() > 0))

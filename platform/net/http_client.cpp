@@ -35,7 +35,7 @@ struct HttpClient::Worker {
     char errbuf[CURL_ERROR_SIZE] = {};
   };
 
-  explicit Worker(HttpClientOptions o) : options(std::move(o)) {
+  explicit Worker(HttpClientOptions o) : options(std::move(o)), started(!options.wait_for_start) {
     thread = std::thread([this] { run(); });
   }
   ~Worker() {
@@ -56,6 +56,13 @@ struct HttpClient::Worker {
       jobs.push_back(std::move(job));
     }
     wake();
+  }
+  void start() {
+    {
+      std::lock_guard lock(mutex);
+      started = true;
+    }
+    changed.notify_all();
   }
   void cancel(std::uint64_t id) {
     {
@@ -81,7 +88,12 @@ struct HttpClient::Worker {
   }
 
   void run() {
-    // The library loads on this thread, beside the start-up of the thread that made the client.
+    {
+      std::unique_lock lock(mutex);
+      changed.wait(lock, [this] { return started || stopping; });
+      if (stopping) return;
+    }
+    // The library loads on this thread, beside the work of the thread that made the client.
     std::string missing;
     const CurlApi* api = CurlApi::get(&missing);
     if (!api) {
@@ -248,6 +260,7 @@ struct HttpClient::Worker {
   std::condition_variable changed;
   CURLM* ready_multi = nullptr;  // multi, once the worker thread made it
   bool stopping = false;
+  bool started;
   std::vector<Job> jobs;
   std::vector<std::uint64_t> cancels;
   std::vector<std::pair<std::uint64_t, HttpResult>> finished;
@@ -281,6 +294,8 @@ WebRequest HttpClient::send(Kind kind, std::string url, bool post, std::string b
   worker_->submit({id, kind, std::move(url), post, std::move(body)});
   return WebRequest(this, id, std::move(state));
 }
+
+void HttpClient::start() { worker_->start(); }
 
 void HttpClient::cancel(std::uint64_t id) {
   if (pending_.erase(id)) worker_->cancel(id);

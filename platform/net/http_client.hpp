@@ -25,6 +25,10 @@ struct HttpClientOptions {
   // A PEM file of extra trusted CAs (test servers); the system's CAs when empty.
   std::string ca_file;
   long stall_seconds = 120;
+  // The library (about 20 ms of dynamic loading on one core) loads only once start() is called:
+  // a game starts its client after its first frame, so the loading takes no processor time from
+  // the start-up. Requests sent before then wait in the queue.
+  bool wait_for_start = false;
 };
 
 class HttpClient : public FrameListener {
@@ -49,6 +53,9 @@ class HttpClient : public FrameListener {
   // GET of a PNG or JPEG picture, decoded into result().picture.
   WebRequest get_picture(std::string url);
 
+  // Lets a client made with `wait_for_start` load the library and send its queued requests.
+  // Further calls do nothing.
+  void start();
   // Main thread: marks the requests whose transfers have finished as done.
   void deliver();
   // In the frame's replies phase, before the routine pass.

@@ -237,6 +237,27 @@ TEST_F(HttpClientTest, RequestsInFlightFinishInAnyOrder) {
   EXPECT_EQ(slow.result().body, "slow");
 }
 
+TEST_F(HttpClientTest, AClientWaitingForItsStartSendsItsQueuedRequestsOnlyOnceStarted) {
+  server.on("/queued", TestReply::text("sent"));
+  HttpClientOptions o{ca_file, 120};
+  o.wait_for_start = true;
+  HttpClient held(o);
+  WebRequest req = held.get(server.url("/queued"));
+  EXPECT_FALSE(server.wait_for_requests(1, std::chrono::milliseconds(300)));
+  held.deliver();
+  EXPECT_FALSE(req.done());
+  held.start();
+  held.start();
+  ASSERT_TRUE(wait_done(held, req));
+  EXPECT_EQ(req.result().body, "sent");
+  // One never started ends without sending what it queued.
+  {
+    HttpClient never(o);
+    WebRequest dropped = never.get(server.url("/queued"));
+  }
+  EXPECT_EQ(server.requests().size(), 1u);
+}
+
 TEST_F(HttpClientTest, ATransferWithoutProgressCountsAsBroken) {
   HttpClient impatient(HttpClientOptions{ca_file, 1});
   server.on("/stuck", TestReply::held("never"));
