@@ -60,15 +60,16 @@ struct LoadedPicture {
   }
 };
 
-class ReferencePictureTest : public UiTest {
+// It opens a window on the test display, so its name takes the display's turn (tests/CMakeLists.txt).
+class ReferenceScreenshotTest : public UiTest {
  protected:
-  ReferencePictureTest() {
+  ReferenceScreenshotTest() {
     register_render_components(registry);
     register_physics_components(registry);
   }
 };
 
-TEST_F(ReferencePictureTest, TheFixedSceneLooksAsItDidWhenEachObjectWasItsOwnDrawCall) {
+TEST_F(ReferenceScreenshotTest, TheFixedSceneLooksAsItDidWhenEachObjectWasItsOwnDrawCall) {
   std::string error;
   WindowOptions o;
   o.vsync = false;

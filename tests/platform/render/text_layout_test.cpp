@@ -12,7 +12,9 @@
 namespace rc::test {
 namespace {
 
-class TextLayoutTest : public UiTest {
+// The atlas needs a GL context, and so a window on the test display: the name takes the display's
+// turn (tests/CMakeLists.txt).
+class TextLayoutWindowTest : public UiTest {
  protected:
   void SetUp() override {
     register_render_components(registry);
@@ -36,7 +38,7 @@ bool same(const std::vector<GlyphQuad>& a, const std::vector<GlyphQuad>& b) {
   return true;
 }
 
-TEST_F(TextLayoutTest, ALayoutIsMadeAgainOnlyWhenItsTextSizeBoxOrAlignmentChanges) {
+TEST_F(TextLayoutWindowTest, ALayoutIsMadeAgainOnlyWhenItsTextSizeBoxOrAlignmentChanges) {
   TextLayoutCache cache(*font);
   Text txt;
   txt.text = "Checkpoint 1 of 5 reached.";
