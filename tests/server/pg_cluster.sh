@@ -3,7 +3,7 @@
 #   pg_cluster.sh start DIR   makes a cluster in a new temporary folder, owned by the unprivileged
 #                             user postgres, listening on 127.0.0.1 and a free port; writes its
 #                             base URL (without a database name) to DIR/url
-#   pg_cluster.sh stop DIR    stops it and removes its folder
+#   pg_cluster.sh stop DIR    stops it at once and removes its folder
 # PostgreSQL refuses to run as root, hence the unprivileged user.
 set -euo pipefail
 cmd=$1
@@ -18,7 +18,8 @@ start)
   data=$(mktemp -d /tmp/rcflight-pg.XXXXXX)
   [ "$(id -u)" -ne 0 ] || chown postgres: "$data"
   echo "$data" >"$dir/data"
-  as_pg "$bin/initdb" -D "$data/db" -U rcflight -A trust -E UTF8 --no-locale >"$data/initdb.log"
+  # A throw-away cluster needs no sync of its new files to the disk.
+  as_pg "$bin/initdb" -D "$data/db" -U rcflight -A trust -E UTF8 --no-locale --no-sync >"$data/initdb.log"
   for attempt in 1 2 3 4 5; do
     port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
     if as_pg "$bin/pg_ctl" -D "$data/db" -l "$data/server.log" -w -t 30 \
@@ -34,7 +35,9 @@ start)
 stop)
   [ -f "$dir/data" ] || exit 0
   data=$(cat "$dir/data")
-  as_pg "$bin/pg_ctl" -D "$data/db" -m fast -w stop >/dev/null 2>&1 || true
+  # The cluster is thrown away: an immediate stop skips the shutdown checkpoint, which flushes
+  # and syncs every test database's files (tens of seconds on a busy disk).
+  as_pg "$bin/pg_ctl" -D "$data/db" -m immediate -w stop >/dev/null 2>&1 || true
   rm -rf "$data" "$dir/data" "$dir/url"
   ;;
 *)
