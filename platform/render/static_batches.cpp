@@ -188,13 +188,20 @@ void StaticBatches::update(const Engine& engine) {
 bool StaticBatches::batched(const GameObject& o) const { return std::binary_search(roots_.begin(), roots_.end(), &o); }
 
 bool StaticBatches::unchanged() const {
-  for (const WatchedObject& w : objects_) {
+  // The objects and primitives lie all over memory: each is fetched a few ahead of its turn, so
+  // the waits for them overlap.
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    if (i + kAhead < objects_.size()) __builtin_prefetch(&objects_[i + kAhead].object->transform());
+    const WatchedObject& w = objects_[i];
     const Transform& t = w.object->transform();
     if (w.world ? (t.position() != w.position || t.rotation() != w.rotation || t.lossy_scale() != w.scale)
                 : (t.local_position != w.position || t.local_rotation != w.rotation || t.local_scale != w.scale))
       return false;
   }
-  for (const WatchedPrimitive& w : primitives_watched_) {
+  for (std::size_t i = 0; i < primitives_watched_.size(); ++i) {
+    if (i + kAhead < primitives_watched_.size()) __builtin_prefetch(primitives_watched_[i + kAhead].primitive);
+    const WatchedPrimitive& w = primitives_watched_[i];
     const Primitive& p = *w.primitive;
     if (p.shape != w.shape || p.size != w.size || p.color != w.color || p.segments != w.segments) return false;
   }
