@@ -123,8 +123,8 @@ bool Game::start_up(std::string* error, bool* usage_error) {
 }
 
 std::string Game::load_content_and_prefs() {
-  // The preference store opens beside the content: at a first start its new file waits on the
-  // disk's syncs, time the content's reading then uses. The content's errors come first.
+  // The preference store opens beside the content; at a first start its new file is made on a
+  // worker of its own, since its syncs wait on the disk. The content's errors come first.
   const std::string prefs_path = options_.prefs_path.empty() ? PrefStore::default_path() : options_.prefs_path;
   PrefStoreOpen opened;
   std::exception_ptr thrown;
@@ -132,7 +132,7 @@ std::string Game::load_content_and_prefs() {
   {
     std::jthread prefs([&] {
       try {
-        opened = PrefStore::open(prefs_path, &log_);
+        opened = PrefStore::open(prefs_path, &log_, NewFile::MadeBeside);
       } catch (...) {
         thrown = std::current_exception();
       }
@@ -292,6 +292,9 @@ void Game::frame(double dt) {
     first_frame_ms_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options_.started).count();
     net_->start();
+    // A new save file made beside the start-up has the game's first entries; from here on the
+    // player's changes have reached the disk when they are made.
+    prefs_->settle();
   }
   // While a web request is in flight a headless frame lasts at least its length in wall time,
   // so replies arrive at realistic game times and scripted actions line up with them.

@@ -1,17 +1,23 @@
 #include "platform/prefs/pref_store.hpp"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -29,6 +35,8 @@ constexpr int kFormatVersion = 1;
 // Long enough to ride out `rcflight prefs delete` running beside the game, short enough
 // that a stuck writer elsewhere costs the frame thread one hitch, not a freeze.
 constexpr int kBusyTimeoutMs = 100;
+// Making a new file beside the game keeps no one waiting: it can wait out another holder longer.
+constexpr int kMakingBusyTimeoutMs = 10000;
 // Without a declared type the value column keeps each value's own storage class, which is
 // the entry's kind.
 constexpr const char* kCreateTable =
@@ -184,6 +192,16 @@ std::string home_dir() {
 
 std::string quoted(const std::string& key) { return "\"" + key + "\""; }
 
+// Neither the file nor a WAL beside it holds anything: nothing is stored there yet.
+bool nothing_stored_at(const std::string& path) {
+  for (const std::string& file : {path, path + "-wal"}) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec ? ec != std::errc::no_such_file_or_directory : size != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 struct PrefStore::Db {
@@ -209,9 +227,71 @@ struct PrefStore::Db {
   }
 };
 
+// A new file being made on a worker, and what the store holds meanwhile. The worker owns the
+// connection until `done`; everything below the mutex is shared under it.
+struct PrefStore::Making {
+  Making(std::string file, Log* log_to) : path(std::move(file)), log(log_to), thread([this] { make(); }) {}
+
+  // Makes the file, then writes into it what the store holds, again while writes came meanwhile.
+  void make() {
+    std::string why;
+    std::unique_ptr<Db> file = make_db(path, nullptr, kMakingBusyTimeoutMs, why);
+    std::unique_lock lock(mutex);
+    if (!file) error = "prefs: cannot use " + path + ": " + why;
+    for (std::uint64_t saved = 0; file && saved != changes;) {
+      const std::uint64_t upto = changes;
+      const std::map<std::string, PrefValue> now = entries;
+      lock.unlock();
+      const bool ok = save_all(*file, now, why);
+      lock.lock();
+      if (!ok) {
+        error = "prefs: could not save the first entries to " + path + ": " + why;
+        break;
+      }
+      saved = upto;
+    }
+    if (file) sqlite3_busy_timeout(file->conn.get(), kBusyTimeoutMs);
+    db = std::move(file);
+    done = true;
+    made.notify_all();
+  }
+
+  // The new file gets exactly the entries held, in one transaction.
+  static bool save_all(Db& file, const std::map<std::string, PrefValue>& held, std::string& why) {
+    sqlite3* conn = file.conn.get();
+    bool ok = sqlite3_exec(conn, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok) {
+      StmtUse q(file.remove_all);
+      ok = q.step() == SQLITE_DONE;
+    }
+    for (auto it = held.begin(); ok && it != held.end(); ++it) {
+      StmtUse q(file.upsert);
+      ok = q.bind(1, it->first) && std::visit([&](const auto& v) { return q.bind(2, v); }, it->second) &&
+           q.step() == SQLITE_DONE;
+    }
+    if (ok) ok = sqlite3_exec(conn, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+      why = sqlite3_errmsg(conn);
+      sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return ok;
+  }
+
+  const std::string path;
+  Log* const log;
+  std::mutex mutex;
+  std::condition_variable made;
+  bool done = false;
+  std::unique_ptr<Db> db;  // the file's, once made; null when making it failed
+  std::string error;       // why making it or saving into it failed, for the store's thread to log
+  std::map<std::string, PrefValue> entries;
+  std::uint64_t changes = 0;  // writes held so far
+  std::jthread thread;        // last: starts once everything above exists
+};
+
 const bool PrefStore::sqlite_memory_ = SqliteMemory::install();
 
-PrefStoreOpen PrefStore::open(const std::string& path, Log* log) {
+PrefStoreOpen PrefStore::open(const std::string& path, Log* log, NewFile new_file) {
   namespace fs = std::filesystem;
   auto refuse = [&](const std::string& why) {
     return PrefStoreOpen{nullptr, "prefs: cannot use " + path + ": " + why};
@@ -233,14 +313,33 @@ PrefStoreOpen PrefStore::open(const std::string& path, Log* log) {
   // before any check of ours: a file of someone else is looked at read-only first.
   if (const Inspection before = inspect_read_only(path); before.state == FileState::Refused) return refuse(before.why);
 
-  const bool had_wal = fs::exists(path + "-wal", ec);
+  if (new_file == NewFile::MadeBeside && path != ":memory:" && nothing_stored_at(path)) {
+    // Made here, empty, so a folder that takes no new file is told now rather than by the worker.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return refuse("cannot make it: " + std::error_code(errno, std::generic_category()).message());
+    ::close(fd);
+    return PrefStoreOpen{std::make_unique<PrefStore>(OpenToken{}, std::make_unique<Making>(path, log)), {}};
+  }
+  std::string why;
+  std::unique_ptr<Db> db = make_db(path, log, kBusyTimeoutMs, why);
+  if (!db) return refuse(why);
+  return PrefStoreOpen{std::make_unique<PrefStore>(OpenToken{}, std::move(db)), {}};
+}
 
+std::unique_ptr<PrefStore::Db> PrefStore::make_db(const std::string& path, Log* log, int busy_ms, std::string& why) {
+  namespace fs = std::filesystem;
+  auto refuse = [&](std::string reason) {
+    why = std::move(reason);
+    return nullptr;
+  };
+  std::error_code ec;
+  const bool had_wal = fs::exists(path + "-wal", ec);
   sqlite3* raw = nullptr;
   const int rc =
       sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   DbHandle conn(raw);
   if (rc != SQLITE_OK) return refuse(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
-  sqlite3_busy_timeout(conn.get(), kBusyTimeoutMs);
+  sqlite3_busy_timeout(conn.get(), busy_ms);
 
   // A WAL left by another program is its business: closing must not fold it into its file.
   const auto refuse_found = [&](const Inspection& found) {
@@ -272,9 +371,9 @@ PrefStoreOpen PrefStore::open(const std::string& path, Log* log) {
     schema += "PRAGMA user_version = " + std::to_string(kFormatVersion) + ";";
     schema += "COMMIT;";
     if (sqlite3_exec(conn.get(), schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-      std::string why = sqlite3_errmsg(conn.get());
+      std::string reason = "cannot make the prefs table: " + std::string(sqlite3_errmsg(conn.get()));
       sqlite3_exec(conn.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-      return refuse("cannot make the prefs table: " + why);
+      return refuse(std::move(reason));
     }
     found = inspect(conn.get());
     if (found.state != FileState::Ours) return refuse_found(found);
@@ -298,7 +397,7 @@ PrefStoreOpen PrefStore::open(const std::string& path, Log* log) {
       return refuse(sqlite3_errmsg(db->conn.get()));
     stmt->reset(s);
   }
-  return PrefStoreOpen{std::make_unique<PrefStore>(OpenToken{}, std::move(db)), {}};
+  return db;
 }
 
 std::string PrefStore::default_path() {
@@ -310,26 +409,77 @@ std::string PrefStore::default_path() {
 
 PrefStore::PrefStore(OpenToken, std::unique_ptr<Db> db) : db_(std::move(db)) {}
 
+PrefStore::PrefStore(OpenToken, std::unique_ptr<Making> making) : making_(std::move(making)) {}
+
 PrefStore::~PrefStore() = default;
 
-const std::string& PrefStore::path() const { return db_->path; }
+const std::string& PrefStore::path() const { return db_ ? db_->path : making_->path; }
+
+void PrefStore::settle() { settled_ = true; }
+
+bool PrefStore::on_file(bool wait) {
+  if (db_) return true;
+  {
+    std::unique_lock lock(making_->mutex);
+    if (wait) making_->made.wait(lock, [&] { return making_->done; });
+    if (!making_->done) return false;
+  }
+  if (making_->thread.joinable()) making_->thread.join();
+  if (!making_->error.empty()) {
+    if (making_->log) making_->log->error(making_->error);
+    making_->error.clear();
+  }
+  if (!making_->db) return false;
+  db_ = std::move(making_->db);
+  db_->log = making_->log;
+  making_.reset();
+  return true;
+}
+
+bool PrefStore::hold(const std::string& what, const std::function<void(std::map<std::string, PrefValue>&)>& change) {
+  std::lock_guard lock(making_->mutex);
+  change(making_->entries);
+  ++making_->changes;
+  if (!making_->done) return true;
+  if (making_->log)
+    making_->log->error("prefs: could not " + what + " " + making_->path + ": the file could not be made");
+  return false;
+}
 
 bool PrefStore::has_key(const std::string& key) {
+  if (!on_file(false)) {
+    std::lock_guard lock(making_->mutex);
+    return making_->entries.contains(key);
+  }
   StmtUse q(db_->select_value);
   return db_->find(q, key);
 }
 
 int PrefStore::get_int(const std::string& key, int default_value) {
+  if (!on_file(false)) {
+    std::lock_guard lock(making_->mutex);
+    const auto it = making_->entries.find(key);
+    const int* value = it == making_->entries.end() ? nullptr : std::get_if<int>(&it->second);
+    return value ? *value : default_value;
+  }
   StmtUse q(db_->select_value);
   return db_->find(q, key) ? column_int(q.get(), 0).value_or(default_value) : default_value;
 }
 
 std::string PrefStore::get_string(const std::string& key, const std::string& default_value) {
+  if (!on_file(false)) {
+    std::lock_guard lock(making_->mutex);
+    const auto it = making_->entries.find(key);
+    const std::string* value = it == making_->entries.end() ? nullptr : std::get_if<std::string>(&it->second);
+    return value ? *value : default_value;
+  }
   StmtUse q(db_->select_value);
   return db_->find(q, key) ? column_text(q.get(), 0).value_or(default_value) : default_value;
 }
 
 bool PrefStore::set_int(const std::string& key, int value) {
+  if (!on_file(settled_))
+    return hold("save " + quoted(key) + " to", [&](auto& held) { held.insert_or_assign(key, value); });
   StmtUse q(db_->upsert);
   if (q.bind(1, key) && q.bind(2, value) && q.step() == SQLITE_DONE) return true;
   db_->fail("save " + quoted(key) + " to");
@@ -337,6 +487,8 @@ bool PrefStore::set_int(const std::string& key, int value) {
 }
 
 bool PrefStore::set_string(const std::string& key, const std::string& value) {
+  if (!on_file(settled_))
+    return hold("save " + quoted(key) + " to", [&](auto& held) { held.insert_or_assign(key, value); });
   StmtUse q(db_->upsert);
   if (q.bind(1, key) && q.bind(2, value) && q.step() == SQLITE_DONE) return true;
   db_->fail("save " + quoted(key) + " to");
@@ -344,6 +496,7 @@ bool PrefStore::set_string(const std::string& key, const std::string& value) {
 }
 
 bool PrefStore::delete_key(const std::string& key) {
+  if (!on_file(settled_)) return hold("delete " + quoted(key) + " from", [&](auto& held) { held.erase(key); });
   StmtUse q(db_->remove);
   if (q.bind(1, key) && q.step() == SQLITE_DONE) return true;
   db_->fail("delete " + quoted(key) + " from");
@@ -351,6 +504,7 @@ bool PrefStore::delete_key(const std::string& key) {
 }
 
 bool PrefStore::delete_all() {
+  if (!on_file(settled_)) return hold("delete the entries of", [](auto& held) { held.clear(); });
   StmtUse q(db_->remove_all);
   if (q.step() == SQLITE_DONE) return true;
   db_->fail("delete the entries of");
@@ -359,6 +513,16 @@ bool PrefStore::delete_all() {
 
 std::vector<PrefEntry> PrefStore::entries() {
   std::vector<PrefEntry> out;
+  if (!on_file(false)) {
+    std::lock_guard lock(making_->mutex);
+    for (const auto& [key, value] : making_->entries) {
+      if (const int* i = std::get_if<int>(&value))
+        out.push_back({key, PrefKind::Int, std::to_string(*i)});
+      else
+        out.push_back({key, PrefKind::Text, std::get<std::string>(value)});
+    }
+    return out;
+  }
   StmtUse q(db_->select_all);
   int rc;
   while ((rc = q.step()) == SQLITE_ROW) {

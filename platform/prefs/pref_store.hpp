@@ -11,8 +11,18 @@
 // so it survives the process being killed or the power failing right after the call returns.
 // A failed write (disk full, read-only file, another process holding the file) logs one error
 // line and returns false; nothing here throws. One store is used from one thread.
+//
+// At a first start the game can have its new file made beside it (NewFile::MadeBeside): a new
+// file's syncs wait on the disk, a wait its first frame need not share. The store answers at
+// once from what it holds (nothing yet, and what was written since), and the file, once made,
+// gets those entries in one transaction. Until settle(), such a write returns as soon as it is
+// held; after settle() a write waits for the file and has reached the disk when it returns.
+// A crash before the file is whole leaves an empty file, made anew at the next start.
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace rc {
@@ -29,6 +39,9 @@ struct PrefEntry {
   bool operator==(const PrefEntry&) const = default;
 };
 
+// A value held in memory, of either kind.
+using PrefValue = std::variant<int, std::string>;
+
 class PrefStore;
 
 struct PrefStoreOpen {
@@ -36,8 +49,15 @@ struct PrefStoreOpen {
   std::string error;                 // why, when store is null
 };
 
+// What open() does with a file that is missing or empty.
+enum class NewFile {
+  MadeNow,     // made before open() returns
+  MadeBeside,  // made on a worker while the store answers from what it holds (see above)
+};
+
 class PrefStore {
   struct Db;
+  struct Making;
   // Keeps construction to open(), while letting it use std::make_unique.
   class OpenToken {
     friend class PrefStore;
@@ -48,7 +68,7 @@ class PrefStore {
   // Opens the preference file at path, making it and its parent folders when missing.
   // A file that is not one of ours is refused and left as it was. Write errors go to log,
   // which must outlive the store.
-  static PrefStoreOpen open(const std::string& path, Log* log = nullptr);
+  static PrefStoreOpen open(const std::string& path, Log* log = nullptr, NewFile new_file = NewFile::MadeNow);
 
   // The engine's default when the run registered no store: one in memory, kept for the run.
   static std::unique_ptr<PrefStore> make_fallback(Engine& engine);
@@ -58,6 +78,7 @@ class PrefStore {
   static std::string default_path();
 
   PrefStore(OpenToken, std::unique_ptr<Db> db);
+  PrefStore(OpenToken, std::unique_ptr<Making> making);
   ~PrefStore();
   PrefStore(const PrefStore&) = delete;
   PrefStore& operator=(const PrefStore&) = delete;
@@ -75,11 +96,25 @@ class PrefStore {
 
   const std::string& path() const;
 
+  // From now on a write made while a new file is still being made waits for the file. The game
+  // calls it once its first frame is done, before the player can have changed anything.
+  void settle();
+
  private:
+  // Opens (and makes, when new) the file for open() or the worker; null with the reason in `why`.
+  static std::unique_ptr<Db> make_db(const std::string& path, Log* log, int busy_ms, std::string& why);
+  // True once the store works on its file: adopts a new file once it is made (waiting for it
+  // when `wait`). False while the file is made, or when making it failed.
+  bool on_file(bool wait);
+  // A write while the file is made (or could not be): kept in memory; true when that is enough.
+  bool hold(const std::string& what, const std::function<void(std::map<std::string, PrefValue>&)>& change);
+
   // Set before main: SQLite's memory comes from the block pool (sqlite_memory.hpp).
   static const bool sqlite_memory_;
 
   std::unique_ptr<Db> db_;
+  std::unique_ptr<Making> making_;  // while a new file is made beside the store, or failed to be
+  bool settled_ = false;
 };
 
 }  // namespace rc

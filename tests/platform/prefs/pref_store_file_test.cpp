@@ -141,11 +141,14 @@ TEST(PrefStoreFile, PathsThatCannotBeOpenedGiveAnError) {
   std::filesystem::create_directory(dir.file("folder"));
   // A FIFO would block the open until someone wrote to it.
   ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
-  for (const std::string& path :
-       {dir.file("folder"), dir.file("plain/prefs.sqlite"), dir.file("fifo"), std::string("/dev/zero")}) {
-    PrefStoreOpen opened = PrefStore::open(path);
-    EXPECT_FALSE(opened.store) << path;
-    EXPECT_NE(opened.error.find(path), std::string::npos) << opened.error;
+  // Made beside the game or not, a file that cannot be made is refused at once.
+  for (const NewFile new_file : {NewFile::MadeNow, NewFile::MadeBeside}) {
+    for (const std::string& path : {dir.file("folder"), dir.file("plain/prefs.sqlite"), dir.file("fifo"),
+                                    std::string("/dev/zero"), std::string("/proc/prefs.sqlite")}) {
+      PrefStoreOpen opened = PrefStore::open(path, nullptr, new_file);
+      EXPECT_FALSE(opened.store) << path;
+      EXPECT_NE(opened.error.find(path), std::string::npos) << opened.error;
+    }
   }
   EXPECT_EQ(test::read_bytes(dir.file("plain")), "x");
 }
