@@ -5,9 +5,11 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <set>
 #include <sstream>
 
 #include "platform/content/content_json.hpp"
+#include "platform/content/json_path.hpp"
 #include "platform/content/template_expander.hpp"
 
 namespace rc {
@@ -32,8 +34,18 @@ struct Checker {
   };
   std::vector<PendingRef> refs;
   std::vector<PendingCall> calls;
+  // Where the check is; a message names it.
+  JsonPath at;
 
-  void fail(const std::string& at, const std::string& what) { errors.push_back(source + ": " + at + ": " + what); }
+  void fail(const std::string& where, const std::string& what) {
+    errors.push_back(source + ": " + where + ": " + what);
+  }
+  void fail(const std::string& what) { fail(at.str(), what); }
+  // At the member `key` of where the check is.
+  void fail_at(std::string_view key, const std::string& what) {
+    JsonPath::Step step(at, key);
+    fail(what);
+  }
 
   static bool numbers(const json& v, std::size_t n) {
     if (!v.is_array() || v.size() != n) return false;
@@ -52,33 +64,36 @@ struct Checker {
   }
 
   // The numbers of a field's value that its type or its declared range cannot take.
-  void check_numbers(const FieldInfo& f, const json& v, const std::string& at, const std::string& type) {
-    const auto check = [&](const json& n, const std::string& here) {
+  void check_numbers(const FieldInfo& f, const json& v, const std::string& type) {
+    const auto check = [&](const json& n) {
       if (f.kind == FieldKind::Int && !fits_int(n))
-        return fail(here, "field \"" + f.name + "\" of " + type + " must be a whole number from " +
-                              std::to_string(std::numeric_limits<int>::min()) + " to " +
-                              std::to_string(std::numeric_limits<int>::max()));
+        return fail("field \"" + f.name + "\" of " + type + " must be a whole number from " +
+                    std::to_string(std::numeric_limits<int>::min()) + " to " +
+                    std::to_string(std::numeric_limits<int>::max()));
       if (f.kind != FieldKind::Int && !fits_float(n))
-        return fail(here, "field \"" + f.name + "\" of " + type + " is too large a number");
+        return fail("field \"" + f.name + "\" of " + type + " is too large a number");
       if (!f.range.contains(n.get<double>()))
-        fail(here, "field \"" + f.name + "\" of " + type + " must be " + f.range.describe());
+        fail("field \"" + f.name + "\" of " + type + " must be " + f.range.describe());
     };
     switch (f.kind) {
       case FieldKind::Int:
       case FieldKind::Float:
-        return check(v, at);
+        return check(v);
       case FieldKind::Vec2:
       case FieldKind::Vec3:
       case FieldKind::Vec4:
       case FieldKind::FloatList:
-        for (std::size_t i = 0; i < v.size(); ++i) check(v[i], at + "/" + std::to_string(i));
+        for (std::size_t i = 0; i < v.size(); ++i) {
+          JsonPath::Step step(at, i);
+          check(v[i]);
+        }
         return;
       default:
         return;
     }
   }
 
-  bool check_kind(FieldKind k, const json& v, const std::string& at) {
+  bool check_kind(FieldKind k, const json& v) {
     switch (k) {
       case FieldKind::Bool:
         return v.is_boolean();
@@ -101,7 +116,7 @@ struct Checker {
       case FieldKind::Object:
         if (v.is_null()) return true;
         if (!v.is_object() || v.size() != 1 || !v.contains("ref") || !v["ref"].is_string()) return false;
-        refs.push_back({at, v["ref"].get<std::string>()});
+        refs.push_back({at.str(), v["ref"].get<std::string>()});
         return true;
       case FieldKind::Template:
         if (!v.is_object() || v.size() != 1 || !v.contains("template") || !v["template"].is_string()) return false;
@@ -110,7 +125,7 @@ struct Checker {
         if (!v.is_object()) return false;
         for (const auto& [key, val] : v.items()) {
           if (key != "target" && key != "component" && key != "operation" && key != "argument") {
-            fail(at + "/" + key, "unknown member of a call");
+            fail_at(key, "unknown member of a call");
             return true;
           }
         }
@@ -119,12 +134,12 @@ struct Checker {
           return false;
         const TypeInfo* t = registry.find(v["component"].get<std::string>());
         if (!t) {
-          fail(at + "/component", "unknown component \"" + v["component"].get<std::string>() + "\"");
+          fail_at("component", "unknown component \"" + v["component"].get<std::string>() + "\"");
           return true;
         }
         const OperationInfo* op = t->operation(v["operation"].get<std::string>());
         if (!op) {
-          fail(at + "/operation", t->name + " has no operation \"" + v["operation"].get<std::string>() + "\"");
+          fail_at("operation", t->name + " has no operation \"" + v["operation"].get<std::string>() + "\"");
           return true;
         }
         const json arg = v.contains("argument") ? v["argument"] : json();
@@ -132,80 +147,81 @@ struct Checker {
                             (op->arg == ArgKind::String && arg.is_string()) ||
                             (op->arg == ArgKind::Int && arg.is_number_integer() && fits_int(arg)) ||
                             (op->arg == ArgKind::Float && arg.is_number() && fits_float(arg));
-        if (!arg_ok) fail(at + "/argument", "wrong argument for " + t->name + "." + op->name);
-        calls.push_back({at, v["target"].get<std::string>(), t->name});
+        if (!arg_ok) fail_at("argument", "wrong argument for " + t->name + "." + op->name);
+        calls.push_back({at.str(), v["target"].get<std::string>(), t->name});
         return true;
       }
     }
     return false;
   }
 
-  void parse_component(json& j, const std::string& at, ComponentSpec& out) {
-    if (!j.is_object()) return fail(at, "a component must be a JSON object");
-    if (!j.contains("type") || !j["type"].is_string()) return fail(at + "/type", "missing component type");
+  void parse_component(json& j, ComponentSpec& out) {
+    if (!j.is_object()) return fail("a component must be a JSON object");
+    if (!j.contains("type") || !j["type"].is_string()) return fail_at("type", "missing component type");
     const std::string type = j["type"].get<std::string>();
     const TypeInfo* info = registry.find(type);
-    if (!info) return fail(at + "/type", "unknown component \"" + type + "\"");
+    if (!info) return fail_at("type", "unknown component \"" + type + "\"");
     out.type = info;
     for (const auto& [key, val] : j.items()) {
       if (key == "type") continue;
+      JsonPath::Step step(at, key);
       const FieldInfo* f = info->field(key);
       if (!f) {
-        fail(at + "/" + key, "unknown field \"" + key + "\" of " + type);
+        fail("unknown field \"" + key + "\" of " + type);
         continue;
       }
-      if (!check_kind(f->kind, val, at + "/" + key)) {
-        fail(at + "/" + key, "field \"" + key + "\" of " + type + " must be " + field_kind_name(f->kind));
+      if (!check_kind(f->kind, val)) {
+        fail("field \"" + key + "\" of " + type + " must be " + field_kind_name(f->kind));
         continue;
       }
-      check_numbers(*f, val, at + "/" + key, type);
+      check_numbers(*f, val, type);
       out.fields[key] = std::move(val);
     }
   }
 
   // `depth` is the object's level, 1 for a root.
-  void parse_object(json& j, const std::string& at, ObjectSpec& out, int depth) {
-    if (!j.is_object()) return fail(at, "an object must be a JSON object");
+  void parse_object(json& j, ObjectSpec& out, int depth) {
+    if (!j.is_object()) return fail("an object must be a JSON object");
     if (depth > kMaxObjectDepth)
-      return fail(at, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+      return fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     for (const auto& [key, val] : j.items()) {
-      const std::string here = at + "/" + key;
+      JsonPath::Step step(at, key);
       if (key == "name") {
         if (!val.is_string())
-          fail(here, "name must be a string");
+          fail("name must be a string");
         else
           out.name = val.get<std::string>();
         out.given |= ObjectSpec::GivenName;
       } else if (key == "template") {
         if (!val.is_string())
-          fail(here, "template must be a resource path");
+          fail("template must be a resource path");
         else
           out.template_path = val.get<std::string>();
       } else if (key == "tag") {
         if (!val.is_string())
-          fail(here, "tag must be a string");
+          fail("tag must be a string");
         else
           out.tag = val.get<std::string>();
         out.given |= ObjectSpec::GivenTag;
       } else if (key == "active") {
         if (!val.is_boolean())
-          fail(here, "active must be a boolean");
+          fail("active must be a boolean");
         else
           out.active = val.get<bool>();
         out.given |= ObjectSpec::GivenActive;
       } else if (key == "static") {
         if (!val.is_boolean())
-          fail(here, "static must be a boolean");
+          fail("static must be a boolean");
         else
           out.is_static = val.get<bool>();
         out.given |= ObjectSpec::GivenStatic;
       } else if (key == "position" || key == "rotation" || key == "scale") {
         if (!numbers(val, 3)) {
-          fail(here, key + " must be an array of 3 numbers");
+          fail(key + " must be an array of 3 numbers");
           continue;
         }
         if (!std::all_of(val.begin(), val.end(), fits_float)) {
-          fail(here, key + " holds too large a number");
+          fail(key + " holds too large a number");
           continue;
         }
         const vec3 v(val[0].get<float>(), val[1].get<float>(), val[2].get<float>());
@@ -215,26 +231,30 @@ struct Checker {
                                          : ObjectSpec::GivenScale;
       } else if (key == "components") {
         if (!val.is_array()) {
-          fail(here, "components must be an array");
+          fail("components must be an array");
           continue;
         }
         out.components.resize(val.size());
-        for (std::size_t i = 0; i < val.size(); ++i)
-          parse_component(val[i], here + "/" + std::to_string(i), out.components[i]);
+        for (std::size_t i = 0; i < val.size(); ++i) {
+          JsonPath::Step item(at, i);
+          parse_component(val[i], out.components[i]);
+        }
         std::erase_if(out.components, [](const ComponentSpec& c) { return c.type == nullptr; });
       } else if (key == "children") {
         if (!val.is_array()) {
-          fail(here, "children must be an array");
+          fail("children must be an array");
           continue;
         }
         out.children.resize(val.size());
-        for (std::size_t i = 0; i < val.size(); ++i)
-          parse_object(val[i], here + "/" + std::to_string(i), out.children[i], depth + 1);
+        for (std::size_t i = 0; i < val.size(); ++i) {
+          JsonPath::Step item(at, i);
+          parse_object(val[i], out.children[i], depth + 1);
+        }
       } else {
-        fail(here, "unknown member \"" + key + "\" of an object");
+        fail("unknown member \"" + key + "\" of an object");
       }
     }
-    if (!j.contains("name") && !j.contains("template")) fail(at, "an object needs a name");
+    if (!j.contains("name") && !j.contains("template")) fail("an object needs a name");
   }
 };
 
@@ -290,7 +310,7 @@ ParsedFile parse_file(const std::string& text, const std::string& source, const 
     return out;
   }
   json& j = *read;
-  Checker ck{registry, source, errors, {}, {}};
+  Checker ck{registry, source, errors, {}, {}, {}};
   auto p = std::make_unique<Prototype>();
   p->source = source;
   p->path = path;
@@ -305,18 +325,21 @@ ParsedFile parse_file(const std::string& text, const std::string& source, const 
     ck.fail("", std::string("missing \"") + root_key + "\"");
     return out;
   }
+  JsonPath::Step root(ck.at, root_key);
+  json& roots = j[root_key];
   if (is_scene) {
-    json& objs = j["objects"];
-    if (!objs.is_array()) {
-      ck.fail("/objects", "must be an array");
+    if (!roots.is_array()) {
+      ck.fail("must be an array");
       return out;
     }
-    p->roots.resize(objs.size());
-    for (std::size_t i = 0; i < objs.size(); ++i)
-      ck.parse_object(objs[i], "/objects/" + std::to_string(i), p->roots[i], 1);
+    p->roots.resize(roots.size());
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+      JsonPath::Step item(ck.at, i);
+      ck.parse_object(roots[i], p->roots[i], 1);
+    }
   } else {
     p->roots.resize(1);
-    ck.parse_object(j["object"], "/object", p->roots[0], 1);
+    ck.parse_object(roots, p->roots[0], 1);
   }
   if (errors.size() != before) return out;
   out.proto = std::move(p);
@@ -370,19 +393,24 @@ void check_template_refs(const Prototype& p, bool is_scene, const std::function<
 // Content files are small; anything this large is a mistake, and reading it whole would not be.
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 
+// Read in one piece into a string of the file's size (a stream copy through a string stream
+// cost a tenth of the whole load).
 bool read_file(const std::filesystem::path& p, std::string& out, std::string& why) {
   std::ifstream in(p, std::ios::binary);
-  if (!in) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(p, ec);
+  if (!in || ec) {
     why = "cannot be read";
     return false;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
+  out.resize(std::size_t(size));
+  in.read(out.data(), std::streamsize(size));
+  // A file that shrank meanwhile is read as far as it goes.
+  out.resize(std::size_t(in.gcount()));
   if (in.bad()) {
     why = "cannot be read";
     return false;
   }
-  out = ss.str();
   return true;
 }
 
@@ -476,47 +504,35 @@ std::vector<std::string> load_content(const std::filesystem::path& dir, const Co
   parse_all(scene_files, scenes, true);
   parse_all(template_files, resources, false);
 
-  std::map<std::string, const ParsedFile*> templates;
-  for (const auto& pf : parsed)
-    if (!pf.is_scene) templates[pf.proto->path] = &pf;
-
   // Templates are expanded from their unexpanded sources, so the order of files does not matter.
-  TemplateExpander ex(
-      [&](const std::string& t) -> const Prototype* {
-        auto it = templates.find(t);
-        return it == templates.end() ? nullptr : it->second->proto.get();
-      },
-      errors);
-  // No file names a scene as its template: a scene expands in place. A template's file gets a
-  // copy of its one expansion, which the files using it copy too.
-  std::vector<std::unique_ptr<Prototype>> expanded;
+  // The expander takes each template's parsed root and expands it once; the files using it copy
+  // that expansion, and the template's own file gets it back at the end. No file names a scene
+  // as its template: a scene expands in place.
+  TemplateExpander ex([](const std::string&) -> const Prototype* { return nullptr; }, errors);
+  std::set<std::string, std::less<>> templates;
   for (auto& pf : parsed) {
-    if (pf.is_scene) {
-      ex.expand_file(*pf.proto, true);
-      expanded.push_back(std::move(pf.proto));
-      continue;
-    }
-    auto copy = std::make_unique<Prototype>();
-    copy->source = pf.proto->source;
-    copy->path = pf.proto->path;
-    copy->roots.resize(1);
-    ex.expand_template_file(*copy);
-    expanded.push_back(std::move(copy));
+    if (pf.is_scene) continue;
+    templates.insert(pf.proto->path);
+    ex.give(pf.proto->path, pf.proto->source, std::move(pf.proto->roots.at(0)));
   }
+  for (auto& pf : parsed) {
+    if (pf.is_scene)
+      ex.expand_file(*pf.proto, true);
+    else
+      ex.expand_template_file(pf.proto->path);
+  }
+  for (auto& pf : parsed)
+    if (!pf.is_scene) pf.proto->roots.at(0) = ex.take_expansion(pf.proto->path);
   // Reference checks walk the expanded trees, which are only bounded when every expansion held.
   if (!errors.empty()) return errors;
-  const auto exists = [&](const std::string& t) { return templates.count(t) != 0; };
-  for (std::size_t i = 0; i < parsed.size(); ++i) {
-    ParsedFile view;
-    view.proto = std::move(expanded[i]);
-    view.refs = std::move(parsed[i].refs);
-    view.calls = std::move(parsed[i].calls);
-    check_refs(view, errors);
-    check_template_refs(*view.proto, parsed[i].is_scene, exists, errors);
-    if (parsed[i].is_scene)
-      out.add_scene(std::move(view.proto));
+  const auto exists = [&](const std::string& t) { return templates.contains(t); };
+  for (ParsedFile& pf : parsed) {
+    check_refs(pf, errors);
+    check_template_refs(*pf.proto, pf.is_scene, exists, errors);
+    if (pf.is_scene)
+      out.add_scene(std::move(pf.proto));
     else
-      out.add_template(std::move(view.proto));
+      out.add_template(std::move(pf.proto));
   }
   return errors;
 }

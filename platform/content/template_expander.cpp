@@ -29,18 +29,33 @@ void TemplateExpander::expand_file(Prototype& p, bool is_scene) {
   }
 }
 
-void TemplateExpander::expand_template_file(Prototype& p) {
-  const Done* d = expand_template(p.path);
-  if (d && d->state == Done::State::Ok) p.roots.at(0) = d->expanded;
+void TemplateExpander::give(const std::string& path, const std::string& source, ObjectSpec root) {
+  given_.insert_or_assign(path, Given{source, std::move(root)});
+}
+
+void TemplateExpander::expand_template_file(const std::string& path) { expand_template(path); }
+
+ObjectSpec TemplateExpander::take_expansion(const std::string& path) {
+  const auto it = done_.find(path);
+  if (it == done_.end() || it->second.state != Done::State::Ok) return {};
+  return std::move(it->second.expanded);
 }
 
 const TemplateExpander::Done* TemplateExpander::expand_template(const std::string& path) {
   if (auto it = done_.find(path); it != done_.end()) return &it->second;
-  const Prototype* src = lookup_(path);
-  if (!src || src->roots.empty()) return nullptr;
+  ObjectSpec root;
+  const std::string* source = nullptr;
+  if (auto given = given_.find(path); given != given_.end()) {
+    root = std::move(given->second.root);
+    source = &given->second.source;
+  } else {
+    const Prototype* src = lookup_(path);
+    if (!src || src->roots.empty()) return nullptr;
+    root = src->roots[0];
+    source = &src->source;
+  }
   Done& d = done_[path];
-  ObjectSpec root = src->roots[0];
-  Walk w{src->source, {"/object"}, 0, false};
+  Walk w{*source, {"/object"}, 0, false};
   const int height = expand(root, 1, w);
   d.state = height < 0 ? Done::State::Failed : Done::State::Ok;
   d.expanded = std::move(root);

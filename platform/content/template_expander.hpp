@@ -27,8 +27,14 @@ class TemplateExpander {
   // Expands the roots of `p` in place; problems are appended to the errors as
   // "file: /json/path: text". A template's own problems are reported once, under its own file.
   void expand_file(Prototype& p, bool is_scene);
-  // Expands a template file through the same once-per-template expansion its users get.
-  void expand_template_file(Prototype& p);
+
+  // A template file whose root the expander may take: its expansion is made from the root itself,
+  // not from a copy, and it is looked up before `lookup`.
+  void give(const std::string& path, const std::string& source, ObjectSpec root);
+  // Expands a given template file through the same once-per-template expansion its users get.
+  void expand_template_file(const std::string& path);
+  // Hands over a template's expansion once nothing more is expanded (empty when it failed).
+  ObjectSpec take_expansion(const std::string& path);
 
  private:
   struct Walk;
@@ -45,8 +51,14 @@ class TemplateExpander {
   int expand(ObjectSpec& o, int depth, Walk& w);
   int merge_template(ObjectSpec& o, int depth, Walk& w);
 
+  struct Given {
+    std::string source;
+    ObjectSpec root;
+  };
+
   Lookup lookup_;
   std::vector<std::string>& errors_;
+  std::map<std::string, Given> given_;
   std::map<std::string, Done> done_;
 };
 
