@@ -123,8 +123,6 @@ void main() {
 // the camera is.
 constexpr int kTerrainPartsPerSide = 8;
 constexpr int kTerrainMinBlock = 16;
-// A terrain part is drawn in its coarsest form whose surface stays this close to the full one.
-constexpr float kTerrainTolerance = 1.0f;  // pixels
 
 constexpr int kMaxSegments = 128;
 constexpr int kFirstRoundShape = 2;  // shapes from here on have segments
@@ -271,9 +269,14 @@ void SceneRenderer::collect(const GameObject& obj, const Pose* parent, Frame& f)
       f.cameras.push_back(cam);
     } else if (const auto* terrain = dynamic_cast<const Terrain*>(c.get())) {
       const GlMesh& mesh = terrain_mesh(*terrain);
-      if (!mesh.empty())
-        f.items.push_back(
-            {&mesh, -1, -1, 0, 0.0f, {model_matrix(pose.position, pose.rotation, pose.scale), vec4(1.0f)}, vec4(0.0f)});
+      if (!mesh.empty()) {
+        const mat4 model = model_matrix(pose.position, pose.rotation, pose.scale);
+        f.items.push_back({&mesh, -1, -1, 0, 0.0f, {model, vec4(1.0f)}, vec4(0.0f)});
+        if (!f.ground) {
+          f.ground = terrain;
+          f.ground_model = model;
+        }
+      }
     } else if (const auto* light = dynamic_cast<const Light*>(c.get())) {
       if (!f.light) f.light = light;
     }
@@ -313,9 +316,11 @@ int SceneRenderer::draw(const Engine& engine, const Viewport& vp) {
   f.cameras.clear();
   f.items.clear();
   f.light = nullptr;
+  f.ground = nullptr;
   for (auto& [t, m] : terrains_) m.seen = false;
   statics_.update(engine);
   engine.for_each_root([&](const GameObject& root) { collect(root, nullptr, f); });
+  statics_.set_ground(f.ground, f.ground_model);
   std::erase_if(terrains_, [](const auto& e) { return !e.second.seen; });
   // Cameras by depth, equal depths in scene order: an insertion sort over the few cameras, because
   // std::stable_sort asks the heap for a buffer every frame.

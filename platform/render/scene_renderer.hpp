@@ -69,6 +69,8 @@ class SceneRenderer {
     std::vector<const Camera*> cameras;
     std::vector<Item> items;
     const Light* light = nullptr;
+    const Terrain* ground = nullptr;  // the first terrain drawn
+    mat4 ground_model{1.0f};
   };
   // An object's world position, rotation and scale, found once on the way down the tree.
   struct Pose {

@@ -185,6 +185,11 @@ void StaticBatches::update(const Engine& engine) {
   rebuild(engine);
 }
 
+void StaticBatches::set_ground(const Terrain* terrain, const mat4& model) {
+  if (worker_) worker_->wait();
+  ground_.set_terrain(terrain, model);
+}
+
 bool StaticBatches::batched(const GameObject& o) const { return std::binary_search(roots_.begin(), roots_.end(), &o); }
 
 bool StaticBatches::unchanged() const {
@@ -388,6 +393,11 @@ void StaticBatches::rebuild(const Engine& engine) {
     }
     cells_.push_back(cell);
   }
+  std::vector<GroundOcclusion::Box> boxes;
+  boxes.reserve(members_.size());
+  for (const Member& m : members_)
+    boxes.push_back({m.centre, glm::abs(m.axis[0]) + glm::abs(m.axis[1]) + glm::abs(m.axis[2])});
+  ground_.set_boxes(std::move(boxes));
   mesh_ = GlMesh(out);
   indices_ = std::move(out.indices);
   staging_.reserve(indices_.size());
@@ -450,6 +460,7 @@ void StaticBatches::pick() {
     Planes planes{glm::row(view_proj, 3) + glm::row(view_proj, 2), glm::row(view_proj, 3) - glm::row(view_proj, 2)};
     planes.near /= glm::length(vec3(planes.near));
     planes.far /= glm::length(vec3(planes.far));
+    ground_seen_ = ground_.begin(eye, view_proj, view_.pixels_per_unit);
     for (const VisibleCell& v : visible_) gather_cell(v, eye, planes);
   }
   occlusion_us_ = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
@@ -513,7 +524,7 @@ void StaticBatches::gather_cell(const VisibleCell& v, vec3 eye, const Planes& pl
   shown_.clear();
   for (std::uint32_t k = 0; k < c.members; ++k) {
     const Member& m = members_[c.first_member + k];
-    if (hidden(m)) continue;
+    if ((ground_seen_ && ground_.under(c.first_member + k)) || hidden(m)) continue;
     add_occluder(m, s[k], clear, eye, planes);
     shown_.push_back(k);
   }

@@ -19,7 +19,8 @@
 //
 // Each frame the round shapes of the nearest cells in view are drawn into a small occlusion
 // buffer (a section through each, inside what GL draws), and a cell or a primitive in it that lies
-// wholly behind them is not drawn: the picture is the same, with much less for GL to throw away.
+// wholly behind them, or wholly under the terrain drawn in the frame, is not drawn: the picture is
+// the same, with much less for GL to throw away.
 // That pass needs no GL: it runs on a worker thread of its own, started with the camera's view and
 // waited for when the batches are drawn, while the frame's other GL calls are made meanwhile.
 //
@@ -35,6 +36,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/render/frame_worker.hpp"
 #include "platform/render/gl_mesh.hpp"
+#include "platform/render/ground_occlusion.hpp"
 #include "platform/render/index_stream.hpp"
 #include "platform/render/instance_buffer.hpp"
 #include "platform/render/occlusion_buffer.hpp"
@@ -58,6 +60,8 @@ class StaticBatches {
 
   // Brings the batches up to date with the engine's static subtrees.
   void update(const Engine& engine);
+  // The terrain drawn this frame, or none: what lies wholly under it is not drawn.
+  void set_ground(const Terrain* terrain, const mat4& model);
   // Whether this static object's subtree is drawn from the batches (and not walked).
   bool batched(const GameObject& o) const;
   // Starts picking what a camera sees of the batches, on the worker: the cells in view, nearest
@@ -176,6 +180,8 @@ class StaticBatches {
   std::vector<std::uint32_t> shown_;    // of the cell being picked, the members not hidden so far
   IndexStream stream_;
   OcclusionBuffer occlusion_;
+  GroundOcclusion ground_;
+  bool ground_seen_ = false;  // of this frame's pick: whether ground_ judges
   std::size_t in_view_ = 0, drawn_ = 0;
   double occlusion_us_ = 0.0, wait_us_ = 0.0;
   // Made with the first batches; last, so it stops before anything it reads goes.

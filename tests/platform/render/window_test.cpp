@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/physics/physics_components.hpp"
+#include "platform/physics/terrain.hpp"
 #include "platform/render/gl_renderer.hpp"
 #include "platform/render/primitive.hpp"
 #include "platform/render/render_components.hpp"
@@ -251,6 +252,41 @@ TEST_F(WindowTest, StaticSceneryBehindCoversIsLeftOutButWhatShowsThroughIsDrawn)
   const RenderStats& stats = window.renderer->stats();
   EXPECT_EQ(stats.static_in_view, 6u);
   EXPECT_EQ(stats.static_drawn, 4u) << "the boxes behind the left cover are left out, also the one listed before it";
+}
+
+// Static scenery wholly under the terrain is not drawn while the eye is above the ground; seen
+// from under the ground (whose underside GL does not draw) it is.
+TEST_F(WindowTest, StaticSceneryUnderTheTerrainIsLeftOutOnlyWhileTheEyeIsAboveIt) {
+  build(R"({"object": {"name": "World", "children": [
+    {"name": "Eye", "position": [0, 2, -150], "components": [{"type": "Camera", "fogEnd": 0, "farClip": 1000}]},
+    {"name": "Ground", "components": [{"type": "Terrain", "size": [400, 400], "resolution": 81, "hillHeight": 40,
+      "hillSize": 80, "seed": 3, "flatAreas": [-30, -200, 30, -120, 0], "flatMargin": 30}]}]}})");
+  const Terrain& ground = *engine().find("Ground")->get_component<Terrain>();
+  float hill = -60.0f, height = 0.0f;
+  for (float z = -60.0f; z < 150.0f; z += 1.0f)
+    if (const float h = ground.world_height({0.0f, 0.0f, z}); h > height) hill = z, height = h;
+  ASSERT_GT(height, 12.0f) << "a hill in front of the eye";
+  GameObject& scenery = engine().create_object("Scenery");
+  scenery.set_static(true);
+  for (const float y : {height - 5.0f, height + 1.0f}) {
+    GameObject& o = scenery.add_child("Box");
+    o.transform().local_position = vec3(0.0f, y, hill);
+    Primitive& p = o.add_component<Primitive>();
+    p.size = vec3(2.0f);
+    p.color = vec4(0.0f, 0.0f, 1.0f, 1.0f);
+  }
+  engine().run_safe_point();
+  shoot("rc_static_under_ground_0.png");
+  const RenderStats& stats = window.renderer->stats();
+  EXPECT_EQ(stats.static_in_view, 2u);
+  EXPECT_EQ(stats.static_drawn, 1u) << "the box under the hill is left out, the one on it drawn";
+
+  GameObject& eye = *engine().find("Eye");
+  eye.transform().local_position = vec3(0.0f, -30.0f, hill);
+  eye.transform().set_local_euler(vec3(-90, 0, 0));
+  shoot("rc_static_under_ground_1.png");
+  EXPECT_EQ(stats.static_in_view, 2u);
+  EXPECT_EQ(stats.static_drawn, 2u) << "from under the ground nothing is left out";
 }
 
 // Batched faces lying against another closed shape's are left out; one only partly covered, or
