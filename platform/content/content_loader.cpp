@@ -367,27 +367,43 @@ void check_refs(const ParsedFile& f, std::vector<std::string>& errors) {
   }
 }
 
-void collect_template_refs(const ObjectSpec& o, const std::string& at,
-                           std::vector<std::pair<std::string, std::string>>& out) {
-  for (std::size_t i = 0; i < o.components.size(); ++i) {
-    const ComponentSpec& c = o.components[i];
-    for (const auto& [key, val] : c.fields.items()) {
-      const FieldInfo* f = c.type->field(key);
-      if (f && f->kind == FieldKind::Template)
-        out.emplace_back(at + "/components/" + std::to_string(i) + "/" + key, val["template"].get<std::string>());
+// Template fields of `o` and its subtree that name no template, reported with where they are.
+void check_template_refs(const ObjectSpec& o, JsonPath& at, const std::string& source,
+                         const std::function<bool(const std::string&)>& exists, std::vector<std::string>& errors) {
+  {
+    JsonPath::Step components(at, "components");
+    for (std::size_t i = 0; i < o.components.size(); ++i) {
+      JsonPath::Step item(at, i);
+      const ComponentSpec& c = o.components[i];
+      for (const auto& [key, val] : c.fields.items()) {
+        const FieldInfo* f = c.type->field(key);
+        if (!f || f->kind != FieldKind::Template) continue;
+        const auto& tpath = val["template"].get_ref<const std::string&>();
+        if (exists(tpath)) continue;
+        JsonPath::Step field(at, key);
+        errors.push_back(source + ": " + at.str() + ": no template \"" + tpath + "\"");
+      }
     }
   }
-  for (std::size_t i = 0; i < o.children.size(); ++i)
-    collect_template_refs(o.children[i], at + "/children/" + std::to_string(i), out);
+  JsonPath::Step children(at, "children");
+  for (std::size_t i = 0; i < o.children.size(); ++i) {
+    JsonPath::Step item(at, i);
+    check_template_refs(o.children[i], at, source, exists, errors);
+  }
 }
 
 void check_template_refs(const Prototype& p, bool is_scene, const std::function<bool(const std::string&)>& exists,
                          std::vector<std::string>& errors) {
-  std::vector<std::pair<std::string, std::string>> refs;
-  for (std::size_t i = 0; i < p.roots.size(); ++i)
-    collect_template_refs(p.roots[i], is_scene ? "/objects/" + std::to_string(i) : std::string("/object"), refs);
-  for (const auto& [at, tpath] : refs)
-    if (!exists(tpath)) errors.push_back(p.source + ": " + at + ": no template \"" + tpath + "\"");
+  JsonPath at;
+  JsonPath::Step root(at, is_scene ? "objects" : "object");
+  for (std::size_t i = 0; i < p.roots.size(); ++i) {
+    if (!is_scene) {
+      check_template_refs(p.roots[i], at, p.source, exists, errors);
+      continue;
+    }
+    JsonPath::Step item(at, i);
+    check_template_refs(p.roots[i], at, p.source, exists, errors);
+  }
 }
 
 // Content files are small; anything this large is a mistake, and reading it whole would not be.

@@ -66,6 +66,8 @@ TEST_F(ContentTest, BrokenFilesAreRefusedWithFileAndPath) {
        "scenes/S.json: /objects/0/children/0/components/0/target: no object \"C\" in this file"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Plane", "spawn": {"template": "Airplanes/Jet"}}]}]})",
        "scenes/S.json: /objects/0/components/0/spawn: no template \"Airplanes/Jet\""},
+      {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Plane", "spawn": {"template": "Jet"}}]}]}]})",
+       "scenes/S.json: /objects/0/children/0/components/0/spawn: no template \"Jet\""},
       {R"({"objects": [{"name": "A", "components": [{"type": "Plane", "onClick": {"target": "A", "component": "Plane", "operation": "Land"}}]}]})",
        "scenes/S.json: /objects/0/components/0/onClick/operation: Plane has no operation \"Land\""},
       {R"({"objects": [{"name": "A", "components": [{"type": "Plane", "onClick": {"target": "A", "component": "Plane", "operation": "Choose", "argument": 3}}]}]})",
