@@ -92,6 +92,7 @@ void BM_FreeFlightFrame(benchmark::State& state) {
 BENCHMARK(BM_FreeFlightFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 void BM_ExtraDecorations(benchmark::State& state) {
+  constexpr int kLoadedFrames = 150;
   const char* prefix = std::getenv("RCFLIGHT_BENCH_SHOT");
   const std::string shot = prefix ? std::string(prefix) + "_static" + std::to_string(state.range(1)) + ".png" : "";
   FreeFlight f(shot);
@@ -128,12 +129,21 @@ void BM_ExtraDecorations(benchmark::State& state) {
     }
     e.run_safe_point();
     f.game().step_frames(5);
-    loaded = f.frame_ms(150);
-    calls_loaded = f.game().renderer().stats().draw_calls;
+    // Frame by frame, for the means of the occlusion pass (on its worker) and of the frame's wait
+    // for it.
     const RenderStats& s = f.game().renderer().stats();
+    double pass_us = 0.0, wait_us = 0.0;
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kLoadedFrames; ++i) {
+      f.game().step_frames(1);
+      pass_us += s.occlusion_us;
+      wait_us += s.occlusion_wait_us;
+    }
+    loaded = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / kLoadedFrames;
+    calls_loaded = s.draw_calls;
     state.counters["culled_share"] = s.static_in_view ? 1.0 - double(s.static_drawn) / double(s.static_in_view) : 0.0;
-    state.counters["occlusion_us"] = s.occlusion_us;
-    state.counters["occlusion_wait_us"] = s.occlusion_wait_us;
+    state.counters["occlusion_us"] = pass_us / kLoadedFrames;
+    state.counters["occlusion_wait_us"] = wait_us / kLoadedFrames;
     // RCFLIGHT_BENCH_SHOT=prefix saves the loaded frame, to compare pictures before and after a
     // change to how the decorations are drawn.
     if (!shot.empty()) f.game().save_screenshot();

@@ -11,7 +11,7 @@ struct RenderStats {
   int draw_calls = 0;
   double cpu_ms = 0.0;  // building and submitting the frame, up to the swap
   // Static primitives in cells in view, those drawn after occlusion, the occlusion pass's time (on
-  // its worker) and how long the frame waited for it.
+  // its worker) and how long the frame waited for it and the moved-object check.
   std::size_t static_in_view = 0, static_drawn = 0;
   double occlusion_us = 0.0, occlusion_wait_us = 0.0;
 };

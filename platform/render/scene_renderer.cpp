@@ -332,6 +332,14 @@ int SceneRenderer::draw(const Engine& engine, const Viewport& vp) {
   glEnable(GL_SCISSOR_TEST);
   glScissor(vp.x, vp.y, vp.width, vp.height);
   for (const Camera* cam : f.cameras) draw_camera(*cam, f, vp);
+  // A batched subtree that stopped being batchable (a primitive turned see-through) was left out
+  // of the walk as batched: the frame again, with the batches as they are now.
+  if (statics_.settle()) {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    return draw(engine, vp);
+  }
   glDisable(GL_SCISSOR_TEST);
   return int(f.cameras.size());
 }

@@ -174,15 +174,35 @@ bool face_hidden(const std::vector<LevelFace>& faces, const PlacedShape& p, floa
 }  // namespace
 
 void StaticBatches::update(const Engine& engine) {
+  settle();
   // The count first: after a change, the watched objects may be gone.
-  if (engine_ == &engine && changes_ == engine.static_changes()) {
-    if (unchanged()) return;
-    if (!warned_) {
-      engine.log().info("Static objects moved or changed after they were batched: their batch is rebuilt");
-      warned_ = true;
-    }
+  if (engine_ != &engine || changes_ != engine.static_changes()) {
+    rebuild(engine);
+    return;
   }
-  rebuild(engine);
+  if (objects_.empty()) return;
+  if (!checker_) checker_ = std::make_unique<FrameWorker>([this] { moved_ = !unchanged(); });
+  settled_ = false;
+  checker_->start();
+}
+
+bool StaticBatches::settle() {
+  check();
+  return std::exchange(regrouped_, false);
+}
+
+void StaticBatches::check() {
+  if (settled_) return;
+  settled_ = true;
+  checker_->wait();
+  if (!moved_) return;
+  if (!warned_) {
+    engine_->log().info("Static objects moved or changed after they were batched: their batch is rebuilt");
+    warned_ = true;
+  }
+  roots_before_ = roots_;
+  rebuild(*engine_);
+  regrouped_ = regrouped_ || roots_ != roots_before_;
 }
 
 void StaticBatches::set_ground(const Terrain* terrain, const mat4& model) {
@@ -214,8 +234,10 @@ bool StaticBatches::unchanged() const {
 }
 
 void StaticBatches::rebuild(const Engine& engine) {
-  // A pick in flight reads what is rebuilt here.
+  // A pick or a check in flight reads what is rebuilt here.
   if (worker_) worker_->wait();
+  if (checker_) checker_->wait();
+  settled_ = true;
   engine_ = &engine;
   changes_ = engine.static_changes();
   ++builds_;
@@ -410,17 +432,24 @@ void StaticBatches::start_draw(const mat4& view_proj, vec3 eye, float pixels_per
   in_view_ = drawn_ = 0;
   occlusion_us_ = wait_us_ = 0.0;
   staging_.clear();
-  if (mesh_.empty()) return;
   view_ = {view_proj, eye, pixels_per_unit, viewport};
+  picked_build_ = mesh_.empty() ? -1 : builds_;
+  if (mesh_.empty()) return;
   if (!worker_) worker_ = std::make_unique<FrameWorker>([this] { pick(); });
   worker_->start();
 }
 
 int StaticBatches::finish_draw(const InstanceBuffer& instances, std::size_t identity) {
-  if (!picking()) return 0;
   const auto t0 = std::chrono::steady_clock::now();
-  worker_->wait();
+  if (picking()) worker_->wait();
+  check();
   wait_us_ = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+  // The check found the batches picked from out of date: a pick of the new ones, here.
+  if (builds_ != picked_build_ && !mesh_.empty()) {
+    in_view_ = drawn_ = 0;
+    staging_.clear();
+    pick();
+  }
   if (staging_.empty()) return 0;
   mesh_.bind();
   stream_.upload(staging_);

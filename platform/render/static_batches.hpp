@@ -15,7 +15,9 @@
 // activated or enabled in static subtrees) and when a batched object was moved or a batched
 // primitive changed anyway, which is checked every frame against a copy of what was built
 // (position, rotation, scale, shape, size, colour, segments), so a static object that moves is
-// drawn where it is, not where it was.
+// drawn where it is, not where it was. That check reads the scene only, as the renderer's walk
+// does: it runs on a second worker from the frame's start and is settled before the batches are
+// drawn (a change found then rebuilds them and picks again at once).
 //
 // Each frame the round shapes of the nearest cells in view are drawn into a small occlusion
 // buffer (a section through each, inside what GL draws), and a cell or a primitive in it that lies
@@ -58,8 +60,14 @@ class StaticBatches {
   StaticBatches(const StaticBatches&) = delete;
   StaticBatches& operator=(const StaticBatches&) = delete;
 
-  // Brings the batches up to date with the engine's static subtrees.
+  // Brings the batches up to date with the engine's static subtrees: rebuilds them now when the
+  // count of static changes moved, or starts the check for moved objects on its worker. The
+  // scene is not changed until settle().
   void update(const Engine& engine);
+  // Waits for the check and rebuilds the batches if it found a change (finish_draw does it too).
+  // Answers whether the rebuild changed which subtrees are batched, so that what batched()
+  // answered this frame was wrong and the frame should be drawn again.
+  bool settle();
   // The terrain drawn this frame, or none: what lies wholly under it is not drawn.
   void set_ground(const Terrain* terrain, const mat4& model);
   // Whether this static object's subtree is drawn from the batches (and not walked).
@@ -68,8 +76,9 @@ class StaticBatches {
   // first, and their primitives not hidden behind nearer ones. Each start is followed by a
   // finish_draw before the next start or update.
   void start_draw(const mat4& view_proj, vec3 eye, float pixels_per_unit, glm::ivec2 viewport);
-  // Waits for the pick and draws it with the lit program in use; `identity` is an instance of
-  // identity matrix and white tint in `instances`. Answers the draw calls made.
+  // Waits for the pick (and the check: a change found rebuilds the batches and picks again here)
+  // and draws it with the lit program in use; `identity` is an instance of identity matrix and
+  // white tint in `instances`. Answers the draw calls made.
   int finish_draw(const InstanceBuffer& instances, std::size_t identity);
   // Whether a pick was started and not yet finished.
   bool picking() const { return worker_ && worker_->running(); }
@@ -81,7 +90,8 @@ class StaticBatches {
   std::size_t primitives_in_view() const { return in_view_; }
   std::size_t primitives_drawn() const { return drawn_; }
   double occlusion_us() const { return occlusion_us_; }
-  // How long the frame waited for the pass when it came to draw the batches, in microseconds.
+  // How long the frame waited for the pass and the moved-object check when it came to draw the
+  // batches, in microseconds.
   double wait_us() const { return wait_us_; }
 
   static constexpr float kCellSize = 48.0f;
@@ -142,9 +152,11 @@ class StaticBatches {
     bool down, up;  // whether its down- and up-facing runs are drawn
   };
   bool unchanged() const;
+  // Waits for the check and rebuilds the batches if it found a change.
+  void check();
   void rebuild(const Engine& engine);
   // A frame's pick, on the worker: it reads the batches and view_ and writes only visible_,
-  // staging_, occlusion_ and the frame's figures.
+  // shown_, staging_, occlusion_, the ground's frame state and the frame's figures.
   void pick();
   struct Planes {
     vec4 near, far;  // inside positive, in world units
@@ -173,6 +185,7 @@ class StaticBatches {
     glm::ivec2 viewport;
   };
   View view_{};
+  long long picked_build_ = 0;  // the build a pick was started for
   // Kept between frames, so a frame asks the heap for nothing.
   std::vector<VisibleCell> visible_;
   std::vector<std::uint32_t> indices_;  // the mesh's, to pick from
@@ -184,8 +197,11 @@ class StaticBatches {
   bool ground_seen_ = false;  // of this frame's pick: whether ground_ judges
   std::size_t in_view_ = 0, drawn_ = 0;
   double occlusion_us_ = 0.0, wait_us_ = 0.0;
-  // Made with the first batches; last, so it stops before anything it reads goes.
-  std::unique_ptr<FrameWorker> worker_;
+  // The check's finding, written by its worker, read after settling.
+  bool moved_ = false, settled_ = true, regrouped_ = false;
+  std::vector<const GameObject*> roots_before_;
+  // Made with the first batches; last, so they stop before anything they read goes.
+  std::unique_ptr<FrameWorker> checker_, worker_;
 };
 
 }  // namespace rc

@@ -225,6 +225,12 @@ TEST_F(WindowTest, StaticSceneryIsBatchedAndStillShowsEveryChange) {
   p = shoot("rc_static_3.png");
   EXPECT_TRUE(green(p.at(right, row))) << "the scenery follows the object it hangs from";
   EXPECT_TRUE(sky(p.at(middle, row)));
+
+  // Turned see-through, the scenery is no longer batched, and shows in that very frame.
+  engine().find("Added")->get_component<Primitive>()->color = vec4(0, 1, 0, 0.5f);
+  p = shoot("rc_static_4.png");
+  const vec3 seen = p.at(right, row);
+  EXPECT_TRUE(seen.g > 0.6f && seen.r < 0.5f && !sky(seen)) << "the see-through box over the sky";
 }
 
 // Static scenery wholly behind nearer round shapes is not drawn at all; what shows through a gap

@@ -1,6 +1,7 @@
-// The static batches' worker thread, run under ThreadSanitizer ("threads" label): what a job
-// writes is seen once it is waited for, and neither a rebuild of the batches nor their teardown
-// races a pick still in flight.
+// The static batches' worker threads, run under ThreadSanitizer ("threads" label): what a job
+// writes is seen once it is waited for; neither a rebuild of the batches nor their teardown races
+// a pick still in flight; a change the moved-object check finds on its worker rebuilds the
+// batches within the frame.
 #include "platform/render/frame_worker.hpp"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,11 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/render/camera.hpp"
 #include "platform/render/gl_surface.hpp"
 #include "platform/render/primitive.hpp"
 #include "platform/render/render_components.hpp"
+#include "platform/render/scene_renderer.hpp"
 #include "platform/render/static_batches.hpp"
 #include "tests/support/test_world.hpp"
 
@@ -90,6 +93,31 @@ TEST_F(StaticBatchesWorkerTest, ARebuildOrTheEndWhileAPickRunsWaitsForIt) {
   EXPECT_EQ(batches->builds(), 2);
   batches->start_draw(view_proj, vec3(0, 2, 0), 400.0f, {800, 480});
   batches.reset();  // with the pick in flight
+}
+
+TEST_F(StaticBatchesWorkerTest, AChangeTheCheckFindsRebuildsTheBatchesInThatFrame) {
+  GameObject& g = grove(300);
+  engine().create_object("Eye").add_component<Camera>();
+  engine().run_safe_point();
+  std::string error;
+  auto renderer = SceneRenderer::create(&error);
+  ASSERT_TRUE(renderer) << error;
+  const Viewport vp;
+  const auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) EXPECT_EQ(renderer->draw(engine(), vp), 1);
+  };
+  frames(3);
+  const StaticBatches& batches = renderer->statics();
+  EXPECT_EQ(batches.builds(), 1);
+  EXPECT_GT(batches.primitives_drawn(), 0u);
+  g.children()[7]->transform().local_position.y += 3.0f;
+  frames(1);
+  EXPECT_EQ(batches.builds(), 2) << "the moved tree";
+  EXPECT_EQ(batches.primitives(), 300u);
+  g.children()[7]->get_component<Primitive>()->color.a = 0.5f;
+  frames(3);
+  EXPECT_EQ(batches.builds(), 3) << "the tree turned see-through";
+  EXPECT_EQ(batches.primitives(), 0u) << "its grove is drawn object by object";
 }
 
 }  // namespace
