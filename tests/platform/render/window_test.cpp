@@ -4,14 +4,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "platform/physics/physics_components.hpp"
 #include "platform/physics/terrain.hpp"
 #include "platform/render/gl_renderer.hpp"
 #include "platform/render/primitive.hpp"
 #include "platform/render/render_components.hpp"
 #include "tests/platform/ui/ui_fixture.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace rc::test {
 namespace {
@@ -72,13 +71,15 @@ class WindowTest : public UiTest {
     if (!window.surface) GTEST_SKIP() << "no display: " << error;
   }
 
+  // Pictures go to a folder of this run's own: others may run the same test at the same time.
   Picture shoot(const std::string& name) {
-    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    const std::string path = shots.file(name);
     window.renderer->request_screenshot(path);
     frame();
     return read_png(path);
   }
 
+  TempDir shots{"rc_window"};
   GlWindow window;
 };
 
