@@ -27,6 +27,7 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/render/gl_renderer.hpp"
+#include "platform/render/program_cache.hpp"
 #include "platform/system/display.hpp"
 #include "platform/system/link_service.hpp"
 #include "platform/system/number_format.hpp"
@@ -54,6 +55,7 @@ WindowOptions Game::window_options() const {
   wo.fullscreen = options_.fullscreen;
   wo.vsync = options_.vsync;
   wo.content_dir = settings_.content_dir;
+  wo.program_cache_dir = ProgramCache::default_dir().string();
   return wo;
 }
 

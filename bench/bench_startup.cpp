@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -196,7 +197,7 @@ void BM_ColdStartWindowed(benchmark::State& state, const char* scene) {
   const std::string prefs =
       (fs::temp_directory_path() / ("rc_bench_cold_" + std::to_string(::getpid()) + ".sqlite")).string();
   constexpr int kReportFd = 100;  // clear of the descriptors the window system opens
-  double total = 0, worst = 0, in_main = 0;
+  double total = 0, worst = 0, in_main = 0, cpu = 0;
   long runs = 0;
   for (auto _ : state) {
     int pipe_fds[2];
@@ -243,7 +244,10 @@ void BM_ColdStartWindowed(benchmark::State& state, const char* scene) {
     }
     ::close(pipe_fds[0]);
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    cpu += (double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
     const auto j = nlohmann::json::parse(report, nullptr, false);
     if (first_ms < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || j.is_discarded()) {
       state.SkipWithError("the game's run failed");
@@ -259,6 +263,9 @@ void BM_ColdStartWindowed(benchmark::State& state, const char* scene) {
   state.counters["first_frame_ms"] = total / double(runs);
   state.counters["worst_ms"] = worst;
   state.counters["in_main_ms"] = in_main / double(runs);
+  // Processor time of all the game's threads over its whole run (start, one frame, exit): what a
+  // start costs, without the time spent waiting on a busy machine.
+  state.counters["cpu_ms"] = cpu / double(runs);
 }
 BENCHMARK_CAPTURE(BM_ColdStartWindowed, Menu, "Menu")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_ColdStartWindowed, Flight, "Flight")

@@ -24,8 +24,10 @@ GLuint compile(GLenum kind, const char* src, std::string* error) {
 
 }  // namespace
 
-GlProgram GlProgram::build(const char* vertex_src, const char* fragment_src, std::string* error) {
+GlProgram GlProgram::build(const char* vertex_src, const char* fragment_src, std::string* error,
+                           const ProgramCache* cache) {
   GlProgram p;
+  if (cache && (p.id_ = cache->load(vertex_src, fragment_src))) return p;
   const GLuint vs = compile(GL_VERTEX_SHADER, vertex_src, error);
   const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment_src, error) : 0;
   if (!vs || !fs) {
@@ -35,6 +37,8 @@ GlProgram GlProgram::build(const char* vertex_src, const char* fragment_src, std
   p.id_ = glCreateProgram();
   glAttachShader(p.id_, vs);
   glAttachShader(p.id_, fs);
+  // Some drivers hand out a binary only when told before the link.
+  if (cache) glProgramParameteri(p.id_, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
   glLinkProgram(p.id_);
   glDeleteShader(vs);
   glDeleteShader(fs);
@@ -46,6 +50,8 @@ GlProgram GlProgram::build(const char* vertex_src, const char* fragment_src, std
     if (error) *error = std::string("link: ") + log;
     glDeleteProgram(p.id_);
     p.id_ = 0;
+  } else if (cache) {
+    cache->store(p.id_, vertex_src, fragment_src);
   }
   return p;
 }

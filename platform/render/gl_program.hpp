@@ -4,13 +4,18 @@
 
 #include <string>
 
+#include "platform/render/program_cache.hpp"
+
 namespace rc {
 
 class GlProgram {
  public:
   GlProgram() = default;
   // Compiles and links; an empty program with the compiler's message in `error` on failure.
-  static GlProgram build(const char* vertex_src, const char* fragment_src, std::string* error);
+  // With a cache, a kept binary of the same sources is loaded instead, and a program compiled
+  // here is kept.
+  static GlProgram build(const char* vertex_src, const char* fragment_src, std::string* error,
+                         const ProgramCache* cache = nullptr);
   GlProgram(GlProgram&& o) noexcept : id_(o.id_) { o.id_ = 0; }
   GlProgram& operator=(GlProgram&& o) noexcept;
   GlProgram(const GlProgram&) = delete;

@@ -35,12 +35,13 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Engine& engine, GlSurface& surfac
                                                std::string* error) {
   auto r = std::make_unique<GlRenderer>(Key(), engine, surface);
   std::string why;
-  r->scene_ = SceneRenderer::create(&why);
+  const ProgramCache programs(options.program_cache_dir);
+  r->scene_ = SceneRenderer::create(&why, &programs);
   if (!r->scene_) {
     if (error) *error = "The scene shaders did not build: " + why;
     return nullptr;
   }
-  r->ui_ = UiRenderer::create(font_for(options), options.content_dir, engine.log(), &why);
+  r->ui_ = UiRenderer::create(font_for(options), options.content_dir, engine.log(), &why, &programs);
   if (!r->ui_) {
     if (error) *error = "The UI could not be set up: " + why;
     return nullptr;

@@ -20,8 +20,9 @@ struct WindowOptions {
   bool offscreen = false;
   bool vsync = true;
   std::string title = "rcflight";
-  std::string content_dir;  // pictures for UI images, and fonts/DejaVuSans.ttf if present
-  std::string font_path;    // overrides the font
+  std::string content_dir;        // pictures for UI images, and fonts/DejaVuSans.ttf if present
+  std::string font_path;          // overrides the font
+  std::string program_cache_dir;  // linked shader programs kept between runs; none when empty
 };
 
 class GlSurface {

@@ -155,13 +155,13 @@ bool sphere_in_view(const std::array<vec4, 6>& planes, vec4 sphere) {
 
 }  // namespace
 
-std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string* error) {
+std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string* error, const ProgramCache* programs) {
   auto r = std::make_unique<SceneRenderer>(Key());
-  r->lit_ = GlProgram::build(kLitVertex, kLitFragment, error);
+  r->lit_ = GlProgram::build(kLitVertex, kLitFragment, error, programs);
   if (!r->lit_) return nullptr;
-  r->static_lit_ = GlProgram::build(kStaticVertex, kLitFragment, error);
+  r->static_lit_ = GlProgram::build(kStaticVertex, kLitFragment, error, programs);
   if (!r->static_lit_) return nullptr;
-  r->sky_ = GlProgram::build(kSkyVertex, kSkyFragment, error);
+  r->sky_ = GlProgram::build(kSkyVertex, kSkyFragment, error, programs);
   if (!r->sky_) return nullptr;
   for (const GlProgram* p : {&r->lit_, &r->static_lit_}) {
     const GLuint block = glGetUniformBlockIndex(p->id(), "Frame");

@@ -44,7 +44,7 @@ class SceneRenderer {
   };
   explicit SceneRenderer(Key);
   // Null with the reason in `error` when the shaders do not build.
-  static std::unique_ptr<SceneRenderer> create(std::string* error);
+  static std::unique_ptr<SceneRenderer> create(std::string* error, const ProgramCache* programs = nullptr);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;

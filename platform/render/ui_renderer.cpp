@@ -72,9 +72,9 @@ std::optional<UiRect> clip_of(const GameObject& obj) {
 }  // namespace
 
 std::unique_ptr<UiRenderer> UiRenderer::create(const std::string& font_path, const std::string& content_dir, Log& log,
-                                               std::string* error) {
+                                               std::string* error, const ProgramCache* programs) {
   auto r = std::make_unique<UiRenderer>(Key(), log, content_dir);
-  r->program_ = GlProgram::build(kUiVertex, kUiFragment, error);
+  r->program_ = GlProgram::build(kUiVertex, kUiFragment, error, programs);
   if (!r->program_) return nullptr;
   r->font_ = FontAtlas::open(font_path, error);
   if (!r->font_) return nullptr;
