@@ -177,7 +177,7 @@ bool Game::install_services(std::string* error) {
   e.set_service<Input>(&input_);
   e.set_service<PrefStore>(prefs_.get());
   HttpClientOptions net_options{settings_.value("net.ca_file")};
-  net_options.wait_for_start = true;  // started after the first frame
+  net_options.wait_for_start = true;  // started in frame()
   net_ = std::make_unique<HttpClient>(std::move(net_options));
   e.set_service<HttpClient>(net_.get());
   e.add_listener(FramePhase::Replies, net_.get());
@@ -286,6 +286,8 @@ int Game::run() {
 void Game::frame(double dt) {
   const auto start = std::chrono::steady_clock::now();
   const double cpu_start = options_.fps ? FrameStats::process_cpu_ms() : 0.0;
+  // The web client starts with the second frame, once the first is on the screen.
+  if (first_frame_ms_ >= 0) net_->start();
   const bool waiting_for_net = options_.headless && net_->in_flight() > 0;
   engine_->frame(dt);
   // The first frame is ready when its work is done: the wait below paces simulated time to the
@@ -293,7 +295,6 @@ void Game::frame(double dt) {
   if (first_frame_ms_ < 0) {
     first_frame_ms_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options_.started).count();
-    net_->start();
     // A new save file made beside the start-up has the game's first entries; from here on the
     // player's changes have reached the disk when they are made.
     prefs_->settle();

@@ -295,7 +295,11 @@ WebRequest HttpClient::send(Kind kind, std::string url, bool post, std::string b
   return WebRequest(this, id, std::move(state));
 }
 
-void HttpClient::start() { worker_->start(); }
+void HttpClient::start() {
+  if (started_) return;
+  started_ = true;
+  worker_->start();
+}
 
 void HttpClient::cancel(std::uint64_t id) {
   if (pending_.erase(id)) worker_->cancel(id);

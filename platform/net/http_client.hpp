@@ -26,7 +26,7 @@ struct HttpClientOptions {
   std::string ca_file;
   long stall_seconds = 120;
   // The library (about 20 ms of dynamic loading on one core) loads only once start() is called:
-  // a game starts its client after its first frame, so the loading takes no processor time from
+  // a game starts its client with its second frame, so the loading takes no processor time from
   // the start-up. Requests sent before then wait in the queue.
   bool wait_for_start = false;
 };
@@ -54,7 +54,7 @@ class HttpClient : public FrameListener {
   WebRequest get_picture(std::string url);
 
   // Lets a client made with `wait_for_start` load the library and send its queued requests.
-  // Further calls do nothing.
+  // Further calls cost nothing.
   void start();
   // Main thread: marks the requests whose transfers have finished as done.
   void deliver();
@@ -73,6 +73,7 @@ class HttpClient : public FrameListener {
 
   std::unique_ptr<Worker> worker_;
   std::uint64_t next_id_ = 1;
+  bool started_ = false;
   std::unordered_map<std::uint64_t, WebRequestState*> pending_;
 };
 
