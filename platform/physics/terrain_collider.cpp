@@ -1,8 +1,7 @@
 #include "platform/physics/terrain_collider.hpp"
 
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
-
 #include "platform/engine/engine.hpp"
+#include "platform/physics/heightfield_shape.hpp"
 #include "platform/physics/terrain.hpp"
 
 namespace rc {
@@ -16,7 +15,7 @@ ColliderShape TerrainCollider::make_shape(vec3 scale) const {
   const int n = terrain->samples();
   const float lo = terrain->min_height(), hi = terrain->max_height();
   // The shape reads the terrain's heights in place; they never change after they are built.
-  auto shape = std::make_unique<btHeightfieldTerrainShape>(n, n, terrain->heights().data(), lo, hi, 1, false);
+  auto shape = std::make_unique<HeightfieldShape>(n, n, terrain->heights().data(), lo, hi);
   const vec2 cell = terrain->cell_size();
   shape->setLocalScaling(btVector3(cell.x * scale.x, scale.y, cell.y * scale.z));
   // Bullet centres the grid on the middle of its height range.
