@@ -21,6 +21,20 @@ bool is_passive(const Component& c) {
          dynamic_cast<const Canvas*>(&c);
 }
 
+// Whether the draw order rebuilt now would hold the object: it and every object above it active
+// and not being destroyed, up to a root of the engine that carries a canvas.
+bool in_draw_order(const Engine& engine, const GameObject& obj) {
+  const GameObject* top = &obj;
+  for (const GameObject* o = &obj; o; o = o->parent()) {
+    if (!o->active_self() || o->destroyed()) return false;
+    top = o;
+  }
+  if (!top->get_component<Canvas>()) return false;
+  bool listed = false;
+  engine.for_each_root([&](const GameObject& root) { listed = listed || &root == top; });
+  return listed;
+}
+
 GameObject* handler_of(GameObject* hit) {
   for (GameObject* o = hit; o; o = o->parent())
     for (const auto& c : o->components())
@@ -76,8 +90,20 @@ void UiEvents::before_frame() {
   Input& input = engine_.service<Input>();
   input.take_events(events_);
   if (!events_.empty()) {
-    const std::vector<GameObject*>& order = order_.rebuild(engine_);
-    drop_lost_presses(order);
+    // Only a new press looks for what lies under the pointer. A frame of drags and releases (a
+    // finger held on the stick) keeps last frame's list, which none of its events reads, and asks
+    // of each press alone whether the order would still hold it.
+    const bool presses_down = std::any_of(events_.begin(), events_.end(), [](const InputEvent& e) {
+      return e.kind == InputEvent::Kind::Pointer && e.phase == PointerPhase::Down;
+    });
+    const std::vector<GameObject*>& order = presses_down ? order_.rebuild(engine_) : order_.objects();
+    if (presses_down)
+      drop_lost_presses(order);
+    else
+      std::erase_if(presses_, [&](const auto& kv) {
+        const GameObject* o = kv.second.object.get();
+        return !o || !in_draw_order(engine_, *o);
+      });
     for (const InputEvent& ev : events_) {
       handle(ev, order);
       // A handler asked for a scene load: what follows belongs to the scene being left.

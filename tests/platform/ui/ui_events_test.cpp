@@ -2,6 +2,8 @@
 // release go to the object it pressed, for each pointer on its own; buttons click.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
@@ -141,6 +143,35 @@ TEST_F(UiEventsTest, APressedObjectThatIsDestroyedGetsNothingMore) {
   EXPECT_EQ(ui().holder(1), nullptr);
   EXPECT_TRUE(probe("Right").events.empty());
 }
+
+// A press whose object left the drawn UI is let go at the next frame's events, whether or not
+// another finger touches down in that frame.
+enum class Change { Kept, Hidden, CanvasHidden, BeingDestroyed };
+
+class UiEventsLostPressTest : public UiEventsTest, public ::testing::WithParamInterface<std::tuple<Change, bool>> {};
+
+TEST_P(UiEventsLostPressTest, APressIsLetGoOnceItsObjectIsNoLongerDrawn) {
+  const auto [change, other_finger] = GetParam();
+  input.pointer(1, PointerPhase::Down, {50, 50});
+  frame();
+  if (change == Change::Hidden) engine().find("Left")->set_active(false);
+  if (change == Change::CanvasHidden) engine().find("UI")->set_active(false);
+  if (change == Change::BeingDestroyed) engine().destroy(*engine().find("Left"));
+  input.pointer(1, PointerPhase::Move, {60, 60});
+  if (other_finger) input.pointer(2, PointerPhase::Down, {250, 50});
+  frame();
+  if (change == Change::Kept) {
+    ASSERT_NE(ui().holder(1), nullptr);
+    EXPECT_EQ(probe("Left").events, (Events{"down 1 (50,50)", "drag 1 (60,60)"}));
+  } else {
+    EXPECT_EQ(ui().holder(1), nullptr);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, UiEventsLostPressTest,
+                         ::testing::Combine(::testing::Values(Change::Kept, Change::Hidden, Change::CanvasHidden,
+                                                              Change::BeingDestroyed),
+                                            ::testing::Bool()));
 
 // A canvas drawn by a camera: the camera object can be destroyed while a finger is still down.
 class UiEventsCameraTest : public UiTest {};
