@@ -9,7 +9,7 @@
 
 namespace rc {
 
-class Primitive : public Component {
+class Primitive final : public Component {
  public:
   std::string shape = "box";
   vec3 size{1.0f, 1.0f, 1.0f};
