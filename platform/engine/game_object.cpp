@@ -37,7 +37,29 @@ void Transform::look_at(vec3 world_point, vec3 world_up) {
   set_rotation(look_rotation(world_point - position(), world_up));
 }
 
-vec3 Transform::point_to_world(vec3 local) const { return position() + rotation() * (lossy_scale() * local); }
+namespace {
+struct Placement {
+  vec3 position;
+  quat rotation;
+  vec3 scale;
+};
+}  // namespace
+
+vec3 Transform::point_to_world(vec3 local) const {
+  // The chain's placement composed from the root down in one pass, with the operations of
+  // position() + rotation() * (lossy_scale() * local) in the same order: asked one by one, each
+  // of the three walked the chain again at every level above, so a deep object cost the square
+  // of its depth.
+  const auto placed = [](const auto& self, const Transform& t) -> Placement {
+    const GameObject* p = t.owner_ ? t.owner_->parent() : nullptr;
+    if (!p) return {t.local_position, t.local_rotation, t.local_scale};
+    const Placement up = self(self, p->transform());
+    return {up.position + up.rotation * (up.scale * t.local_position), up.rotation * t.local_rotation,
+            up.scale * t.local_scale};
+  };
+  const Placement w = placed(placed, *this);
+  return w.position + w.rotation * (w.scale * local);
+}
 
 vec3 Transform::point_to_local(vec3 world) const {
   const vec3 s = lossy_scale();
