@@ -1,6 +1,7 @@
 #include "platform/net/http_client.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -97,6 +98,7 @@ struct HttpClient::Worker {
     std::string missing;
     const CurlApi* api = CurlApi::get(&missing);
     if (!api) {
+      loaded.store(true, std::memory_order_release);
       fail_all(missing);
       return;
     }
@@ -106,6 +108,7 @@ struct HttpClient::Worker {
       std::lock_guard lock(mutex);
       ready_multi = multi;
     }
+    loaded.store(true, std::memory_order_release);
     for (;;) {
       std::vector<Job> new_jobs;
       std::vector<std::uint64_t> new_cancels;
@@ -258,7 +261,8 @@ struct HttpClient::Worker {
 
   std::mutex mutex;
   std::condition_variable changed;
-  CURLM* ready_multi = nullptr;  // multi, once the worker thread made it
+  CURLM* ready_multi = nullptr;     // multi, once the worker thread made it
+  std::atomic<bool> loaded{false};  // the library's loading is over, found or not
   bool stopping = false;
   bool started;
   std::vector<Job> jobs;
@@ -300,6 +304,8 @@ void HttpClient::start() {
   started_ = true;
   worker_->start();
 }
+
+bool HttpClient::loaded() const { return worker_->loaded.load(std::memory_order_acquire); }
 
 void HttpClient::cancel(std::uint64_t id) {
   if (pending_.erase(id)) worker_->cancel(id);

@@ -56,6 +56,9 @@ class HttpClient : public FrameListener {
   // Lets a client made with `wait_for_start` load the library and send its queued requests.
   // Further calls cost nothing.
   void start();
+  // Whether the worker has loaded the library (or found it missing): the client's dynamic
+  // loading, with its heap use, is over.
+  bool loaded() const;
   // Main thread: marks the requests whose transfers have finished as done.
   void deliver();
   // In the frame's replies phase, before the routine pass.
