@@ -8,14 +8,13 @@
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
-#include <thread>
 
 #include "app/game.hpp"
 #include "localization/game_language.hpp"
-#include "platform/net/http_client.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/system/frame_stats.hpp"
 #include "platform/ui/button.hpp"
+#include "settle_menu.hpp"
 
 namespace {
 
@@ -37,14 +36,7 @@ class TempGame {
     game_->log().set_console(false);
     game_->start_scene("Menu");
     game_->engine().run_safe_point();
-    // A player looks at the menu a while before a mission: meanwhile the web client, started
-    // with the second frame, loads its library and settles the start-up's requests, which a
-    // headless game waits for in wall time.
-    const rc::HttpClient& net = game_->engine().service<rc::HttpClient>();
-    for (int i = 0; i < 10'000 && (i < 2 || !net.loaded() || net.in_flight() > 0); ++i) {
-      game_->step_frames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    if (!rc::bench::settle_menu(*game_)) throw std::runtime_error("the web client did not settle");
   }
   ~TempGame() {
     game_.reset();

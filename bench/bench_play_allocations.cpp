@@ -11,16 +11,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "alloc_counter.hpp"
 #include "app/game.hpp"
-#include "platform/net/http_client.hpp"
 #include "platform/ui/button.hpp"
+#include "settle_menu.hpp"
 
 namespace rc {
 namespace {
@@ -61,15 +59,8 @@ bool fly_mission(benchmark::State& state, bool headless, Before before, After af
   game->log().set_console(false);
   Engine& e = game->engine();
   game->start_scene("Menu");
-  // A player looks at the menu a while before a mission: meanwhile the web client, started with
-  // the second frame, loads its library on its own thread (its heap use is start-up, not play).
-  const HttpClient& net = e.service<HttpClient>();
-  for (int i = 0; i < 10'000 && (i < 2 || !net.loaded()); ++i) {
-    game->step_frames(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  if (!net.loaded()) {
-    state.SkipWithError("the web client did not start");
+  if (!bench::settle_menu(*game)) {
+    state.SkipWithError("the web client did not settle");
     return false;
   }
   click_button(e, "PlayMissionButton");
