@@ -15,6 +15,10 @@ class OcclusionBufferTest : public ::testing::Test {
     const vec3 corners[4] = {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
     return buffer.add(corners);
   }
+  // Two covers 4 m wide at 10 m with a 0.2 m gap (about 8 pixels) between them.
+  bool cover_both_sides_of_a_gap() {
+    return cover(-4.0f, -0.1f, -2.0f, 2.0f, 10.0f) && cover(0.1f, 4.0f, -2.0f, 2.0f, 10.0f);
+  }
   bool box_hidden(vec3 centre, vec3 half) const { return buffer.hidden(centre - half, centre + half); }
   // A cylinder (top 1) or a cone (top 0) about `centre` from its round end at centre - axis, with
   // the radius `radius` across both the axis and z.
@@ -30,9 +34,7 @@ class OcclusionBufferTest : public ::testing::Test {
 };
 
 TEST_F(OcclusionBufferTest, HidesOnlyWhatEveryCoveredSampleHidesNearer) {
-  // Two covers 4 m wide at 10 m with a 0.2 m gap (about 8 pixels) between them.
-  ASSERT_TRUE(cover(-4.0f, -0.1f, -2.0f, 2.0f, 10.0f));
-  ASSERT_TRUE(cover(0.1f, 4.0f, -2.0f, 2.0f, 10.0f));
+  ASSERT_TRUE(cover_both_sides_of_a_gap());
   struct Case {
     const char* what;
     vec3 centre, half;
@@ -55,8 +57,7 @@ TEST_F(OcclusionBufferTest, HidesOnlyWhatEveryCoveredSampleHidesNearer) {
 // At 30 m the gap's edges lie at x = -0.3 and 0.3, the covers' tops at y = 6; a sample there
 // spans about 0.07 m.
 TEST_F(OcclusionBufferTest, RoundShapesAreJudgedByTheirOwnOutline) {
-  ASSERT_TRUE(cover(-4.0f, -0.1f, -2.0f, 2.0f, 10.0f));
-  ASSERT_TRUE(cover(0.1f, 4.0f, -2.0f, 2.0f, 10.0f));
+  ASSERT_TRUE(cover_both_sides_of_a_gap());
   struct Case {
     const char* what;
     vec3 centre, axis;
