@@ -53,6 +53,8 @@ bool has_display() {
 WindowOptions Game::window_options() const {
   WindowOptions wo;
   wo.fullscreen = options_.fullscreen;
+  wo.width = options_.window_width;
+  wo.height = options_.window_height;
   wo.vsync = options_.vsync;
   wo.content_dir = settings_.content_dir;
   wo.program_cache_dir = ProgramCache::default_dir().string();

@@ -22,6 +22,8 @@ struct GameOptions {
   std::string screenshot_file;
   bool autopilot = false;
   bool fullscreen = false;
+  // The window's size in points at start (the game screen is laid out for 800 x 480).
+  int window_width = 800, window_height = 480;
   bool vsync = true;  // benchmarks draw as fast as they can
   bool fps = false;   // figures of the flight frames at exit, in the log and the report
   // Named settings such as server addresses and the maker's website domain ("maker.domain").

@@ -33,6 +33,15 @@ CLI::Validator finite_number(double lo, double hi = INFINITY) {
       "NUMBER " + range);
 }
 
+// "WIDTHxHEIGHT", each from 1 to 16384.
+bool parse_window_size(const std::string& s, int& w, int& h) {
+  const char* end = s.data() + s.size();
+  const auto a = std::from_chars(s.data(), end, w);
+  if (a.ec != std::errc() || a.ptr == end || *a.ptr != 'x') return false;
+  const auto b = std::from_chars(a.ptr + 1, end, h);
+  return b.ec == std::errc() && b.ptr == end && w >= 1 && h >= 1 && w <= 16384 && h <= 16384;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,6 +61,16 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", o.screenshot_file, "Write a PNG of the last frame here at exit");
   app.add_flag("--autopilot", o.autopilot, "A scripted pilot flies every airplane");
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
+  std::string window_size = "800x480";
+  app.add_option("--window-size", window_size, "The window's size at start, WIDTHxHEIGHT (for example 1920x1080)")
+      ->check(CLI::Validator(
+          [&o](std::string& s) {
+            return parse_window_size(s, o.window_width, o.window_height)
+                       ? std::string()
+                       : "must be WIDTHxHEIGHT with each from 1 to 16384, not " + s;
+          },
+          "WIDTHxHEIGHT"))
+      ->capture_default_str();
   app.add_flag("--fps", o.fps,
                "At exit, log the frame rate, frame-time percentiles, CPU time and draw calls of the flight frames "
                "(also in --report)");

@@ -38,7 +38,7 @@ run_config() {
   stage "$dir configure" quiet cmake -S . -B "$dir" "${common[@]}" "$@"
   stage "$dir build" cmake --build "$dir" -j "$jobs"
   # Windowed tests need a display: Xvfb with Mesa's software renderer.
-  stage "$dir tests" xvfb-run -a -s '-screen 0 1024x768x24' \
+  stage "$dir tests" xvfb-run -a -s '-screen 0 2560x1440x24' \
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
 }
 

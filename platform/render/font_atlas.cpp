@@ -30,22 +30,31 @@ std::unique_ptr<FontAtlas> FontAtlas::open(const std::string& path, std::string*
     if (error) *error = "Cannot open the font " + path;
     return nullptr;
   }
-  glGenTextures(1, &f->texture_);
-  glBindTexture(GL_TEXTURE_2D, f->texture_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  const std::vector<std::uint8_t> zeros(std::size_t(kAtlasSize) * kAtlasSize, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  f->open_page();
   return f;
 }
 
 FontAtlas::FontAtlas(Key) {}
 
 FontAtlas::~FontAtlas() {
-  if (texture_) glDeleteTextures(1, &texture_);
+  if (!pages_.empty()) glDeleteTextures(GLsizei(pages_.size()), pages_.data());
+}
+
+void FontAtlas::open_page() {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Cleared to zero so the one-pixel gutters between glyphs sample as empty.
+  const std::vector<std::uint8_t> zeros(std::size_t(kAtlasSize) * kAtlasSize, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  pages_.push_back(texture);
+  pen_x_ = pen_y_ = 1;
+  row_height_ = 0;
 }
 
 bool FontAtlas::set_size(int pixel_size) {
@@ -74,9 +83,14 @@ float FontAtlas::kerning(char32_t left, char32_t right, int pixel_size) {
 void FontAtlas::clear() {
   glyphs_.clear();
   warmed_.fill(false);
-  pen_x_ = pen_y_ = 1;
-  row_height_ = 0;
+  glDeleteTextures(GLsizei(pages_.size()), pages_.data());
+  pages_.clear();
+  open_page();
   ++generation_;
+}
+
+void FontAtlas::end_frame() {
+  if (pages_.size() > kMaxPages) clear();
 }
 
 namespace {
@@ -90,7 +104,7 @@ const Glyph& FontAtlas::glyph(char32_t cp, int pixel_size) {
     warm(pixel_size);
     if (auto it = glyphs_.find(glyph_key(cp, pixel_size)); it != glyphs_.end()) return it->second;
   }
-  return *add(cp, pixel_size, true);
+  return add(cp, pixel_size);
 }
 
 void FontAtlas::warm(int pixel_size) {
@@ -98,26 +112,25 @@ void FontAtlas::warm(int pixel_size) {
   // Printable ASCII, then the arrows (U+2190..U+2199) pointers and hints are drawn with.
   for (const auto& [first, last] : {std::pair{U' ', U'~'}, std::pair{U'\u2190', U'\u2199'}})
     for (char32_t cp = first; cp <= last; ++cp)
-      if (!glyphs_.contains(glyph_key(cp, pixel_size)) && !add(cp, pixel_size, false)) return;
+      if (!glyphs_.contains(glyph_key(cp, pixel_size))) add(cp, pixel_size);
 }
 
-const Glyph* FontAtlas::add(char32_t cp, int pixel_size, bool may_clear) {
+const Glyph& FontAtlas::add(char32_t cp, int pixel_size) {
   Glyph g;
   if (set_size(pixel_size) && FT_Load_Char(impl_->face, FT_ULong(cp), FT_LOAD_RENDER) == 0) {
     const FT_GlyphSlot slot = impl_->face->glyph;
     const FT_Bitmap& bm = slot->bitmap;
     const int w = int(bm.width), h = int(bm.rows);
-    const bool wraps = pen_x_ + w + 1 > kAtlasSize;
-    const int row_y = wraps ? pen_y_ + row_height_ + 1 : pen_y_;
-    if (row_y + h + 1 > kAtlasSize && !may_clear) return nullptr;
-    if (wraps) {
+    if (pen_x_ + w + 1 > kAtlasSize) {
       pen_x_ = 1;
-      pen_y_ = row_y;
+      pen_y_ += row_height_ + 1;
       row_height_ = 0;
     }
-    if (pen_y_ + h + 1 > kAtlasSize) clear();
+    // A glyph at the largest size (256 px) is a quarter of a page: it always fits a new one.
+    if (pen_y_ + h + 1 > kAtlasSize) open_page();
     if (w > 0 && h > 0 && w < kAtlasSize && h < kAtlasSize) {
-      glBindTexture(GL_TEXTURE_2D, texture_);
+      g.texture = pages_.back();
+      glBindTexture(GL_TEXTURE_2D, g.texture);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       rows_.resize(std::size_t(w) * std::size_t(h));
       for (int y = 0; y < h; ++y)
@@ -132,7 +145,7 @@ const Glyph* FontAtlas::add(char32_t cp, int pixel_size, bool may_clear) {
     g.bearing = vec2(float(slot->bitmap_left), float(slot->bitmap_top));
     g.advance = float(slot->advance.x) / 64.0f;
   }
-  return &glyphs_.emplace(glyph_key(cp, pixel_size), g).first->second;
+  return glyphs_.emplace(glyph_key(cp, pixel_size), g).first->second;
 }
 
 }  // namespace rc

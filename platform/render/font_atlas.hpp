@@ -1,9 +1,11 @@
 #pragma once
-// Glyphs of one TrueType font rasterised by FreeType on first use into a single-channel atlas
-// texture, at whole pixel sizes. When the atlas fills up it is cleared and refilled. The first
-// glyph asked for at a size brings the printable ASCII and the arrows at that size with it (while they fit
-// without clearing), so that texts changing in play (readouts, countdowns) find their glyphs
-// made in the frame the size first showed.
+// Glyphs of one TrueType font rasterised by FreeType on first use into single-channel atlas
+// pages, at whole pixel sizes. A full page is followed by a new one, so a glyph handed out stays
+// where it is for the rest of the frame, whatever the sizes asked for (large text on a 1440p
+// screen fills a page with one size's ASCII). Only between frames, once more pages are open than
+// kMaxPages, is the atlas emptied and refilled from its first page. The first glyph asked for at
+// a size brings the printable ASCII and the arrows at that size with it, so that texts changing
+// in play (readouts, countdowns) find their glyphs made in the frame the size first showed.
 #include <epoxy/gl.h>
 
 #include <array>
@@ -22,6 +24,7 @@ struct Glyph {
   vec2 bearing{0.0f};  // from the pen on the baseline to the bitmap's top-left, y up
   float advance = 0.0f;
   vec2 uv0{0.0f}, uv1{0.0f};  // atlas corners, top-left and bottom-right
+  GLuint texture = 0;         // the atlas page holding the bitmap
 };
 
 struct FontMetrics {
@@ -36,7 +39,8 @@ class FontAtlas {
     Key() = default;
   };
   explicit FontAtlas(Key);
-  static constexpr int kAtlasSize = 1024;
+  static constexpr int kAtlasSize = 1024;  // of a page, square
+  static constexpr std::size_t kMaxPages = 8;
 
   // Null with the reason in `error` when the font cannot be opened.
   static std::unique_ptr<FontAtlas> open(const std::string& path, std::string* error);
@@ -48,21 +52,23 @@ class FontAtlas {
   const Glyph& glyph(char32_t cp, int pixel_size);
   FontMetrics metrics(int pixel_size);
   float kerning(char32_t left, char32_t right, int pixel_size);
-  GLuint texture() const { return texture_; }
-  // Bumps whenever the atlas was cleared, so cached layouts know their glyphs moved.
+  std::size_t pages() const { return pages_.size(); }
+  // Called once the frame's drawing is done: empties the atlas when it holds too many pages.
+  void end_frame();
+  // Bumps whenever the atlas was emptied, so cached layouts know their glyphs moved.
   std::uint32_t generation() const { return generation_; }
 
  private:
   struct Impl;
   bool set_size(int pixel_size);
   void clear();
-  // Rasterises a glyph not in the atlas yet. Null, with nothing changed, when it needs the atlas
-  // cleared and `may_clear` is false.
-  const Glyph* add(char32_t cp, int pixel_size, bool may_clear);
+  void open_page();
+  // Rasterises a glyph not in the atlas yet.
+  const Glyph& add(char32_t cp, int pixel_size);
   void warm(int pixel_size);
 
   std::unique_ptr<Impl> impl_;
-  GLuint texture_ = 0;
+  std::vector<GLuint> pages_;  // the last one is being filled
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
   std::array<bool, 257> warmed_{};  // by pixel size: the printable ASCII was added
   std::vector<std::uint8_t> rows_;  // one glyph's bitmap, tightly packed, on its way to the texture

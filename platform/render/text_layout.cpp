@@ -129,7 +129,7 @@ void TextLayoutCache::make(const Text& txt, UiRect r, int px, Entry& e) {
       const Glyph& g = font.glyph(cps[i], px);
       if (g.size.x > 0.0f) {
         const vec2 tl(pen + g.bearing.x, baseline + g.bearing.y);
-        e.quads.push_back({UiRect{vec2(tl.x, tl.y - g.size.y), g.size}, g.uv0, g.uv1});
+        e.quads.push_back({UiRect{vec2(tl.x, tl.y - g.size.y), g.size}, g.uv0, g.uv1, g.texture});
       }
       pen += advance(i);
     }

@@ -2,6 +2,8 @@
 // Where the glyphs of each UI text go on the screen. Laying out is the costly part of drawing
 // a text (100 KB of text took 42 ms), so a layout is kept and made again only when the text,
 // its pixel size, its rectangle or its alignment changes, or the font atlas moved its glyphs.
+#include <epoxy/gl.h>
+
 #include <cstddef>
 #include <string>
 #include <unordered_map>
@@ -16,8 +18,9 @@ class FontAtlas;
 class Text;
 
 struct GlyphQuad {
-  UiRect rect;    // on the screen, in pixels
-  vec2 uv0, uv1;  // atlas corners, top-left and bottom-right
+  UiRect rect;     // on the screen, in pixels
+  vec2 uv0, uv1;   // atlas corners, top-left and bottom-right
+  GLuint texture;  // the atlas page
 };
 
 class TextLayoutCache {

@@ -159,8 +159,7 @@ void UiRenderer::image(const Image& img, UiRect r) {
 void UiRenderer::text(const Text& txt, UiRect r, float scale) {
   if (txt.text.empty() || txt.color.a <= 0.0f) return;
   const int px = std::max(1, int(std::lround(txt.fontSize * scale)));
-  for (const GlyphQuad& g : layouts_->layout(txt, r, px))
-    quad(g.rect, g.uv0, g.uv1, txt.color, Glyphs, font_->texture());
+  for (const GlyphQuad& g : layouts_->layout(txt, r, px)) quad(g.rect, g.uv0, g.uv1, txt.color, Glyphs, g.texture);
 }
 
 // The texts of a new scene, shown or not yet, get their glyphs in its first frame, so that a
@@ -211,6 +210,7 @@ void UiRenderer::draw(const Engine& engine, const Viewport& vp) {
   }
   flush();
   layouts_->end_frame();
+  font_->end_frame();
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "economy/scramble_codec.hpp"
 #include "platform/prefs/pref_store.hpp"
@@ -116,6 +120,108 @@ TEST(ScreenshotTest, TheMenuShowsTheGroupedBalanceBesideTheCoinIconTopLeft) {
   // Seven digits and two separators reach further than the first digits would alone.
   EXPECT_GT(last, 150);
   fs::remove_all(dir);
+}
+
+// The menu as the program draws it in a window of the given size, read back as RGBA rows from
+// the top-left; empty when the test display is too small for the window.
+std::vector<std::uint8_t> menu_picture(int w, int h) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("rc_shot_size_" + std::to_string(::getpid()) + "_" + std::to_string(w));
+  fs::create_directories(dir);
+  const std::string size = std::to_string(w) + "x" + std::to_string(h);
+  const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(RC_BINARY_DIR) +
+                          "/app/rcflight --dev --scene Menu --seconds 0.5 --seed 3 --window-size " + size +
+                          " --prefs " + (dir / "p.sqlite").string() + " --screenshot " + (dir / "menu.png").string() +
+                          " > " + (dir / "log.txt").string() + " 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << size;
+  std::vector<std::uint8_t> px;
+  if (SDL_Surface* raw = IMG_Load((dir / "menu.png").c_str())) {
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(raw);
+    EXPECT_EQ(s->w, w);
+    EXPECT_EQ(s->h, h);
+    if (s->w == w && s->h == h)
+      for (int y = 0; y < h; ++y) {
+        const auto* row = static_cast<const Uint8*>(s->pixels) + std::ptrdiff_t(y) * s->pitch;
+        px.insert(px.end(), row, row + std::ptrdiff_t(w) * 4);
+      }
+    SDL_FreeSurface(s);
+  }
+  fs::remove_all(dir);
+  return px;
+}
+
+// The white title text in the upper third of a picture: its bounding box and its coverage.
+struct Title {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+  std::vector<float> white;  // by pixel, 0..1
+  int w = 0;
+  float at(int x, int y) const { return white[std::size_t(y) * std::size_t(w) + std::size_t(x)]; }
+};
+
+Title find_title(const std::vector<std::uint8_t>& px, int w, int h) {
+  Title t;
+  t.w = w;
+  t.white.resize(std::size_t(w) * std::size_t(h));
+  for (int y = 0; y < h / 3; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Uint8* p = &px[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
+      // How far the pixel went from the blue panel towards white, on the red channel.
+      const float v = std::clamp((float(p[0]) - 90.0f) / (255.0f - 90.0f), 0.0f, 1.0f);
+      const bool text = p[0] > 200 && p[1] > 200 && p[2] > 200;
+      t.white[std::size_t(y) * std::size_t(w) + std::size_t(x)] = p[2] > 200 ? v : 0.0f;
+      if (!text) continue;
+      t.x0 = std::min(t.x0, x);
+      t.y0 = std::min(t.y0, y);
+      t.x1 = std::max(t.x1, x);
+      t.y1 = std::max(t.y1, y);
+    }
+  return t;
+}
+
+// Large text at a phone's or a 1080p monitor's scale: the title is the 800 x 480 title scaled,
+// glyph for glyph (a filled-up atlas once drew it with pieces of other glyphs).
+TEST(ScreenshotTest, TheMenuTitleAtLargeScreenSizesIsTheSmallTitleScaled) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; the test script runs this under Xvfb";
+  SDL_Init(SDL_INIT_VIDEO);
+  SDL_DisplayMode mode{};
+  const bool fits = SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w >= 2340 && mode.h >= 1080;
+  SDL_Quit();
+  if (!fits) GTEST_SKIP() << "the test display is smaller than 2340 x 1080 (scripts/test.sh makes it 2560 x 1440)";
+  const std::vector<std::uint8_t> small_px = menu_picture(800, 480);
+  ASSERT_FALSE(small_px.empty());
+  const Title small = find_title(small_px, 800, 480);
+  ASSERT_GT(small.x1 - small.x0, 100) << "the title is drawn at 800 x 480";
+  for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{2340, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    const std::vector<std::uint8_t> big_px = menu_picture(w, h);
+    ASSERT_FALSE(big_px.empty());
+    const Title big = find_title(big_px, w, h);
+    const float scale = float(h) / 480.0f;
+    const float small_w = float(small.x1 - small.x0 + 1), small_h = float(small.y1 - small.y0 + 1);
+    EXPECT_NEAR(float(big.x1 - big.x0 + 1), small_w * scale, 4.0f + 0.02f * small_w * scale);
+    EXPECT_NEAR(float(big.y1 - big.y0 + 1), small_h * scale, 4.0f + 0.02f * small_h * scale);
+    // The big title sampled back at the small one's pixels: each small pixel against the mean of
+    // the big pixels it stands for.
+    double diff = 0.0;
+    int n = 0;
+    for (int y = small.y0; y <= small.y1; ++y)
+      for (int x = small.x0; x <= small.x1; ++x) {
+        const float bx0 = float(big.x0) + float(x - small.x0) * scale,
+                    by0 = float(big.y0) + float(y - small.y0) * scale;
+        float sum = 0.0f;
+        int count = 0;
+        for (int by = int(by0); by < int(by0 + scale); ++by)
+          for (int bx = int(bx0); bx < int(bx0 + scale); ++bx)
+            if (bx < w && by < h / 3) {
+              sum += big.at(bx, by);
+              ++count;
+            }
+        diff += std::abs(small.at(x, y) - (count ? sum / float(count) : 0.0f));
+        ++n;
+      }
+    EXPECT_LT(diff / n, 0.08) << "mean difference per pixel of the title's box";
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/render/font_atlas.hpp"
 #include "platform/render/gl_surface.hpp"
 #include "platform/render/render_components.hpp"
@@ -95,6 +97,34 @@ TEST_F(TextLayoutWindowTest, ALayoutIsMadeAgainOnlyWhenItsTextSizeBoxOrAlignment
   other.text = "Go!";
   TextLayoutCache fresh(*font);
   EXPECT_TRUE(same(cache.layout(other, box, 20), fresh.layout(other, box, 20)));
+}
+
+// Large text fills a page with one size's ASCII (56 px at a 1440p screen's scale): the atlas opens
+// more pages, and a glyph handed out keeps its page and place for the rest of the frame.
+TEST_F(TextLayoutWindowTest, AFullAtlasOpensPagesAndMovesNoGlyphBeforeTheFrameEnds) {
+  const Glyph first = font->glyph(U'R', 126);
+  const std::uint32_t generation = font->generation();
+  for (int px = 120; font->pages() <= FontAtlas::kMaxPages; px += 8) font->glyph(U'A', px);
+  const Glyph& again = font->glyph(U'R', 126);
+  EXPECT_EQ(again.texture, first.texture);
+  EXPECT_EQ(again.uv0, first.uv0);
+  EXPECT_EQ(again.uv1, first.uv1);
+  EXPECT_EQ(font->generation(), generation);
+  std::set<GLuint> pages;
+  for (int px = 120; px < 256; px += 8) pages.insert(font->glyph(U'A', px).texture);
+  EXPECT_GT(pages.size(), 4u) << "sizes spread over the pages";
+
+  // Between frames the atlas starts again from one page; layouts made before are made again.
+  TextLayoutCache cache(*font);
+  Text txt;
+  txt.text = "RC Flight";
+  cache.layout(txt, UiRect{vec2(0), vec2(2000, 300)}, 126);
+  font->end_frame();
+  EXPECT_EQ(font->pages(), 1u);
+  EXPECT_NE(font->generation(), generation);
+  const std::size_t made = cache.layouts_made();
+  EXPECT_EQ(cache.layout(txt, UiRect{vec2(0), vec2(2000, 300)}, 126).front().texture, font->glyph(U'R', 126).texture);
+  EXPECT_EQ(cache.layouts_made(), made + 1);
 }
 
 }  // namespace
