@@ -41,15 +41,6 @@ std::string resolve_content_dir(const std::string& option) {
   return RC_DEFAULT_CONTENT_DIR;
 }
 
-namespace {
-
-// SDL would otherwise fall back to an offscreen driver and play to no one.
-bool has_display() {
-  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
-}
-
-}  // namespace
-
 WindowOptions Game::window_options() const {
   WindowOptions wo;
   wo.fullscreen = options_.fullscreen;
@@ -84,7 +75,7 @@ std::unique_ptr<Game> Game::create(const GameOptions& options, std::string* erro
   // rest of the start-up (content, save, engine, services, sound device) needs no window: a worker
   // gets it ready meanwhile. The window must be the main thread's, where its events arrive.
   bool ready = false;
-  if (!options.headless && has_display()) {
+  if (!options.headless) {
     std::exception_ptr thrown;
     {
       std::jthread worker([&] {
@@ -224,13 +215,10 @@ bool Game::install_backends(std::string* error) {
     renderer_ = std::make_unique<NullRenderer>(log_);
     return true;
   }
-  // The surface was opened in create() when there is a display.
+  // The surface was opened in create(); SDL says why when it could not open one.
   std::string why = window_error_;
   GlWindow window;
-  if (surface_)
-    window = attach_gl_window(*engine_, input_, std::move(surface_), window_options(), &why);
-  else if (!has_display())
-    why = "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set).";
+  if (surface_) window = attach_gl_window(*engine_, input_, std::move(surface_), window_options(), &why);
   if (!window.surface) {
     *error = "The game window cannot open: " + why +
              "\nWithout a display, run the game headless, for example: rcflight --headless --seconds 60 --autopilot";

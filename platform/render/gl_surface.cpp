@@ -39,7 +39,15 @@ std::unique_ptr<GlSurface> GlSurface::open(const WindowOptions& options, std::st
   keep_freed_memory();
   if (SDL_InitSubSystem(kSubsystems) != 0) {
     const std::string why = SDL_GetError();
-    return fail("Cannot open a window (" + why + "). Is there a display? Run with --headless instead.");
+    return fail("there is no display SDL can open (" + why + ").");
+  }
+  // With no display at all, SDL falls through its list to drivers that show nothing (offscreen,
+  // dummy); those are a window only when asked for, as headless screenshots and tests do.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    SDL_QuitSubSystem(kSubsystems);
+    return fail("there is no display SDL can open (it found only its " + driver + " driver, which shows nothing).");
   }
   auto s = std::make_unique<GlSurface>(Key());
   s->offscreen_ = options.offscreen;
@@ -52,9 +60,7 @@ std::unique_ptr<GlSurface> GlSurface::open(const WindowOptions& options, std::st
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   s->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 std::max(options.width, 1), std::max(options.height, 1), flags);
-  if (!s->window_)
-    return fail(std::string("Cannot open a window (") + SDL_GetError() +
-                "). Is there a display? Run with --headless instead.");
+  if (!s->window_) return fail(std::string("SDL could not make a window (") + SDL_GetError() + ").");
   s->fullscreen_ = options.fullscreen;
   s->context_ = SDL_GL_CreateContext(s->window_);
   if (!s->context_) return fail(std::string("Cannot get a GLES 3.0 context: ") + SDL_GetError());

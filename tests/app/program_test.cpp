@@ -314,18 +314,23 @@ TEST_F(ProgramTest, InAWindowBrokenContentOrSaveStopsTheGameAsHeadless) {
   EXPECT_EQ(ss.str(), "my notes, not a save\n");
 }
 
+// SDL decides whether there is a display: none at all (where SDL would fall back to a driver
+// that shows nothing) and an X display with no server behind it both give the same message.
 TEST_F(ProgramTest, WithoutADisplayTheGameSaysHowToRunHeadless) {
-  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(RC_BINARY_DIR) +
-                          "/app/rcflight --seconds 1 --prefs " + prefs() + " 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  std::array<char, 512> buf{};
-  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-  const int st = ::pclose(p);
-  EXPECT_EQ(WEXITSTATUS(st), 1);
-  EXPECT_NE(out.find("no display"), std::string::npos) << out;
-  EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+  for (const char* env : {"-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "-u WAYLAND_DISPLAY DISPLAY=:4711"}) {
+    SCOPED_TRACE(env);
+    const std::string cmd = "env " + std::string(env) + " " + std::string(RC_BINARY_DIR) +
+                            "/app/rcflight --seconds 1 --prefs " + prefs() + " 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    std::array<char, 512> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    const int st = ::pclose(p);
+    EXPECT_EQ(WEXITSTATUS(st), 1);
+    EXPECT_NE(out.find("there is no display SDL can open"), std::string::npos) << out;
+    EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+  }
 }
 
 TEST_F(ProgramTest, AFileThatIsNotASaveIsRefusedAndLeftAlone) {
