@@ -40,6 +40,7 @@ void CheckPointDetection::reached(GameObject& checkpoint) {
       // Free flight and numbers below it never advance: Mission0 is the free-flight layout.
       const int m = gm->currentMission;
       const int next = m >= 1 && m < INT32_MAX ? m + 1 : 0;
+      gm->SaveTogetherUntil("Completed");
       if (next >= 2 && engine().resources().find("Mission" + std::to_string(next))) {
         gm->currentMission = next;
         gm->SaveGameData();

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/prefs/pref_store.hpp"
-
 namespace rc {
 
 namespace {
@@ -90,6 +88,16 @@ void GameManager::SetNickname(std::string nck) {
   if (!gdt) return;
   gdt->nickname = std::move(nck);
   SaveData();
+}
+
+void GameManager::SaveTogetherUntil(const std::string& scene) {
+  if (!action_) action_.emplace(prefs());
+  action_scene_ = scene;
+}
+
+void GameManager::late_update() {
+  // The scene's components became active at the start of this frame and have saved by now.
+  if (action_ && engine().active_scene() == action_scene_) action_.reset();
 }
 
 void GameManager::ShowAlert(const std::string& txt) {

@@ -3,14 +3,14 @@
 // free flight), the latest in-game alert text and the player record. It survives every scene
 // load and keeps the mission number and the record in the preference store.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/quorel_game_data.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/prefs/pref_store.hpp"
 
 namespace rc {
-
-class PrefStore;
 
 class GameManager : public Component {
  public:
@@ -38,9 +38,19 @@ class GameManager : public Component {
   void SetNickname(std::string nck);
   void ShowAlert(const std::string& txt);
 
+  // The saves of one player action that runs on into the scene `scene` (a completed mission:
+  // its number here, the best time and the reward in the results scene) are held from now on
+  // and committed together once that scene is active, so a kill leaves all of them or none.
+  void SaveTogetherUntil(const std::string& scene);
+  // Runs after every frame's updates: commits the held saves once their scene is active.
+  void late_update() override;
+
  private:
   PrefStore& prefs() const;
   bool has_layout(int mission) const;
+
+  std::optional<PrefTransaction> action_;
+  std::string action_scene_;
 };
 
 }  // namespace rc

@@ -32,6 +32,8 @@ void QuorelCoinsCollector::on_trigger_enter(GameObject& other) {
     engine().log().error("The coin " + other.name() + " has no QuorelCoinCollectible");
     return;
   }
+  // The credit and the record land together: a kill between them would pay the coin again.
+  PrefTransaction pickup = engine().service<PrefStore>().transaction();
   if (QuorelCoins::cc)
     QuorelCoins::cc->AddCoin(coin->CoinAmount);
   else

@@ -27,6 +27,8 @@ void RemoveQuorelAds::RemoveAds() {
     return;
   }
   engine().log().info("Remove Ads OK");
+  // The price and the marker land together: a kill between them would take the coins and keep the ads.
+  PrefTransaction purchase = engine().service<PrefStore>().transaction();
   wallet->currentcoin -= RemoveAdsPrice;
   wallet->SaveCoin();
   alert("Ads removed.");

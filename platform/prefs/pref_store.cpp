@@ -446,7 +446,14 @@ bool PrefStore::hold(const std::string& what, const std::function<void(std::map<
   return false;
 }
 
+const PrefStore::Change* PrefStore::unsaved(const std::string& key) const {
+  const auto it = unsaved_.find(key);
+  return it == unsaved_.end() ? nullptr : &it->second;
+}
+
 bool PrefStore::has_key(const std::string& key) {
+  if (const Change* c = unsaved(key)) return c->has_value();
+  if (unsaved_clear_) return false;
   if (!on_file(false)) {
     std::lock_guard lock(making_->mutex);
     return making_->entries.contains(key);
@@ -456,6 +463,11 @@ bool PrefStore::has_key(const std::string& key) {
 }
 
 int PrefStore::get_int(const std::string& key, int default_value) {
+  if (const Change* c = unsaved(key)) {
+    const int* value = *c ? std::get_if<int>(&**c) : nullptr;
+    return value ? *value : default_value;
+  }
+  if (unsaved_clear_) return default_value;
   if (!on_file(false)) {
     std::lock_guard lock(making_->mutex);
     const auto it = making_->entries.find(key);
@@ -467,6 +479,11 @@ int PrefStore::get_int(const std::string& key, int default_value) {
 }
 
 std::string PrefStore::get_string(const std::string& key, const std::string& default_value) {
+  if (const Change* c = unsaved(key)) {
+    const std::string* value = *c ? std::get_if<std::string>(&**c) : nullptr;
+    return value ? *value : default_value;
+  }
+  if (unsaved_clear_) return default_value;
   if (!on_file(false)) {
     std::lock_guard lock(making_->mutex);
     const auto it = making_->entries.find(key);
@@ -477,7 +494,12 @@ std::string PrefStore::get_string(const std::string& key, const std::string& def
   return db_->find(q, key) ? column_text(q.get(), 0).value_or(default_value) : default_value;
 }
 
+bool PrefStore::saves_at_once() const { return transactions_ == 0 && unsaved_.empty() && !unsaved_clear_; }
+
+// Outside a transaction, with nothing else unsaved, a write goes straight to the file: no copy
+// of its key or value is made (the wallet saves during play without allocating).
 bool PrefStore::set_int(const std::string& key, int value) {
+  if (!saves_at_once()) return change(key, PrefValue(value));
   if (!on_file(settled_))
     return hold("save " + quoted(key) + " to", [&](auto& held) { held.insert_or_assign(key, value); });
   StmtUse q(db_->upsert);
@@ -487,6 +509,7 @@ bool PrefStore::set_int(const std::string& key, int value) {
 }
 
 bool PrefStore::set_string(const std::string& key, const std::string& value) {
+  if (!saves_at_once()) return change(key, PrefValue(value));
   if (!on_file(settled_))
     return hold("save " + quoted(key) + " to", [&](auto& held) { held.insert_or_assign(key, value); });
   StmtUse q(db_->upsert);
@@ -496,6 +519,7 @@ bool PrefStore::set_string(const std::string& key, const std::string& value) {
 }
 
 bool PrefStore::delete_key(const std::string& key) {
+  if (!saves_at_once()) return change(key, std::nullopt);
   if (!on_file(settled_)) return hold("delete " + quoted(key) + " from", [&](auto& held) { held.erase(key); });
   StmtUse q(db_->remove);
   if (q.bind(1, key) && q.step() == SQLITE_DONE) return true;
@@ -504,36 +528,138 @@ bool PrefStore::delete_key(const std::string& key) {
 }
 
 bool PrefStore::delete_all() {
-  if (!on_file(settled_)) return hold("delete the entries of", [](auto& held) { held.clear(); });
-  StmtUse q(db_->remove_all);
-  if (q.step() == SQLITE_DONE) return true;
-  db_->fail("delete the entries of");
-  return false;
+  unsaved_.clear();
+  unsaved_clear_ = true;
+  return transactions_ > 0 || save_unsaved();
+}
+
+bool PrefStore::change(const std::string& key, Change value) {
+  unsaved_.insert_or_assign(key, std::move(value));
+  return transactions_ > 0 || save_unsaved();
+}
+
+void PrefStore::end_transaction(bool& ok) {
+  if (--transactions_ == 0) ok = save_unsaved();
+}
+
+namespace {
+
+// "save "key" to", or for several changes "save "a", "b" and "c" to", as the log names them.
+std::string describe_changes(const std::map<std::string, std::optional<PrefValue>>& changes, bool clear) {
+  if (clear && changes.empty()) return "delete the entries of";
+  if (!clear && changes.size() == 1) {
+    const auto& [key, value] = *changes.begin();
+    return value ? "save " + quoted(key) + " to" : "delete " + quoted(key) + " from";
+  }
+  std::vector<std::string> names;
+  if (clear) names.push_back("the deletion of every entry");
+  for (const auto& change : changes) names.push_back(quoted(change.first));
+  std::string out = "save ";
+  for (std::size_t i = 0; i < names.size(); ++i)
+    out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return out + " to";
+}
+
+}  // namespace
+
+bool PrefStore::save_unsaved() {
+  if (unsaved_.empty() && !unsaved_clear_) return true;
+  if (!on_file(settled_)) {
+    const bool held = hold(describe_changes(unsaved_, unsaved_clear_), [&](auto& entries) {
+      if (unsaved_clear_) entries.clear();
+      for (const auto& [key, value] : unsaved_) {
+        if (value)
+          entries.insert_or_assign(key, *value);
+        else
+          entries.erase(key);
+      }
+    });
+    unsaved_.clear();
+    unsaved_clear_ = false;
+    return held;
+  }
+  sqlite3* conn = db_->conn.get();
+  // One change is its own transaction as it stands; several go in one.
+  const bool several = unsaved_.size() + (unsaved_clear_ ? 1 : 0) > 1;
+  bool ok = !several || sqlite3_exec(conn, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (ok && unsaved_clear_) {
+    StmtUse q(db_->remove_all);
+    ok = q.step() == SQLITE_DONE;
+  }
+  for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) {
+    if (it->second) {
+      StmtUse q(db_->upsert);
+      ok = q.bind(1, it->first) && std::visit([&](const auto& v) { return q.bind(2, v); }, *it->second) &&
+           q.step() == SQLITE_DONE;
+    } else {
+      StmtUse q(db_->remove);
+      ok = q.bind(1, it->first) && q.step() == SQLITE_DONE;
+    }
+  }
+  if (ok && several) ok = sqlite3_exec(conn, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    db_->fail(describe_changes(unsaved_, unsaved_clear_));
+    if (several && !sqlite3_get_autocommit(conn)) sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  unsaved_.clear();
+  unsaved_clear_ = false;
+  return ok;
 }
 
 std::vector<PrefEntry> PrefStore::entries() {
-  std::vector<PrefEntry> out;
-  if (!on_file(false)) {
+  std::map<std::string, PrefEntry> found;
+  const auto add = [&found](const std::string& key, const PrefValue& value) {
+    if (const int* i = std::get_if<int>(&value))
+      found.insert_or_assign(key, PrefEntry{key, PrefKind::Int, std::to_string(*i)});
+    else
+      found.insert_or_assign(key, PrefEntry{key, PrefKind::Text, std::get<std::string>(value)});
+  };
+  // What the file holds, unless every entry was deleted since.
+  if (!unsaved_clear_ && !on_file(false)) {
     std::lock_guard lock(making_->mutex);
-    for (const auto& [key, value] : making_->entries) {
-      if (const int* i = std::get_if<int>(&value))
-        out.push_back({key, PrefKind::Int, std::to_string(*i)});
-      else
-        out.push_back({key, PrefKind::Text, std::get<std::string>(value)});
+    for (const auto& [key, value] : making_->entries) add(key, value);
+  } else if (!unsaved_clear_) {
+    StmtUse q(db_->select_all);
+    int rc;
+    while ((rc = q.step()) == SQLITE_ROW) {
+      std::string key = column_string(q.get(), 0);
+      if (auto i = column_int(q.get(), 1))
+        add(key, *i);
+      else if (auto t = column_text(q.get(), 1))
+        add(key, std::move(*t));
     }
-    return out;
+    if (rc != SQLITE_DONE) db_->fail("list the entries of");
   }
-  StmtUse q(db_->select_all);
-  int rc;
-  while ((rc = q.step()) == SQLITE_ROW) {
-    std::string key = column_string(q.get(), 0);
-    if (auto i = column_int(q.get(), 1))
-      out.push_back({std::move(key), PrefKind::Int, std::to_string(*i)});
-    else if (auto t = column_text(q.get(), 1))
-      out.push_back({std::move(key), PrefKind::Text, std::move(*t)});
+  for (const auto& [key, value] : unsaved_) {
+    if (value)
+      add(key, *value);
+    else
+      found.erase(key);
   }
-  if (rc != SQLITE_DONE) db_->fail("list the entries of");
+  std::vector<PrefEntry> out;
+  out.reserve(found.size());
+  for (auto& [key, entry] : found) out.push_back(std::move(entry));
   return out;
+}
+
+PrefTransaction::PrefTransaction(PrefStore& store) : store_(&store) { ++store.transactions_; }
+
+PrefTransaction::~PrefTransaction() { commit(); }
+
+PrefTransaction::PrefTransaction(PrefTransaction&& other) noexcept : store_(std::exchange(other.store_, nullptr)) {}
+
+PrefTransaction& PrefTransaction::operator=(PrefTransaction&& other) noexcept {
+  if (this != &other) {
+    commit();
+    store_ = std::exchange(other.store_, nullptr);
+  }
+  return *this;
+}
+
+bool PrefTransaction::commit() {
+  bool ok = true;
+  if (PrefStore* store = std::exchange(store_, nullptr)) store->end_transaction(ok);
+  return ok;
 }
 
 }  // namespace rc

@@ -9,6 +9,8 @@
 //
 // Every set/delete is its own committed transaction in a WAL journal with synchronous=FULL,
 // so it survives the process being killed or the power failing right after the call returns.
+// One player action that changes several keys opens a transaction(): its changes are held and
+// committed together in one SQLite transaction when it ends, so a kill leaves all or none.
 // A failed write (disk full, read-only file, another process holding the file) logs one error
 // line and returns false; nothing here throws. One store is used from one thread.
 //
@@ -21,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -43,6 +46,25 @@ struct PrefEntry {
 using PrefValue = std::variant<int, std::string>;
 
 class PrefStore;
+
+// The changes of one player action, saved together. While one is open, every write on its store
+// is held (reads see it) and the outermost one commits them all in one SQLite transaction when
+// it ends: commit(), or its destruction. Transactions opened inside it join it.
+class PrefTransaction {
+ public:
+  explicit PrefTransaction(PrefStore& store);
+  ~PrefTransaction();
+  PrefTransaction(const PrefTransaction&) = delete;
+  PrefTransaction& operator=(const PrefTransaction&) = delete;
+  PrefTransaction(PrefTransaction&& other) noexcept;
+  PrefTransaction& operator=(PrefTransaction&& other) noexcept;
+  // Ends this transaction; for the outermost, false when its changes could not be saved (the
+  // reason is logged).
+  bool commit();
+
+ private:
+  PrefStore* store_;
+};
 
 struct PrefStoreOpen {
   std::unique_ptr<PrefStore> store;  // null when the file was refused
@@ -94,6 +116,9 @@ class PrefStore {
   // Sorted by key, byte by byte.
   std::vector<PrefEntry> entries();
 
+  // Opens a transaction (see PrefTransaction); the store must outlive it.
+  PrefTransaction transaction() { return PrefTransaction(*this); }
+
   const std::string& path() const;
 
   // From now on a write made while a new file is still being made waits for the file. The game
@@ -109,12 +134,31 @@ class PrefStore {
   // A write while the file is made (or could not be): kept in memory; true when that is enough.
   bool hold(const std::string& what, const std::function<void(std::map<std::string, PrefValue>&)>& change);
 
+  // A change not yet in the file: a value, or none for a deleted key.
+  using Change = std::optional<PrefValue>;
+  // True when a write can go to the file as it comes: no transaction open, nothing unsaved.
+  bool saves_at_once() const;
+  // Notes a change; outside a transaction it is saved at once. False when it was not saved.
+  bool change(const std::string& key, Change value);
+  bool change_all_deleted();
+  // Saves the unsaved changes in one SQLite transaction (or holds them while the file is made).
+  bool save_unsaved();
+  // The unsaved change of key, when there is one (nullptr otherwise).
+  const Change* unsaved(const std::string& key) const;
+  void end_transaction(bool& ok);
+  friend class PrefTransaction;
+
   // Set before main: SQLite's memory comes from the block pool (sqlite_memory.hpp).
   static const bool sqlite_memory_;
 
   std::unique_ptr<Db> db_;
   std::unique_ptr<Making> making_;  // while a new file is made beside the store, or failed to be
   bool settled_ = false;
+  int transactions_ = 0;  // open PrefTransactions
+  // Changes made and not yet in the file, by key; with unsaved_clear_, every key stored before
+  // them is deleted too.
+  std::map<std::string, Change> unsaved_;
+  bool unsaved_clear_ = false;
 };
 
 }  // namespace rc

@@ -4,6 +4,7 @@
 #include "economy/quorel_coins.hpp"
 #include "platform/ui/text.hpp"
 #include "tests/ads/ads_fixture.hpp"
+#include "tests/platform/prefs/prefs_test_support.hpp"
 
 namespace rc::test {
 namespace {
@@ -126,8 +127,11 @@ TEST_F(CoinShopTest, TooFewCoinsGiveTheDialogInThePlayersLanguage) {
 TEST_F(CoinShopTest, TheExactPriceRemovesAdsForGoodAndAPurchaseAlwaysCharges) {
   start_with(5000);
   open_shop();
+  const int commits = wal_commits(prefs->path());
   ASSERT_TRUE(click_button(engine(), "RemoveAdsButton"));
   frames(1);
+  // The price and the marker land in one transaction: no kill can take the coins and keep the ads.
+  EXPECT_EQ(wal_commits(prefs->path()), commits + 1);
   EXPECT_TRUE(logged("Remove Ads OK"));
   EXPECT_EQ(text_of("AlertContent"), "Ads removed.");
   EXPECT_EQ(coins(), 0);

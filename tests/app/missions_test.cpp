@@ -18,6 +18,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
 #include "tests/app/headless_game.hpp"
+#include "tests/platform/prefs/prefs_test_support.hpp"
 
 namespace rc::test {
 namespace {
@@ -57,6 +58,8 @@ class MissionsTest : public ::testing::Test {
     bool wrong_checkpoint = false;
     int counted = -1;  // checkpoints the detector counted at the start
     int course = -1;   // checkpoints of the course
+    // The save's commits from the frame before the last checkpoint to the results scene's second frame.
+    int completion_commits = -1;
   };
   // Presses the menu's mission button and runs until the flight scene gives way.
   Flight fly_from_menu() {
@@ -64,7 +67,11 @@ class MissionsTest : public ::testing::Test {
     EXPECT_TRUE(click_button(e, "PlayMissionButton"));
     Flight f;
     bool flying = false;
+    int commits_before_last = -1;
     for (int i = 0; i < 200 * 50; ++i) {
+      const RCToy* flown = RCToy::instance.get();
+      const auto* detector = flown ? flown->get_component<CheckPointDetection>() : nullptr;
+      if (detector && detector->cptogo >= 1) commits_before_last = wal_commits(prefs_path());
       game->step_frames(1);
       if (e.active_scene() == "Flight") {
         if (!flying) {
@@ -79,6 +86,8 @@ class MissionsTest : public ::testing::Test {
         if (GameObject* t = e.find("MissionTimer")) f.seconds_left = t->get_component<MissionTImer>()->currentSecond;
       } else if (flying) {
         f.ended_in = e.active_scene();
+        game->step_frames(1);
+        f.completion_commits = wal_commits(prefs_path()) - commits_before_last;
         break;
       }
     }
@@ -109,6 +118,9 @@ TEST_F(MissionsTest, ThePilotCompletesEveryCourseWithTimeToSpare) {
     // A good player beats the clock with a margin; the pilot is one.
     EXPECT_GE(f.seconds_left, 15.0f);
     EXPECT_EQ(game->prefs().get_int("currentMission", -1), m < 6 ? m + 1 : 6);
+    // The next mission, the best time and the reward of the results scene land in one transaction.
+    EXPECT_EQ(f.completion_commits, 1);
+    EXPECT_GT(game->prefs().get_int("bestTime" + std::to_string(m), -1), 0);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "economy/quorel_coins_collector.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "tests/economy/economy_fixture.hpp"
+#include "tests/platform/prefs/prefs_test_support.hpp"
 
 namespace rc::test {
 namespace {
@@ -45,7 +46,10 @@ TEST_F(CollectTest, ACoinIsPaidOnceForGoodARecurringOneOnEveryFlight) {
   EXPECT_EQ(present(), "CoinA-Field CoinB-Field CoinC-Field");
   frames(80);  // past the scan: a fresh installation removes nothing
   EXPECT_EQ(present(), "CoinA-Field CoinB-Field CoinC-Field");
+  const int commits = wal_commits(prefs->path());
   fly();
+  // A pick-up is one transaction, the collected coin's record with its credit.
+  EXPECT_EQ(wal_commits(prefs->path()), commits + 2);
   EXPECT_EQ(balance(), 135);
   EXPECT_EQ(stored_balance(), "135");
   EXPECT_EQ(prefs->get_string("QuorelCoins", ""), ",CoinA-Field");

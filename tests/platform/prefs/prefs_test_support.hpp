@@ -2,6 +2,7 @@
 // Snapshots of a temporary folder and a raw SQLite handle, for tests that look at the file from outside.
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,6 +32,24 @@ inline std::map<std::string, std::string> snapshot(const TempDir& dir) {
 
 inline void write_bytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The transactions committed into the WAL beside `db` since it was last reset: its frames that
+// carry the current salts and end a commit. The count of an action's commits is told by two calls.
+inline int wal_commits(const std::string& db) {
+  const std::string wal = read_bytes(db + "-wal");
+  const auto u32 = [&](std::size_t at) {
+    return std::uint32_t(std::uint8_t(wal[at])) << 24 | std::uint32_t(std::uint8_t(wal[at + 1])) << 16 |
+           std::uint32_t(std::uint8_t(wal[at + 2])) << 8 | std::uint32_t(std::uint8_t(wal[at + 3]));
+  };
+  if (wal.size() < 32) return 0;
+  const std::size_t frame = 24 + u32(8);
+  int commits = 0;
+  for (std::size_t at = 32; at + frame <= wal.size(); at += frame) {
+    if (u32(at + 8) != u32(16) || u32(at + 12) != u32(20)) break;
+    commits += u32(at + 4) != 0;
+  }
+  return commits;
 }
 
 // A connection of "another program", to build or inspect files behind the store's back.
