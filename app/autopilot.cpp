@@ -63,6 +63,11 @@ void Autopilot::before_frame() {
     lift(stick_);
     flying_ = toy;
     last_ = PilotCommand{};
+    // The course and the controls come with the flight scene, before its airplane: kept for the
+    // flight rather than looked up by name every frame.
+    mission_ = toy ? engine_.find("FlightMission") : nullptr;
+    throttle_.object = toy ? engine_.find(throttle_.control) : nullptr;
+    stick_.object = toy ? engine_.find(stick_.control) : nullptr;
     if (toy) {
       const Transform& t = toy->transform();
       vec3 ahead = t.forward();
@@ -76,7 +81,8 @@ void Autopilot::before_frame() {
 
 void Autopilot::fly(RCToy& toy) {
   const vec3 position = toy.transform().position();
-  if (!engine_.find("FlightMission")) {
+  const GameObject* mission = mission_.get();
+  if (!mission || !mission->active_in_hierarchy()) {
     last_ = steer_towards(position, toy.transform().rotation(), circle_point(position));
   } else {
     GameObject* next = engine_.find_with_tag("Checkpoint");
@@ -99,8 +105,10 @@ vec3 Autopilot::circle_point(vec3 position) const {
 }
 
 void Autopilot::hold(Finger& f, vec2 value) {
-  GameObject* control = engine_.find(f.control);
-  if (!control) {
+  // A control not yet shown when the flight started is looked for until it is.
+  if (!f.object) f.object = engine_.find(f.control);
+  GameObject* control = f.object.get();
+  if (!control || !control->active_in_hierarchy()) {
     lift(f);
     return;
   }

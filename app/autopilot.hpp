@@ -41,6 +41,7 @@ class Autopilot : public FrameListener {
     const char* control;
     bool down = false;
     vec2 at{0.0f};
+    ObjectRef object{};  // the control, found when a flight starts
   };
   void fly(RCToy& toy);
   // A point on the free-flight circle a little ahead of the airplane.
@@ -53,6 +54,7 @@ class Autopilot : public FrameListener {
   Finger throttle_{kThrottleFinger, "ThrottleControl"};
   Finger stick_{kStickFinger, "StickControl"};
   ComponentRef<const RCToy> flying_;  // missing once its airplane is gone, even if another takes its place
+  ObjectRef mission_;                 // the course being flown, if any
   PilotCommand last_;
   vec3 circle_centre_{0.0f};
 };

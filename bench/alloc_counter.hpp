@@ -2,11 +2,11 @@
 // Counts heap allocations by replacing the C allocator, which operator new, Bullet and the
 // libraries all go through. Include it in exactly one file of a benchmark binary.
 //
-// `allocations` counts every thread. For the window's main thread, watch_this_thread() makes
-// each allocation of that thread be told apart by who asked for it: the nearest caller outside
-// the C and C++ runtimes decides, so the GL driver's own allocations (Mesa, LLVM, the GL
-// dispatch and loader) and the window system's (SDL, X11, xcb, D-Bus) are counted on their own,
-// and everything else, the game and the libraries it calls itself, counts as the game's.
+// `allocations` counts every thread, `thread_allocations` the calling thread's. For the window's main thread,
+// watch_this_thread() makes each allocation of that thread be told apart by who asked for it: the nearest caller
+// outside the C and C++ runtimes decides, so the GL driver's own allocations (Mesa, LLVM, the GL dispatch and loader)
+// and the window system's (SDL, X11, xcb, D-Bus) are counted on their own, and everything else, the game and the
+// libraries it calls itself, counts as the game's.
 //
 // Tracing: while `tracing` is set (a benchmark sets it around what it counts when the
 // environment has RC_ALLOC_TRACE=1), every allocation (in a watched thread, every one of the
@@ -22,6 +22,7 @@
 
 namespace rc::bench {
 inline std::atomic<long long> allocations{0};
+inline thread_local long long thread_allocations = 0;
 
 struct ThreadAllocations {
   long long game = 0, driver = 0, window_system = 0;
@@ -90,6 +91,7 @@ inline void trace() {
 
 inline void count(void* caller) {
   allocations.fetch_add(1, std::memory_order_relaxed);
+  ++thread_allocations;
   if (classifying) return;
   classifying = true;
   // In a watched thread only the game's own allocations are traced.

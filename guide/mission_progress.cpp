@@ -1,6 +1,6 @@
 #include "guide/mission_progress.hpp"
 
-#include <string>
+#include <charconv>
 
 #include "core/check_point_detection.hpp"
 #include "core/game_manager.hpp"
@@ -24,6 +24,9 @@ void MissionProgress::on_activate() {
   r.storedMission = engine().service<PrefStore>().get_int("currentMission", 1);
   started_ = engine().time();
   done_ = false;
+  // The flight scene's countdown is made with it; kept, not looked up by name every frame.
+  const GameObject* t = engine().find("MissionTimer");
+  timer_ = t ? t->get_component<MissionTImer>() : nullptr;
 }
 
 void MissionProgress::late_update() {
@@ -34,16 +37,21 @@ void MissionProgress::late_update() {
     r.total = cpd->totalcp;
     r.reached = cpd->totalcp - cpd->cptogo;
   }
-  if (const GameObject* t = engine().find("MissionTimer"))
-    if (const auto* timer = t->get_component<MissionTImer>()) r.secondsLeft = timer->currentSecond;
+  if (const MissionTImer* timer = timer_.get()) r.secondsLeft = timer->currentSecond;
   // The clock of a finished course stops at its last ring.
   if (!done_) r.timeUsed = float(engine().time() - started_);
   done_ = done_ || (course && cpd->cptogo <= 0);
 
   if (!counter) return;
   counter->set_active(course);
-  if (Text* text = course ? counter->get_component_in_children<Text>() : nullptr)
-    text->set_text(ExtraWords::say("Rings ") + std::to_string(r.reached) + " / " + std::to_string(r.total));
+  if (Text* text = course ? counter->get_component_in_children<Text>() : nullptr) {
+    // Every frame, so into the text's own storage.
+    char buf[32];
+    auto end = std::to_chars(buf, buf + 12, r.reached).ptr;
+    *end++ = ' ', *end++ = '/', *end++ = ' ';
+    end = std::to_chars(end, buf + sizeof buf, r.total).ptr;
+    text->text.assign(ExtraWords::said("Rings ")).append(buf, end);
+  }
 }
 
 }  // namespace rc

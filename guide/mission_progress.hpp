@@ -2,11 +2,13 @@
 // The flight's progress, kept for the result screens (FlightRecord) and shown on the HUD: the
 // ring counter ("Rings 3 / 5", from the course's own counts) while a course is flown; hidden in
 // free flight.
+#include "platform/engine/component_ref.hpp"
 #include "platform/engine/engine.hpp"
 
 namespace rc {
 
 class FlightRecord;
+class MissionTImer;
 
 class MissionProgress : public Component {
  public:
@@ -23,6 +25,7 @@ class MissionProgress : public Component {
  private:
   double started_ = 0.0;
   bool done_ = false;
+  ComponentRef<const MissionTImer> timer_;
 };
 
 }  // namespace rc

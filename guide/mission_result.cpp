@@ -5,12 +5,15 @@
 
 #include "guide/flight_record.hpp"
 #include "localization/extra_words.hpp"
+#include "localization/game_language.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/ui/text.hpp"
 
 namespace rc {
 
 namespace {
+const std::string kEnglish = "en";
+
 std::string seconds_text(float s) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.1f s", double(s));
@@ -38,6 +41,7 @@ void MissionResult::on_activate() {
     if (prefs.get_int("currentMission", 1) < r.storedMission) prefs.set_int("currentMission", r.storedMission);
     last_mission_ = !engine().resources().find("Mission" + std::to_string(r.mission + 1));
   }
+  best_ = r.mission >= 1 ? FlightRecord::best_time(prefs, r.mission) : std::nullopt;
   if (record) record->set_active(newRecord);
   if (nextButton) nextButton->set_active(!last_mission_);
   if (finalPanel) finalPanel->set_active(last_mission_);
@@ -45,7 +49,15 @@ void MissionResult::on_activate() {
 }
 
 void MissionResult::update() {
-  if (Text* t = details ? details->get_component<Text>() : nullptr) t->set_text(figures(FlightRecord::get(engine())));
+  // The figures stay as they are for the scene's life; only a change of language makes them again.
+  const std::string& language = GameLanguage::gl ? GameLanguage::gl->currentLanguage : kEnglish;
+  if (!made_ || language != language_) {
+    made_ = true;
+    language_ = language;
+    figures_ = figures(FlightRecord::get(engine()));
+  }
+  if (Text* t = details ? details->get_component<Text>() : nullptr)
+    if (t->text != figures_) t->text.assign(figures_);
 }
 
 std::string MissionResult::figures(const FlightRecord& r) const {
@@ -57,8 +69,7 @@ std::string MissionResult::figures(const FlightRecord& r) const {
   else
     out += say("Time left: ") + std::to_string(int(std::lround(std::max(r.secondsLeft, 0.0f)))) + " s";
   out += "\n" + say("Rings reached: ") + std::to_string(r.reached) + " / " + std::to_string(r.total) + "\n";
-  const auto best = FlightRecord::best_time(engine().service<PrefStore>(), r.mission);
-  out += best ? say("Best time: ") + seconds_text(*best) : say("No best time yet");
+  out += best_ ? say("Best time: ") + seconds_text(*best_) : say("No best time yet");
   return out;
 }
 

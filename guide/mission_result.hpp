@@ -3,6 +3,7 @@
 // used or left, the rings reached of the course's total and the mission's best time, with
 // "New record!" when a completed flight beat it (the best time is stored then). After the last
 // mission the final panel replaces the way on to a next mission.
+#include <optional>
 #include <string>
 
 #include "platform/engine/engine.hpp"
@@ -27,11 +28,17 @@ class MissionResult : public Component {
   // Every frame: the figures in the current language.
   void update() override;
 
-  // The figures' lines for a record, in the current language.
+  // The figures' lines for a record, in the current language, with the best time read at
+  // activation.
   std::string figures(const FlightRecord& r) const;
 
  private:
   bool last_mission_ = false;
+  std::optional<float> best_;
+  // The figures as last made, and the language they were made in.
+  bool made_ = false;
+  std::string language_;
+  std::string figures_;
 };
 
 }  // namespace rc

@@ -13,7 +13,8 @@ void Say::on_activate() {
 }
 
 void Say::update() {
-  if (currentText) currentText->set_text(GameLanguage::translate(defaultText));
+  // Every frame, so into the text's own storage.
+  if (currentText) currentText->text.assign(GameLanguage::translated(defaultText));
 }
 
 }  // namespace rc

@@ -1,5 +1,6 @@
 #include "platform/ads/simulated_ad_overlay.hpp"
 
+#include <charconv>
 #include <cmath>
 
 #include "platform/ui/button.hpp"
@@ -48,7 +49,17 @@ void SimulatedAdOverlay::update() {
   const double left = ends_at - engine().unscaled_time();
   Text* t = countdown->get_component<Text>();
   if (!t) return;
-  t->text = left > 0 ? countdown_prefix + std::to_string(int(std::ceil(left))) : "Ad finished: close it";
+  // Every frame, so into the text's own storage, and only when the second shown changes.
+  const int seconds = left > 0 ? int(std::ceil(left)) : 0;
+  if (seconds == shown_seconds_ && !t->text.empty()) return;
+  shown_seconds_ = seconds;
+  if (seconds == 0) {
+    t->text.assign("Ad finished: close it");
+    return;
+  }
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, seconds).ptr;
+  t->text.assign(countdown_prefix).append(digits, end);
 }
 
 void SimulatedAdOverlay::Close() {
@@ -95,7 +106,7 @@ GameObject& open_full_screen_ad(Engine& engine, const std::string& text, const s
   label(title, text, 34, {1, 1, 1, 1});
   GameObject& count = child(root, "AdCountdown");
   place(count, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {700, 50}, {0, -40});
-  label(count, "", 24, {1, 0.85f, 0.4f, 1});
+  label(count, "", 24, {1, 0.85f, 0.4f, 1}).text.reserve(countdown_prefix.size() + 32);
   overlay.countdown = &count;
 
   GameObject& close = child(root, "AdCloseButton");

@@ -23,6 +23,9 @@ class SimulatedAdOverlay : public Component {
   std::string countdown_prefix;
   ObjectRef countdown;
   std::function<void(bool watched)> on_close;
+
+ private:
+  int shown_seconds_ = -1;
 };
 
 // Where a banner strip sits in the 800 x 480 layout: anchors x (0 left, 0.5 centre, 1 right)
