@@ -1,9 +1,9 @@
 #include "app/component_list.hpp"
 
 #include "ads/ads_components.hpp"
+#include "alerts/alerts_components.hpp"
 #include "core/core_components.hpp"
 #include "economy/economy_components.hpp"
-#include "economy/shop/shop_components.hpp"
 #include "flight/flight_components.hpp"
 #include "guide/guide_components.hpp"
 #include "localization/localization_components.hpp"
@@ -13,6 +13,7 @@
 #include "platform/physics/physics_components.hpp"
 #include "platform/render/render_components.hpp"
 #include "platform/ui/ui_components.hpp"
+#include "shop/shop_components.hpp"
 
 namespace rc {
 
@@ -26,6 +27,7 @@ void register_all_components(ComponentRegistry& registry) {
   register_flight_components(registry);
   register_localization_components(registry);
   register_economy_components(registry);
+  register_alerts_components(registry);
   register_ads_components(registry);
   register_shop_components(registry);
   register_online_components(registry);

@@ -21,17 +21,17 @@
 #include "platform/ads/simulated_video_network.hpp"
 #include "platform/audio/audio_device.hpp"
 #include "platform/content/content_loader.hpp"
-#include "platform/input/platform_backend.hpp"
 #include "platform/net/http_client.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/prefs/pref_store.hpp"
+#include "platform/render/gl/program_cache.hpp"
 #include "platform/render/gl_renderer.hpp"
-#include "platform/render/program_cache.hpp"
 #include "platform/system/display.hpp"
 #include "platform/system/link_service.hpp"
 #include "platform/system/number_format.hpp"
 #include "platform/ui/ui_events.hpp"
+#include "platform/window/null_platform.hpp"
 
 namespace rc {
 

@@ -1,18 +1,17 @@
 #include "core/core_components.hpp"
 
 #include "core/airplane_chooser.hpp"
-#include "core/b_clicks.hpp"
 #include "core/button_clicks.hpp"
+#include "core/button_clicks_alias.hpp"
 #include "core/check_point_detection.hpp"
 #include "core/checkpoint_ring.hpp"
 #include "core/destroy_after_seconds.hpp"
 #include "core/enable_after_seconds.hpp"
 #include "core/flight_mission.hpp"
-#include "core/game_alert.hpp"
 #include "core/game_manager.hpp"
-#include "core/mission_t_imer.hpp"
+#include "core/language_sample_log.hpp"
+#include "core/mission_timer.hpp"
 #include "core/scene_init.hpp"
-#include "core/test.hpp"
 
 namespace rc {
 
@@ -22,7 +21,6 @@ void register_core_components(ComponentRegistry& registry) {
   registry.add<SceneInit>("SceneInit");
   registry.add<ButtonClicks>("ButtonClicks");
   registry.add<BClicks>("BClicks");
-  registry.add<GameAlert>("GameAlert");
   registry.add<DestroyAfterSeconds>("DestroyAfterSeconds");
   registry.add<EnableAfterSeconds>("EnableAfterSeconds");
   registry.add<Test>("Test");

@@ -1,9 +1,7 @@
 #include "economy/economy_components.hpp"
 
-#include "economy/calert.hpp"
 #include "economy/got_coin_display.hpp"
 #include "economy/got_quorel_coin.hpp"
-#include "economy/quorel_alert.hpp"
 #include "economy/quorel_coin_collectible.hpp"
 #include "economy/quorel_coin_ui.hpp"
 #include "economy/quorel_coins.hpp"
@@ -21,8 +19,6 @@ void register_economy_components(ComponentRegistry& registry) {
   registry.add<GotQuorelCoin>("GotQuorelCoin");
   registry.add<QuorelCoinCollectible>("QuorelCoinCollectible");
   registry.add<QuorelCoinsCollector>("QuorelCoinsCollector");
-  registry.add<QuorelAlert>("QuorelAlert");
-  registry.add<calert>("calert");
   registry.add<QuorelSocials>("QuorelSocials");
 }
 

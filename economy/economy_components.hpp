@@ -3,7 +3,7 @@
 
 namespace rc {
 
-// Registers the coin, scrambled storage and alert dialog components.
+// Registers the coin and scrambled storage components.
 void register_economy_components(ComponentRegistry& registry);
 
 }  // namespace rc

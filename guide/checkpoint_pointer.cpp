@@ -5,7 +5,7 @@
 
 #include "flight/rc_toy.hpp"
 #include "platform/render/camera.hpp"
-#include "platform/render/view_math.hpp"
+#include "platform/render/cull/view_math.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 

@@ -4,7 +4,7 @@
 
 #include "core/check_point_detection.hpp"
 #include "core/game_manager.hpp"
-#include "core/mission_t_imer.hpp"
+#include "core/mission_timer.hpp"
 #include "flight/rc_toy.hpp"
 #include "guide/flight_record.hpp"
 #include "localization/extra_words.hpp"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "alerts/quorel_alert.hpp"
 #include "core/game_manager.hpp"
-#include "economy/quorel_alert.hpp"
 #include "online/leaderboard_service.hpp"
 #include "online/quorel_leaderboard_panel.hpp"
 #include "platform/ui/input_field.hpp"

@@ -1,7 +1,7 @@
 #include "online/online_components.hpp"
 
-#include "online/ldb_button.hpp"
-#include "online/ldb_player_info.hpp"
+#include "online/leaderboard_button.hpp"
+#include "online/leaderboard_row.hpp"
 #include "online/nickname_input.hpp"
 #include "online/quorel_im_online.hpp"
 #include "online/quorel_leaderboard.hpp"

@@ -2,7 +2,7 @@
 
 #include "core/game_manager.hpp"
 #include "economy/quorel_coins.hpp"
-#include "online/ldb_player_info.hpp"
+#include "online/leaderboard_row.hpp"
 #include "online/leaderboard_service.hpp"
 #include "platform/ui/text.hpp"
 

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <filesystem>
 
+#include "platform/render/gl/screenshot.hpp"
 #include "platform/render/scene_renderer.hpp"
-#include "platform/render/screenshot.hpp"
 #include "platform/render/ui_renderer.hpp"
 
 namespace rc {

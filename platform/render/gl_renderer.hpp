@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/gl_surface.hpp"
 #include "platform/render/renderer.hpp"
-#include "platform/render/sdl_platform.hpp"
+#include "platform/window/gl_surface.hpp"
+#include "platform/window/sdl_platform.hpp"
 
 namespace rc {
 

@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "platform/engine/engine.hpp"
-#include "platform/render/gl_mesh.hpp"
-#include "platform/render/gl_program.hpp"
-#include "platform/render/instance_buffer.hpp"
-#include "platform/render/letterbox.hpp"
+#include "platform/render/cull/view_math.hpp"
+#include "platform/render/gl/gl_mesh.hpp"
+#include "platform/render/gl/gl_program.hpp"
+#include "platform/render/gl/instance_buffer.hpp"
 #include "platform/render/static_batches.hpp"
-#include "platform/render/view_math.hpp"
+#include "platform/window/letterbox.hpp"
 
 namespace rc {
 

@@ -36,13 +36,13 @@
 #include <vector>
 
 #include "platform/engine/engine.hpp"
-#include "platform/render/frame_worker.hpp"
-#include "platform/render/gl_mesh.hpp"
-#include "platform/render/ground_occlusion.hpp"
-#include "platform/render/index_stream.hpp"
-#include "platform/render/instance_buffer.hpp"
-#include "platform/render/occlusion_buffer.hpp"
-#include "platform/render/view_math.hpp"
+#include "platform/render/cull/frame_worker.hpp"
+#include "platform/render/cull/ground_occlusion.hpp"
+#include "platform/render/cull/occlusion_buffer.hpp"
+#include "platform/render/cull/view_math.hpp"
+#include "platform/render/gl/gl_mesh.hpp"
+#include "platform/render/gl/index_stream.hpp"
+#include "platform/render/gl/instance_buffer.hpp"
 
 namespace rc {
 

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "platform/engine/engine.hpp"
-#include "platform/render/font_atlas.hpp"
-#include "platform/render/gl_program.hpp"
-#include "platform/render/letterbox.hpp"
-#include "platform/render/text_layout.hpp"
-#include "platform/render/texture_cache.hpp"
+#include "platform/render/gl/gl_program.hpp"
+#include "platform/render/gl/texture_cache.hpp"
+#include "platform/render/text/font_atlas.hpp"
+#include "platform/render/text/text_layout.hpp"
 #include "platform/ui/ui_layout.hpp"
 #include "platform/ui/ui_rect.hpp"
+#include "platform/window/letterbox.hpp"
 
 namespace rc {
 

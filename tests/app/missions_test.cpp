@@ -12,7 +12,7 @@
 #include "app/game.hpp"
 #include "core/check_point_detection.hpp"
 #include "core/game_manager.hpp"
-#include "core/mission_t_imer.hpp"
+#include "core/mission_timer.hpp"
 #include "flight/rc_toy.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/ui/button.hpp"

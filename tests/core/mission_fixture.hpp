@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "alerts/alerts_components.hpp"
 #include "core/check_point_detection.hpp"
 #include "localization/localization_components.hpp"
 #include "platform/ui/text.hpp"
@@ -18,6 +19,7 @@ class MissionTest : public CoreTest {
   MissionTest() {
     register_ui_components(registry);
     register_localization_components(registry);
+    register_alerts_components(registry);
     std::ifstream in(std::string(RC_SOURCE_DIR) + "/content/resources/GameAlert.json");
     std::stringstream text;
     text << in.rdbuf();

@@ -4,8 +4,8 @@ of a library it links (directly or through others), as the build's layers.txt li
 
     target folder link...        ("-" for a target without a folder of its own)
 
-A folder belongs to the target with the longest matching folder (economy/shop is rc_shop's, the
-rest of economy/ rc_economy's). Prints each offending file and line and exits 1.
+A folder belongs to the target with the longest matching folder (platform/render/cull is rc_cull's,
+the rest of platform/render/ rc_render's). Prints each offending file and line and exits 1.
 
     python3 tests/guards/layer_check.py BUILD/layers.txt SOURCE_DIR
 """

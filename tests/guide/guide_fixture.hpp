@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/game.hpp"
-#include "core/mission_t_imer.hpp"
+#include "core/mission_timer.hpp"
 #include "flight/rc_toy.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/ui/button.hpp"

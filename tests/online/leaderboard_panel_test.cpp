@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "economy/quorel_coins.hpp"
-#include "online/ldb_player_info.hpp"
+#include "online/leaderboard_row.hpp"
 #include "online/quorel_leaderboard.hpp"
 #include "online/quorel_leaderboard_panel.hpp"
 #include "platform/ui/button.hpp"

@@ -8,7 +8,7 @@
 #include <regex>
 #include <set>
 
-#include "economy/quorel_alert.hpp"
+#include "alerts/quorel_alert.hpp"
 #include "online/quorel_leaderboard.hpp"
 #include "platform/ui/input_field.hpp"
 #include "platform/ui/text.hpp"

@@ -2,7 +2,7 @@
 // writes is seen once it is waited for; neither a rebuild of the batches nor their teardown races
 // a pick still in flight; a change the moved-object check finds on its worker rebuilds the
 // batches within the frame.
-#include "platform/render/frame_worker.hpp"
+#include "platform/render/cull/frame_worker.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "platform/render/camera.hpp"
-#include "platform/render/gl_surface.hpp"
 #include "platform/render/primitive.hpp"
 #include "platform/render/render_components.hpp"
 #include "platform/render/scene_renderer.hpp"
 #include "platform/render/static_batches.hpp"
+#include "platform/window/gl_surface.hpp"
 #include "tests/support/test_world.hpp"
 
 namespace rc::test {

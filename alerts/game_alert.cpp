@@ -1,0 +1,24 @@
+#include "alerts/game_alert.hpp"
+
+#include "core/game_manager.hpp"
+#include "platform/ui/text.hpp"
+
+namespace rc {
+
+void GameAlert::describe(Schema<GameAlert>& s) { s.field("alertText", &GameAlert::alertText); }
+
+void GameAlert::on_activate() {
+  Text* text = alertText ? alertText->get_component<Text>() : nullptr;
+  if (!text) {
+    engine().log().error("GameAlert on " + object().name() + " has no alertText with a Text");
+    return;
+  }
+  if (!GameManager::instance) {
+    engine().log().error("GameAlert found no game manager to read the alert from");
+    return;
+  }
+  // Into the Text's own storage (a recycled one fits the words already).
+  text->text = GameManager::instance->currentAlert;
+}
+
+}  // namespace rc

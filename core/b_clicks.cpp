@@ -1,9 +1,0 @@
-#include "core/b_clicks.hpp"
-
-namespace rc {
-
-void BClicks::describe(Schema<BClicks>& s) { s.operation("OpenScene", &BClicks::OpenScene); }
-
-void BClicks::OpenScene(std::string name) { engine().load_scene_async(name); }
-
-}  // namespace rc

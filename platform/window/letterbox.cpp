@@ -1,0 +1,35 @@
+#include "platform/window/letterbox.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rc {
+
+Viewport letterbox(int drawable_width, int drawable_height) {
+  Viewport vp;
+  const int dw = std::max(drawable_width, 1), dh = std::max(drawable_height, 1);
+  vp.scale = std::min(float(dw) / kReferenceWidth, float(dh) / kReferenceHeight);
+  vp.width = std::clamp(int(std::lround(kReferenceWidth * vp.scale)), 1, dw);
+  vp.height = std::clamp(int(std::lround(kReferenceHeight * vp.scale)), 1, dh);
+  vp.x = (dw - vp.width) / 2;
+  vp.y = (dh - vp.height) / 2;
+  return vp;
+}
+
+namespace {
+vec2 drawable_to_screen(const Viewport& vp, vec2 px, vec2 drawable_size) {
+  return vec2(px.x - float(vp.x), (drawable_size.y - px.y) - float(vp.y));
+}
+}  // namespace
+
+vec2 window_to_screen(const Viewport& vp, vec2 window_pos, vec2 window_size, vec2 drawable_size) {
+  const vec2 ratio(window_size.x > 0 ? drawable_size.x / window_size.x : 1.0f,
+                   window_size.y > 0 ? drawable_size.y / window_size.y : 1.0f);
+  return drawable_to_screen(vp, window_pos * ratio, drawable_size);
+}
+
+vec2 touch_to_screen(const Viewport& vp, vec2 normalised, vec2 drawable_size) {
+  return drawable_to_screen(vp, normalised * drawable_size, drawable_size);
+}
+
+}  // namespace rc

@@ -1,0 +1,13 @@
+#include "shop/shop_components.hpp"
+
+#include "shop/coin_buttons.hpp"
+#include "shop/remove_quorel_ads.hpp"
+
+namespace rc {
+
+void register_shop_components(ComponentRegistry& registry) {
+  registry.add<CoinButtons>("CoinButtons");
+  registry.add<RemoveQuorelAds>("RemoveQuorelAds");
+}
+
+}  // namespace rc
