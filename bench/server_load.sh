@@ -100,12 +100,14 @@ LUA
   echo "$out"
 }
 
-# The seeded players: ids 100000.., nicknames P<id>, points spread over 0..999999.
-seed_sql="INSERT INTO players (game, player_id, nickname, points, country, gamedata, first_seen, last_seen)"
+# The seeded players: ids 100000.., nicknames P<id>, points spread over 0..999999. The skeleton
+# (the key nicknames are unique by) only needs to be unique here.
+seed_sql="INSERT INTO players (game, player_id, nickname, skeleton, points, country, gamedata, first_seen, last_seen)"
 seed_sqlite="WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < $players - 1)
-  $seed_sql SELECT 'bench', 100000 + i, 'P' || (100000 + i), (i * 7919) % 1000000, 'id', '{}', i, i FROM n;"
-seed_pg="$seed_sql SELECT 'bench', (100000 + i)::text, 'P' || (100000 + i), (i * 7919) % 1000000, 'id', '{}', i, i
-  FROM generate_series(0, $players - 1) AS i;"
+  $seed_sql SELECT 'bench', 100000 + i, 'P' || (100000 + i), 'P' || (100000 + i), (i * 7919) % 1000000, 'id', '{}',
+  i, i FROM n;"
+seed_pg="$seed_sql SELECT 'bench', (100000 + i)::text, 'P' || (100000 + i), 'P' || (100000 + i),
+  (i * 7919) % 1000000, 'id', '{}', i, i FROM generate_series(0, $players - 1) AS i;"
 
 start_server() {  # DB OUT → sets $port
   # Emptied here: the background start truncates it only once it runs, after the wait below began.

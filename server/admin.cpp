@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "server/ad_store.hpp"
+#include "server/nickname_rules.hpp"
 #include "server/player_store.hpp"
 #include "server/presence.hpp"
 #include "server/text_rules.hpp"
@@ -98,13 +99,18 @@ void Admin::list_players(const std::string& game) {
 }
 
 void Admin::rename_player(const std::string& game, const std::string& player_id, const std::string& nickname) {
-  const std::string clean = clean_nickname(nickname);
+  const NicknameRules rules;
+  const std::string clean = rules.clean(nickname);
   if (clean.empty() || clean != nickname)
-    throw std::invalid_argument("bad nickname: 3 to 17 characters without , @ control characters or outer blanks");
+    throw std::invalid_argument("bad nickname: it would be stored as \"" + clean +
+                                "\" (3 to 17 characters with a letter or digit, without , @, invisible characters, "
+                                "outer or double blanks)");
+  const std::string skeleton = rules.skeleton(nickname);
   PlayerStore players(db_);
-  if (players.nickname_taken(game, nickname, player_id))
-    throw std::invalid_argument("the nickname " + nickname + " is taken in " + game);
-  if (!players.rename(game, player_id, nickname)) throw std::invalid_argument("no player " + player_id + " in " + game);
+  if (players.nickname_taken(game, nickname, skeleton, player_id))
+    throw std::invalid_argument("the nickname " + nickname + " is taken in " + game + ", or one that reads like it");
+  if (!players.rename(game, player_id, nickname, skeleton))
+    throw std::invalid_argument("no player " + player_id + " in " + game);
   out_ << "renamed player " << player_id << " to " << nickname << "\n";
 }
 

@@ -1,8 +1,10 @@
 #include "server/database.hpp"
 
 #include <array>
+#include <set>
 #include <string_view>
 
+#include "server/nickname_rules.hpp"
 #include "server/pg_connection.hpp"
 #include "server/sqlite_connection.hpp"
 
@@ -13,9 +15,30 @@ bool is_postgresql(const std::string& location) {
   return location.starts_with("postgresql://") || location.starts_with("postgres://");
 }
 
-// Each step moves the schema up by one version. Words in braces differ between the two databases.
-constexpr std::array<std::string_view, 1> kMigrations = {
-    R"(CREATE TABLE players (
+// Nicknames become unique on their skeleton (see NicknameRules). A nickname kept from before that
+// reads like the nickname of a player seen earlier stays, marked with the player's own id in
+// `legacy_id` so the unique index lets it be; nobody new can take a name that reads like it.
+void fill_skeletons(Connection& c) {
+  const NicknameRules rules;
+  std::set<std::pair<std::string, std::string>> seen;
+  for (const Row& r : c.query("SELECT game, player_id, nickname FROM players ORDER BY game, first_seen, player_id")) {
+    const std::string clean = rules.clean(r[2]);
+    const std::string skeleton = rules.skeleton(clean.empty() ? r[2] : clean);
+    const bool duplicate = !seen.emplace(r[0], skeleton).second;
+    c.query("UPDATE players SET skeleton = $3, legacy_id = $4 WHERE game = $1 AND player_id = $2",
+            {r[0], r[1], skeleton, duplicate ? r[1] : std::string()});
+  }
+}
+
+struct Migration {
+  std::string_view sql;             // words in braces differ between the two databases
+  void (*fill)(Connection&);        // run after the statements, or null
+  std::string_view sql_after = {};  // run after `fill`
+};
+
+// Each step moves the schema up by one version.
+constexpr std::array<Migration, 2> kMigrations = {{
+    {R"(CREATE TABLE players (
          game TEXT NOT NULL, player_id TEXT NOT NULL, nickname TEXT NOT NULL, points BIGINT NOT NULL,
          country TEXT NOT NULL DEFAULT '', gamedata TEXT NOT NULL DEFAULT '',
          first_seen BIGINT NOT NULL, last_seen BIGINT NOT NULL, PRIMARY KEY (game, player_id));
@@ -29,7 +52,13 @@ constexpr std::array<std::string_view, 1> kMigrations = {
          PRIMARY KEY (trackid, day));
        CREATE TABLE presence (trackid TEXT NOT NULL, client TEXT NOT NULL, last_seen BIGINT NOT NULL,
          PRIMARY KEY (trackid, client));)",
-};
+     nullptr},
+    {R"(ALTER TABLE players ADD COLUMN skeleton TEXT NOT NULL DEFAULT '';
+        ALTER TABLE players ADD COLUMN legacy_id TEXT NOT NULL DEFAULT '';)",
+     fill_skeletons,
+     R"(DROP INDEX players_nickname;
+        CREATE UNIQUE INDEX players_skeleton ON players (game, skeleton, legacy_id);)"},
+}};
 
 std::string for_dialect(std::string_view sql, Dialect d) {
   const bool pg = d == Dialect::postgresql;
@@ -101,8 +130,12 @@ void Database::migrate() {
     if (version > static_cast<int>(kMigrations.size()))
       throw DbError("the database was made by a newer rcflight-server (schema version " + std::to_string(version) + ")",
                     false);
-    for (; version < static_cast<int>(kMigrations.size()); ++version)
-      lease->execute(for_dialect(kMigrations[static_cast<std::size_t>(version)], dialect_));
+    for (; version < static_cast<int>(kMigrations.size()); ++version) {
+      const Migration& step = kMigrations[static_cast<std::size_t>(version)];
+      lease->execute(for_dialect(step.sql, dialect_));
+      if (step.fill) step.fill(*lease);
+      if (!step.sql_after.empty()) lease->execute(for_dialect(step.sql_after, dialect_));
+    }
     lease->query("UPDATE schema_version SET version = $1", {std::to_string(version)});
     lease->execute("COMMIT");
     schema_version_ = version;

@@ -53,13 +53,14 @@ Reply Leaderboard::handle(const Fields& fields, const Client& client) {
 }
 
 std::string Leaderboard::register_unique(const PlayerVisit& visit, const std::string& requested) {
-  std::string base = clean_nickname(requested);
+  std::string base = nicknames_.clean(requested);
   if (base.empty()) base = generated_nickname(visit.player_id);
   for (int suffix = 1; suffix <= kMaxSuffix; ++suffix) {
     const std::string candidate = suffix == 1 ? base : nickname_with_suffix(base, suffix);
+    const std::string skeleton = nicknames_.skeleton(candidate);
     // The read skips names known to be taken; the unique index settles a race with another writer.
-    if (players_.nickname_taken(visit.game, candidate, visit.player_id)) continue;
-    if (players_.try_register(visit, candidate)) {
+    if (players_.nickname_taken(visit.game, candidate, skeleton, visit.player_id)) continue;
+    if (players_.try_register(visit, candidate, skeleton)) {
       top_.forget(visit.game);
       return candidate;
     }

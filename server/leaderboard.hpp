@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "server/nickname_rules.hpp"
 #include "server/player_store.hpp"
 #include "server/reply.hpp"
 #include "server/top_cache.hpp"
@@ -34,6 +35,7 @@ class Leaderboard {
   // Registers the cleaned nickname, or a numbered variant of it when taken; returns the one stored.
   std::string register_unique(const PlayerVisit& visit, const std::string& requested);
 
+  NicknameRules nicknames_;
   PlayerStore players_;
   std::function<std::int64_t()> now_ms_;
   TopCache top_;

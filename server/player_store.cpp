@@ -9,25 +9,35 @@ PlayerRow to_player(const Row& r) { return {r[0], r[1], std::stoll(r[2]), r[3], 
 
 }  // namespace
 
-bool PlayerStore::nickname_taken(const std::string& game, const std::string& nickname, const std::string& player_id) {
+bool PlayerStore::nickname_taken(const std::string& game, const std::string& nickname, const std::string& skeleton,
+                                 const std::string& player_id) {
   return db_.read([&](Connection& c) {
-    const auto rows = c.query("SELECT player_id FROM players WHERE game = $1 AND nickname = $2", {game, nickname});
-    return !rows.empty() && rows.front().front() != player_id;
+    const auto rows =
+        c.query("SELECT player_id, nickname FROM players WHERE game = $1 AND skeleton = $2", {game, skeleton});
+    bool other = false;
+    for (const Row& r : rows) {
+      // A player keeps its own nickname, also one kept from before that reads like another's.
+      if (r[0] == player_id && r[1] == nickname) return false;
+      other = other || r[0] != player_id;
+    }
+    return other;
   });
 }
 
-bool PlayerStore::try_register(const PlayerVisit& v, const std::string& nickname) {
+bool PlayerStore::try_register(const PlayerVisit& v, const std::string& nickname, const std::string& skeleton) {
   const std::string points = std::to_string(v.points);
   const std::string now = std::to_string(v.now_ms);
   try {
     db_.write([&](Connection& c) {
       c.query(
-          "INSERT INTO players (game, player_id, nickname, points, country, gamedata, first_seen, last_seen) "
-          "VALUES ($1, $2, $3, $4, $5, $6, $7, $7) "
+          "INSERT INTO players (game, player_id, nickname, skeleton, points, country, gamedata, first_seen, last_seen) "
+          "VALUES ($1, $2, $3, $8, $4, $5, $6, $7, $7) "
           "ON CONFLICT (game, player_id) DO UPDATE SET nickname = excluded.nickname, "
+          "skeleton = excluded.skeleton, "
+          "legacy_id = CASE WHEN players.nickname = excluded.nickname THEN players.legacy_id ELSE '' END, "
           "points = CASE WHEN excluded.points > players.points THEN excluded.points ELSE players.points END, "
           "country = excluded.country, gamedata = excluded.gamedata, last_seen = excluded.last_seen",
-          {v.game, v.player_id, nickname, points, v.country, v.gamedata, now});
+          {v.game, v.player_id, nickname, points, v.country, v.gamedata, now, skeleton});
     });
   } catch (const DbError& e) {
     if (e.unique_violation()) return false;
@@ -68,10 +78,13 @@ std::optional<PlayerRow> PlayerStore::find(const std::string& game, const std::s
   });
 }
 
-bool PlayerStore::rename(const std::string& game, const std::string& player_id, const std::string& nickname) {
+bool PlayerStore::rename(const std::string& game, const std::string& player_id, const std::string& nickname,
+                         const std::string& skeleton) {
   return db_.write([&](Connection& c) {
-    return !c.query("UPDATE players SET nickname = $3 WHERE game = $1 AND player_id = $2 RETURNING player_id",
-                    {game, player_id, nickname})
+    return !c.query(
+                 "UPDATE players SET nickname = $3, skeleton = $4, legacy_id = '' WHERE game = $1 AND player_id = $2 "
+                 "RETURNING player_id",
+                 {game, player_id, nickname, skeleton})
                 .empty();
   });
 }

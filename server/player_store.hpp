@@ -33,18 +33,22 @@ class PlayerStore {
  public:
   explicit PlayerStore(Database& db) : db_(db) {}
 
-  // Registers `nickname` for the player (creating the player when new). False when another
-  // player of the game holds that nickname; nothing is changed then.
-  bool try_register(const PlayerVisit& visit, const std::string& nickname);
+  // Registers `nickname`, whose skeleton (NicknameRules) is `skeleton`, for the player (creating
+  // the player when new). False when another player of the game holds a nickname of that
+  // skeleton; nothing is changed then.
+  bool try_register(const PlayerVisit& visit, const std::string& nickname, const std::string& skeleton);
   // Raises the stored points to `visit.points` when higher; answers the points stored then, or
   // nothing when the player is unknown.
   std::optional<std::int64_t> update_score(const PlayerVisit& visit);
-  // Whether the nickname is held by a player of the game other than `player_id`.
-  bool nickname_taken(const std::string& game, const std::string& nickname, const std::string& player_id);
+  // Whether a nickname of this skeleton is held by a player of the game other than `player_id`;
+  // never when `player_id` holds `nickname` itself.
+  bool nickname_taken(const std::string& game, const std::string& nickname, const std::string& skeleton,
+                      const std::string& player_id);
 
   std::vector<PlayerRow> top(const std::string& game, int limit);
   std::optional<PlayerRow> find(const std::string& game, const std::string& player_id);
-  bool rename(const std::string& game, const std::string& player_id, const std::string& nickname);
+  bool rename(const std::string& game, const std::string& player_id, const std::string& nickname,
+              const std::string& skeleton);
   bool remove(const std::string& game, const std::string& player_id);
 
  private:

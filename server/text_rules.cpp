@@ -7,7 +7,6 @@ namespace rcserver {
 namespace {
 
 constexpr std::size_t kMaxNicknameUnits = 17;
-constexpr std::size_t kMinNicknameUnits = 3;
 
 // Decodes one code point at `pos`; returns its length, or 0 when the bytes are not UTF-8.
 std::size_t decode(std::string_view text, std::size_t pos, char32_t& out) {
@@ -42,8 +41,6 @@ std::size_t decode(std::string_view text, std::size_t pos, char32_t& out) {
 }
 
 bool is_control(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
-
-bool is_blank(char32_t cp) { return cp == ' ' || cp == 0xA0 || cp == 0x3000 || (cp >= 0x2000 && cp <= 0x200B); }
 
 std::size_t units(char32_t cp) { return cp > 0xFFFF ? 2 : 1; }
 
@@ -80,40 +77,6 @@ std::size_t utf16_length(std::string_view text) {
     pos += len;
   }
   return total;
-}
-
-std::string clean_nickname(std::string_view requested) {
-  // Keep the allowed code points, undecodable bytes dropped, then trim blanks at both ends.
-  std::string kept;
-  char32_t cp = 0;
-  for (std::size_t pos = 0; pos < requested.size();) {
-    const std::size_t len = decode(requested, pos, cp);
-    if (len == 0) {
-      ++pos;
-      continue;
-    }
-    if (!is_control(cp) && cp != ',' && cp != '@') kept.append(requested.substr(pos, len));
-    pos += len;
-  }
-  std::string out;
-  std::size_t total = 0;
-  std::size_t last_non_blank = 0;
-  bool started = false;
-  for (std::size_t pos = 0; pos < kept.size();) {
-    const std::size_t len = decode(kept, pos, cp);
-    if (!started && is_blank(cp)) {
-      pos += len;
-      continue;
-    }
-    started = true;
-    if (total + units(cp) > kMaxNicknameUnits) break;
-    total += units(cp);
-    out.append(kept.substr(pos, len));
-    if (!is_blank(cp)) last_non_blank = out.size();
-    pos += len;
-  }
-  out.resize(last_non_blank);
-  return utf16_length(out) >= kMinNicknameUnits ? out : std::string();
 }
 
 std::string nickname_with_suffix(std::string_view base, int suffix) {

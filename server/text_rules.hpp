@@ -17,10 +17,6 @@ bool has_control_chars(std::string_view text);
 // Length in UTF-16 code units, as the game counts a nickname's length; `text` must be valid UTF-8.
 std::size_t utf16_length(std::string_view text);
 
-// The nickname a registration asks for, made fit for the list format: trimmed, control
-// characters, "," and "@" removed, cut to 17 UTF-16 units. Empty when fewer than 3 units remain.
-std::string clean_nickname(std::string_view requested);
-
 // `base` with a numeric suffix, the base cut so the whole stays within 17 UTF-16 units.
 std::string nickname_with_suffix(std::string_view base, int suffix);
 

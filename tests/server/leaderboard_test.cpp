@@ -3,6 +3,7 @@
 
 #include "server/database.hpp"
 #include "server/player_store.hpp"
+#include "server/sqlite_connection.hpp"
 #include "tests/server/server_fixture.hpp"
 
 namespace rctest {
@@ -53,6 +54,14 @@ TEST_P(LeaderboardTest, RegistrationAnswersTheCleanedNicknameUniqueWithinTheGame
       {"13131", "ABCDEFGHIJKLMNOPQ", "g1", "ABCDEFGHIJKLMNOP2"},
       {"22222", "Bee", "g1", "Bee"},  // renaming frees the old name
       {"14141", "Ace", "g1", "Ace2"},
+      // Names that read the same are one name: case, look-alike letters, invisible characters.
+      {"15151", "ACE", "g1", "ACE4"},
+      {"16161", "\u202E\u0430ce\u200B", "g1", "\u0430ce5"},  // Cyrillic a, direction override
+      {"17171", "Admin", "g1", "Admin"},
+      {"18181", "\u0410dmin", "g1", "\u0410dmin2"},
+      {"19191", "ADMIN", "g1", "ADMIN3"},
+      {"21212", "\u3164\u3164\u3164", "g1", "Pilot21212"},
+      {"17171", "ADMIN", "g1", "ADMIN"},  // its own name in capitals
   };
   for (const Case& c : cases) {
     const Answer a = leaderboard(registration(c.id, c.requested, c.game));
@@ -61,7 +70,45 @@ TEST_P(LeaderboardTest, RegistrationAnswersTheCleanedNicknameUniqueWithinTheGame
   }
   const Answer listed = leaderboard(list("11111"));
   EXPECT_EQ(listed.body.find('\n'), std::string::npos);
-  EXPECT_EQ(rows_of(listed.body).size(), 9u);
+  EXPECT_EQ(rows_of(listed.body).size(), 15u);
+}
+
+// A database from before nicknames were unique by how they read: look-alike nicknames already
+// stored stay with their players; nobody new gets one.
+TEST_P(LeaderboardTest, StoredLookAlikeNicknamesStayButNoNewOneIsGiven) {
+  {
+    std::unique_ptr<rcserver::Connection> c;
+    if (GetParam() == "sqlite")
+      c = std::make_unique<rcserver::SqliteConnection>(db_);
+    else
+      c = std::make_unique<rcserver::PgConnection>(db_);
+    c->execute(
+        "CREATE TABLE schema_version (version INTEGER NOT NULL); INSERT INTO schema_version VALUES (1);"
+        "CREATE TABLE players (game TEXT NOT NULL, player_id TEXT NOT NULL, nickname TEXT NOT NULL,"
+        " points BIGINT NOT NULL, country TEXT NOT NULL DEFAULT '', gamedata TEXT NOT NULL DEFAULT '',"
+        " first_seen BIGINT NOT NULL, last_seen BIGINT NOT NULL, PRIMARY KEY (game, player_id));"
+        "CREATE UNIQUE INDEX players_nickname ON players (game, nickname);"
+        "CREATE INDEX players_rank ON players (game, points DESC, first_seen, player_id);"
+        "CREATE TABLE ads (id INTEGER PRIMARY KEY, tag TEXT NOT NULL, link TEXT NOT NULL, image TEXT NOT NULL,"
+        " clicks BIGINT NOT NULL DEFAULT 0, created BIGINT NOT NULL);"
+        "CREATE TABLE ad_images (name TEXT PRIMARY KEY, content_type TEXT NOT NULL, data BYTEA NOT NULL);"
+        "CREATE TABLE pings_daily (trackid TEXT NOT NULL, day TEXT NOT NULL, pings BIGINT NOT NULL,"
+        " PRIMARY KEY (trackid, day));"
+        "CREATE TABLE presence (trackid TEXT NOT NULL, client TEXT NOT NULL, last_seen BIGINT NOT NULL,"
+        " PRIMARY KEY (trackid, client));"
+        "INSERT INTO players VALUES ('g1', '11111', 'Admin', 30, '', '{}', 1, 1),"
+        " ('g1', '22222', 'ADMIN', 20, '', '{}', 2, 2), ('g1', '33333', 'Ad\u200Bmin', 10, '', '{}', 3, 3),"
+        " ('g2', '11111', 'ADMIN', 5, '', '{}', 4, 4);");
+  }
+  start();
+  EXPECT_EQ(rows_of(leaderboard(list("1")).body),
+            (std::vector<std::string>{",Admin,30,11111", ",ADMIN,20,22222", ",Ad\u200Bmin,10,33333"}));
+  EXPECT_EQ(leaderboard(registration("44444", "admin")).body, "admin2");
+  EXPECT_EQ(leaderboard(registration("22222", "ADMIN")).body, "ADMIN");  // its own name stays
+  EXPECT_EQ(leaderboard(registration("33333", "Ad\u200Bmin")).body, "Admin3");
+  EXPECT_EQ(leaderboard(registration("55555", "Ace", "g2")).body, "Ace");
+  EXPECT_EQ(leaderboard(registration("22222", "Bee")).body, "Bee");
+  EXPECT_EQ(leaderboard(registration("66666", "ADMIN")).body, "ADMIN4");  // held by 11111 still
 }
 
 TEST_P(LeaderboardTest, PointsOnlyEverRise) {

@@ -5,28 +5,6 @@
 namespace rcserver {
 namespace {
 
-TEST(CleanNickname, KeepsWhatTheListFormatCanCarry) {
-  struct Case {
-    std::string requested, expected;
-  };
-  const Case cases[] = {
-      {"Ace", "Ace"},
-      {"  Ace Pilot \t", "Ace Pilot"},
-      {"a,b@c", "abc"},
-      {"x\ty\nz", "xyz"},
-      {"ab", ""},                                                  // too short
-      {",@,ab", ""},                                               // too short once cleaned
-      {"ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOPQ"},                  // 17 units
-      {"ABCDEFGHIJKLMNOPQRSTU", "ABCDEFGHIJKLMNOPQ"},              // cut to 17
-      {"ABCDEFGHIJKLMNOP   xyz", "ABCDEFGHIJKLMNOP"},              // cut, then trimmed
-      {"Z\xC3\xA9\xF0\x9F\x99\x82", "Z\xC3\xA9\xF0\x9F\x99\x82"},  // 4 UTF-16 units
-      {"ABCDEFGHIJKLMNOP\xF0\x9F\x99\x82", "ABCDEFGHIJKLMNOP"},    // the emoji would make 18
-      {"ok\xFF\xFEname", "okname"},                                // bytes that are not UTF-8
-      {"\xC2\x85Nel\xC2\x9F", "Nel"},                              // C1 control characters
-  };
-  for (const Case& c : cases) EXPECT_EQ(clean_nickname(c.requested), c.expected) << c.requested;
-}
-
 TEST(CleanNickname, SuffixCutsTheBaseToStayWithin17Units) {
   EXPECT_EQ(nickname_with_suffix("Ace", 2), "Ace2");
   EXPECT_EQ(nickname_with_suffix("ABCDEFGHIJKLMNOPQ", 2), "ABCDEFGHIJKLMNOP2");
