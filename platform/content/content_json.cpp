@@ -102,7 +102,8 @@ class StrictDom {
 
 // nlohmann counts the bytes it has read; people count lines and columns.
 std::string line_column(const std::string& text, std::size_t byte) {
-  const std::size_t last = byte == 0 ? 0 : std::min(byte, text.size()) - 1;
+  const std::size_t end = std::min(byte, text.size());
+  const std::size_t last = end == 0 ? 0 : end - 1;
   std::size_t line = 1, line_start = 0;
   for (std::size_t i = 0; i < last; ++i)
     if (text[i] == '\n') line += 1, line_start = i + 1;
@@ -121,6 +122,11 @@ std::string reason(std::string what) {
 }  // namespace
 
 std::optional<json> read_content_json(const std::string& text, const std::string& source, std::string& error) {
+  // The parser's word for it ("unexpected end of input") would not say the file is empty.
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+    error = source + ": the file is empty";
+    return std::nullopt;
+  }
   StrictDom dom;
   try {
     if (json::sax_parse(text, &dom)) return std::move(dom.root);

@@ -86,6 +86,9 @@ TEST_F(ContentTest, BrokenFilesAreRefusedWithFileAndPath) {
        "'\"tag\": x'"},
       {R"({"objects": [{"name": "A"}, {"name": "B", "tag": "x", "tag": "y"}]})",
        "scenes/S.json: /objects/1/tag: the key \"tag\" is repeated"},
+      // An empty file read past the start of its text.
+      {"", "scenes/S.json: the file is empty"},
+      {" \n", "scenes/S.json: the file is empty"},
       {R"({"objects": [{"name": "A", "position": [0, 1e400, 0]}]})",
        "scenes/S.json: not valid JSON: number overflow parsing '1e400'"},
       {R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})",
