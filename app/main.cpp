@@ -1,9 +1,12 @@
 // rcflight: the game. `rcflight [options]` plays; `rcflight prefs list|get KEY|delete KEY`
 // looks at a save; `rcflight coins` prints its coin balance; `rcflight settings` lists the
 // settings --set takes.
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/coins_command.hpp"
@@ -42,6 +45,70 @@ bool parse_window_size(const std::string& s, int& w, int& h) {
   return b.ec == std::errc() && b.ptr == end && w >= 1 && h >= 1 && w <= 16384 && h <= 16384;
 }
 
+// A file the game writes at exit or as it goes. Opening a FIFO for writing waits for a reader
+// that may never come, so the run would hang before its first frame or at its end.
+CLI::Validator output_file() {
+  return CLI::Validator(
+      [](std::string& s) {
+        if (s.empty()) return std::string("the path is empty");
+        struct stat st {};
+        if (::stat(s.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)))
+          return s + " is a FIFO or a socket, not a file";
+        return std::string();
+      },
+      "FILE");
+}
+
+// CLI11 reads "-1" into an unsigned number as its two's complement and a number past the type's
+// range as its largest value; a seed is meant to repeat a run, so it must be the number written.
+CLI::Validator whole_seed() {
+  return CLI::Validator(
+      [](std::string& s) {
+        std::uint64_t v = 0;
+        const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size())
+          return "must be a whole number from 0 to 18446744073709551615, not " + s;
+        return std::string();
+      },
+      "UINT64");
+}
+
+std::string setting_format(const std::string& kv) {
+  const auto eq = kv.find('=');
+  return eq == std::string::npos || eq == 0 ? "a setting is KEY=VALUE, not \"" + kv + "\"" : std::string();
+}
+
+// The settings of RCFLIGHT_SET, which --set overrides key by key (CLI11's own reading of the
+// variable would drop all of them, unchecked, as soon as one --set is given).
+bool read_environment_settings(std::map<std::string, std::string>& out) {
+  const char* env = std::getenv("RCFLIGHT_SET");
+  if (!env || !*env) return true;
+  const std::string text = env;
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string kv = text.substr(start, end - start);
+    if (const std::string why = setting_format(kv); !why.empty()) {
+      std::cerr << "RCFLIGHT_SET: " << why << '\n';
+      return false;
+    }
+    out[kv.substr(0, kv.find('='))] = kv.substr(kv.find('=') + 1);
+    start = end + 1;
+  }
+  return true;
+}
+
+// Curl reads the CA file when a request starts; a FIFO there would hold the web client's
+// thread, and the game with it at exit.
+std::string ca_file_refusal(const std::map<std::string, std::string>& settings) {
+  const auto it = settings.find("net.ca_file");
+  if (it == settings.end() || it->second.empty()) return "";
+  struct stat st {};
+  if (::stat(it->second.c_str(), &st) != 0) return "net.ca_file: " + it->second + " cannot be read";
+  if (!S_ISREG(st.st_mode)) return "net.ca_file: " + it->second + " is not a regular file";
+  return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,14 +118,18 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", o.headless, "Run without a window or sound; simulated time as fast as possible");
   app.add_option("--seconds", o.seconds, "Run this many seconds of game time, then exit")->check(finite_number(0));
   app.add_option("--scene", o.scene, "The first scene")->capture_default_str();
-  app.add_option("--seed", o.seed, "Seed of the random draws, for reproducible runs")->envname("RCFLIGHT_SEED");
+  app.add_option("--seed", o.seed, "Seed of the random draws, for reproducible runs")
+      ->envname("RCFLIGHT_SEED")
+      ->check(whole_seed());
   app.add_option("--prefs", o.prefs_path, "The preference file")->envname("RCFLIGHT_PREFS");
   app.add_option("--content", o.content_dir, "The content folder")->envname("RCFLIGHT_CONTENT");
   app.add_flag("--dev", o.dev, "Development mode (as if inside the development editor)")->envname("RCFLIGHT_DEV");
-  app.add_option("--log", o.log_file, "Also write the debug log to this file")->envname("RCFLIGHT_LOG");
+  app.add_option("--log", o.log_file, "Also write the debug log to this file")
+      ->envname("RCFLIGHT_LOG")
+      ->check(output_file());
   app.add_option("--script", o.script_file, "Input script for headless runs");
-  app.add_option("--report", o.report_file, "Write a JSON summary of the run here at exit");
-  app.add_option("--screenshot", o.screenshot_file, "Write a PNG of the last frame here at exit");
+  app.add_option("--report", o.report_file, "Write a JSON summary of the run here at exit")->check(output_file());
+  app.add_option("--screenshot", o.screenshot_file, "Write a PNG of the last frame here at exit")->check(output_file());
   app.add_flag("--autopilot", o.autopilot, "A scripted pilot flies every airplane");
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
   std::string window_size = "800x480";
@@ -75,13 +146,11 @@ int main(int argc, char** argv) {
                "At exit, log the frame rate, frame-time percentiles, CPU time and draw calls of the flight frames "
                "(also in --report)");
   std::vector<std::string> settings;
-  app.add_option("--set", settings, "A named setting, KEY=VALUE (for example maker.domain=example.org); repeatable")
-      ->envname("RCFLIGHT_SET")
+  app.add_option("--set", settings,
+                 "A named setting, KEY=VALUE (for example maker.domain=example.org); repeatable; also RCFLIGHT_SET, "
+                 "which --set overrides key by key")
       ->delimiter(',')
-      ->check([](const std::string& kv) {
-        const auto eq = kv.find('=');
-        return eq == std::string::npos || eq == 0 ? std::string("a setting is KEY=VALUE") : std::string();
-      });
+      ->check(setting_format);
   app.add_option("--frame-dt", o.frame_dt, "Length of a headless frame in seconds")
       ->check(finite_number(0.001, 0.1))
       ->capture_default_str();
@@ -107,9 +176,14 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  if (!read_environment_settings(o.settings)) return 2;
   for (const std::string& kv : settings) {
     const auto eq = kv.find('=');
     o.settings[kv.substr(0, eq)] = kv.substr(eq + 1);
+  }
+  if (const std::string why = ca_file_refusal(o.settings); !why.empty()) {
+    std::cerr << why << '\n';
+    return 2;
   }
 
   if (*settings_cmd) {

@@ -178,11 +178,32 @@ TEST_F(ProgramTest, TheTrainerWaitsRollsClimbsAndCrashesWhenTheThrottleIsCut) {
 }
 
 TEST_F(ProgramTest, BadUsageIsRefusedWithStatusTwo) {
+  // Opened for writing, a FIFO waits for a reader for ever.
+  const std::string fifo = (dir / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
     std::string args;
     std::string message;
+    std::string env = "";
   };
   const std::vector<Case> cases = {
+      {"--headless --seconds 1 --log " + fifo, "--log: " + fifo + " is a FIFO or a socket, not a file"},
+      {"--headless --seconds 1 --report " + fifo, "--report: " + fifo + " is a FIFO or a socket, not a file"},
+      {"--headless --seconds 1 --screenshot " + fifo, "--screenshot: " + fifo + " is a FIFO or a socket, not a file"},
+      {"--headless --seconds 1 --set net.ca_file=" + fifo, "net.ca_file: " + fifo + " is not a regular file"},
+      {"--headless --seconds 1 --set net.ca_file=" + dir.string(), "is not a regular file"},
+      {"--headless --seconds 1", "--log: " + fifo + " is a FIFO", "RCFLIGHT_LOG=" + fifo + " "},
+      {"--headless --seconds 1 --log ''", "--log: the path is empty"},
+      {"--headless --seconds 1 --report ''", "--report: the path is empty"},
+      {"--headless --seconds 1 --screenshot ''", "--screenshot: the path is empty"},
+      // --set used to make CLI11 drop the variable whole, unchecked.
+      {"--headless --seconds 1 --set maker.domain=a.example", "Unknown setting \"no.such\"", "RCFLIGHT_SET=no.such=1 "},
+      {"--headless --seconds 1", "Unknown setting \"no.such\"", "RCFLIGHT_SET=maker.domain=a.example,no.such=1 "},
+      {"--headless --seconds 1", "RCFLIGHT_SET: a setting is KEY=VALUE", "RCFLIGHT_SET=maker.domain "},
+      {"--headless --seconds 1 --seed -1", "--seed: must be a whole number from 0 to 18446744073709551615, not -1"},
+      {"--headless --seconds 1 --seed 18446744073709551616", "not 18446744073709551616"},
+      {"--headless --seconds 1 --seed 1e3", "not 1e3"},
+      {"--headless --seconds 1", "--seed: must be a whole number", "RCFLIGHT_SEED=-5 "},
       {"--headless --no-such-option", "--no-such-option"},
       {"--headless --script " + (dir / "missing.txt").string(), "cannot be read"},
       {"--headless --script " + file("bad1.txt", "0.5 fly away\n"), "bad1.txt:1: unknown action"},
@@ -208,9 +229,9 @@ TEST_F(ProgramTest, BadUsageIsRefusedWithStatusTwo) {
       {"--headless --script " + big_file("big.txt"), "the script is larger than 64 MiB"},
   };
   for (const auto& c : cases) {
-    const ProgramRun r = run(c.args + " --prefs " + prefs());
-    EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
-    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+    const ProgramRun r = run(c.args + " --prefs " + prefs(), c.env);
+    EXPECT_EQ(r.status, 2) << c.env << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.env << c.args << "\n" << r.out;
   }
 }
 
