@@ -7,6 +7,7 @@
 #include "economy/quorel_coins.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/system/display.hpp"
+#include "platform/system/printable.hpp"
 
 namespace rc {
 
@@ -130,7 +131,7 @@ void PrimaryAds::RemoveAds() {
 void PrimaryAds::HandleOnAdLoaded() { engine().log().info("HandleAdLoaded event received"); }
 
 void PrimaryAds::HandleOnAdFailedToLoad(const AdError& e) {
-  engine().log().info("HandleFailedToReceiveAd event received with message: " + e.message);
+  engine().log().info("HandleFailedToReceiveAd event received with message: " + printable(e.message));
 }
 
 void PrimaryAds::HandleOnAdOpened() { engine().log().info("HandleAdOpened event received"); }
@@ -147,14 +148,14 @@ void PrimaryAds::HandleOnAdClosed() {
 void PrimaryAds::HandleRewardedAdLoaded() { engine().log().info("HandleRewardedAdLoaded event received"); }
 
 void PrimaryAds::HandleRewardedAdFailedToLoad(const AdError& e) {
-  engine().log().info("HandleRewardedAdFailedToLoad event received with message: " + e.message);
+  engine().log().info("HandleRewardedAdFailedToLoad event received with message: " + printable(e.message));
 }
 
 void PrimaryAds::HandleRewardedAdOpening() { engine().log().info("HandleRewardedAdOpening event received"); }
 
 void PrimaryAds::HandleRewardedAdFailedToShow(const AdError& e) {
   load_rewarded();
-  engine().log().info("HandleRewardedAdFailedToShow event received with message: " + e.message);
+  engine().log().info("HandleRewardedAdFailedToShow event received with message: " + printable(e.message));
 }
 
 void PrimaryAds::HandleRewardedAdClosed() {
@@ -163,7 +164,8 @@ void PrimaryAds::HandleRewardedAdClosed() {
 }
 
 void PrimaryAds::HandleUserEarnedReward(const std::string& type, double amount) {
-  engine().log().info("HandleRewardedAdRewarded event received for " + reward_amount_text(amount) + " " + type);
+  engine().log().info("HandleRewardedAdRewarded event received for " + reward_amount_text(amount) + " " +
+                      printable(type));
   engine().log().info("You are rewarded!");
   if (QuorelCoins::cc) QuorelCoins::cc->AddCoin(100);
 }

@@ -3,6 +3,7 @@
 #include "ads/quorel_ads_manager.hpp"
 #include "platform/net/http_client.hpp"
 #include "platform/system/link_service.hpp"
+#include "platform/system/printable.hpp"
 
 namespace rc {
 
@@ -23,10 +24,10 @@ Routine QuorelAdClick::DoAdClick(std::string url, int id) {
                                                             Form().add("idclicked", std::to_string(id)));
   co_await req;
   if (!req.result().ok()) {
-    engine().log().info(req.result().error);
+    engine().log().info(printable(req.result().error));
     co_return;
   }
-  engine().log().info(req.result().body);
+  engine().log().info(printable(req.result().body));
   engine().service<LinkService>().open(url);
 }
 

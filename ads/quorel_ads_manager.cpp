@@ -2,6 +2,7 @@
 
 #include "ads/quorel_ad_click.hpp"
 #include "platform/net/http_client.hpp"
+#include "platform/system/printable.hpp"
 #include "platform/system/settings.hpp"
 #include "platform/ui/image.hpp"
 
@@ -47,17 +48,17 @@ Routine QuorelAdsManager::GetQuorelAdsData(std::string tag) {
   WebRequest req = engine().service<HttpClient>().post_form(endpoint(engine()), Form().add("tag", tag));
   co_await req;
   if (!req.result().ok()) {
-    engine().log().info(req.result().error);
+    engine().log().info(printable(req.result().error));
     co_return;
   }
   std::string error;
   std::vector<std::string> skipped;
   QuorelAdsData data;
   if (!parse_quorel_ads_data(req.result().body, data, error, skipped)) {
-    engine().log().error("House ads: the list cannot be read: " + error);
+    engine().log().error("House ads: the list cannot be read: " + printable(error));
     co_return;
   }
-  for (const std::string& why : skipped) engine().log().error("House ads: skipped " + why);
+  for (const std::string& why : skipped) engine().log().error("House ads: skipped " + printable(why));
   quorelAdsData = std::move(data);
 }
 
@@ -67,7 +68,7 @@ Routine QuorelAdsManager::ShowQuorelAd() {
   WebRequest req = engine().service<HttpClient>().get_picture(ad->image);
   co_await req;
   if (!req.result().ok()) {
-    engine().log().info(req.result().error);
+    engine().log().info(printable(req.result().error));
     co_return;
   }
   if (quorelAd) quorelAd->set_active(true);

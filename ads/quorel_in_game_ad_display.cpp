@@ -3,6 +3,7 @@
 #include "ads/quorel_ads_manager.hpp"
 #include "platform/net/http_client.hpp"
 #include "platform/system/link_service.hpp"
+#include "platform/system/printable.hpp"
 #include "platform/ui/image.hpp"
 
 namespace rc {
@@ -24,7 +25,7 @@ Routine QuorelInGameAdDisplay::setImage(std::string url) {
   WebRequest req = engine().service<HttpClient>().get_picture(std::move(url));
   co_await req;
   if (!req.result().ok()) {
-    engine().log().info(req.result().error);
+    engine().log().info(printable(req.result().error));
     co_return;
   }
   Image* img = adimage ? adimage->get_component<Image>() : nullptr;

@@ -1,6 +1,7 @@
 #include "ads/video_ads.hpp"
 
 #include "economy/quorel_coins.hpp"
+#include "platform/system/printable.hpp"
 
 namespace rc {
 
@@ -113,17 +114,17 @@ void VideoAds::OnInitializationComplete() {
 }
 
 void VideoAds::OnInitializationFailed(VideoInitError error, const std::string& message) {
-  DebugLog({"Init Failed: [", name_of(error), "]: ", message});
+  DebugLog({"Init Failed: [", name_of(error), "]: ", printable(message)});
 }
 
 void VideoAds::OnAdLoaded(const std::string& placementId) { DebugLog({"Load Success: ", placementId}); }
 
 void VideoAds::OnAdFailedToLoad(const std::string& placementId, VideoLoadError error, const std::string& message) {
-  DebugLog({"Load Failed: [", name_of(error), ":", placementId, "] ", message});
+  DebugLog({"Load Failed: [", name_of(error), ":", placementId, "] ", printable(message)});
 }
 
 void VideoAds::OnShowFailure(const std::string&, VideoShowError error, const std::string& message) {
-  DebugLog({"OnShowFailure: [", name_of(error), "]: ", message});
+  DebugLog({"OnShowFailure: [", name_of(error), "]: ", printable(message)});
 }
 
 void VideoAds::OnShowStart(const std::string& placementId) { DebugLog({"OnShowStart: ", placementId}); }

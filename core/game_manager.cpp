@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/system/printable.hpp"
+
 namespace rc {
 
 namespace {
@@ -65,7 +67,7 @@ void GameManager::LoadData() {
   }
   // A damaged record is kept as it is in the store: this session plays with a fresh one in
   // memory, and only a later change of the record writes over it.
-  engine().log().error("The stored player record is not valid and was left as it is: " + text);
+  engine().log().error("The stored player record is not valid and was left as it is: " + printable(text));
   gdt = std::make_shared<QuorelGameData>();
   gdt->playerid = std::to_string(engine().random().range(11111, 99999));
 }

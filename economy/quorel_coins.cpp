@@ -5,6 +5,7 @@
 
 #include "economy/quorel_player_prefs.hpp"
 #include "platform/prefs/pref_store.hpp"
+#include "platform/system/printable.hpp"
 
 namespace rc {
 
@@ -116,7 +117,7 @@ Routine QuorelCoins::InitQuorelCoin() {
     const std::optional<int> stored = parse_int32(*plain);
     if (!stored) {
       // The stored text stays as it is; the balance counts from 0 until the next change saves.
-      engine().log().error("InitQuorelCoin: format error: the stored balance \"" + *plain +
+      engine().log().error("InitQuorelCoin: format error: the stored balance \"" + printable(*plain) +
                            "\" is not a 32-bit whole number");
       loaded_ = true;
       co_return;

@@ -2,6 +2,7 @@
 
 #include "economy/scramble_codec.hpp"
 #include "platform/prefs/pref_store.hpp"
+#include "platform/system/printable.hpp"
 
 namespace rc {
 
@@ -39,7 +40,11 @@ std::optional<std::string> QuorelPlayerPrefs::Decrypt(const std::string& text) c
     engine().log().error("Decrypt: format error: the separator \"" + separator + "\" is not exactly one character");
     return std::nullopt;
   }
-  for (const std::string& part : parts) engine().log().info(part);
+  // A stored value is outside text: a tampered one of a million parts would flood the log.
+  constexpr std::size_t kLoggedParts = 64;
+  for (std::size_t i = 0; i < parts.size() && i < kLoggedParts; ++i) engine().log().info(printable(parts[i]));
+  if (parts.size() > kLoggedParts)
+    engine().log().info("Decrypt: " + std::to_string(parts.size() - kLoggedParts) + " more parts not logged");
   return plain;
 }
 

@@ -1,6 +1,7 @@
 #include "online/leaderboard_service.hpp"
 
 #include "online/quorel_leaderboard.hpp"
+#include "platform/system/printable.hpp"
 #include "platform/system/settings.hpp"
 
 namespace rc {
@@ -58,10 +59,10 @@ std::optional<std::string> leaderboard_reply(const WebRequest& req, std::string_
   if (!req.done()) return std::nullopt;
   const HttpResult& r = req.result();
   if (!r.ok()) {
-    log.info(r.error);
+    log.info(printable(r.error));
     return std::nullopt;
   }
-  log.info(std::string(prefix) + r.body);
+  log.info({prefix, printable(r.body)});
   return r.body;
 }
 

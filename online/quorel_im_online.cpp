@@ -1,6 +1,7 @@
 #include "online/quorel_im_online.hpp"
 
 #include "platform/net/http_client.hpp"
+#include "platform/system/printable.hpp"
 #include "platform/system/settings.hpp"
 
 namespace rc {
@@ -37,14 +38,14 @@ Routine QuorelImOnline::GetRequest(std::string uri) {
   const HttpResult& r = req.result();
   switch (r.outcome) {
     case HttpOutcome::Success:
-      engine().log().info(label + ":\nReceived: " + r.body);
+      engine().log().info(label + ":\nReceived: " + printable(r.body));
       break;
     case HttpOutcome::ProtocolError:
-      engine().log().error(label + ": HTTP Error: " + r.error);
+      engine().log().error(label + ": HTTP Error: " + printable(r.error));
       break;
     case HttpOutcome::ConnectionError:
     case HttpOutcome::DataProcessingError:
-      engine().log().error(label + ": Error: " + r.error);
+      engine().log().error(label + ": Error: " + printable(r.error));
       break;
   }
 }

@@ -3,10 +3,14 @@
 #include <SDL.h>
 
 #include "platform/system/log.hpp"
+#include "platform/system/printable.hpp"
 
 namespace rc {
 
 namespace {
+
+// How much of a refused address its log line shows.
+constexpr std::size_t kShownBytes = 120;
 
 bool starts_with_ignoring_case(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
@@ -16,26 +20,6 @@ bool starts_with_ignoring_case(std::string_view s, std::string_view prefix) {
     if (c != prefix[i]) return false;
   }
   return true;
-}
-
-// The address shown in a refusal: cut short and with its unprintable bytes as \xNN, so the
-// log line stays one readable line whatever came in.
-std::string printable(std::string_view url) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  constexpr std::size_t kShown = 120;
-  std::string out;
-  for (std::size_t i = 0; i < url.size() && i < kShown; ++i) {
-    const auto c = static_cast<unsigned char>(url[i]);
-    if (c < 0x20 || c >= 0x7f) {
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 0xf];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  if (url.size() > kShown) out += "...";
-  return out;
 }
 
 }  // namespace
@@ -70,7 +54,7 @@ std::string LinkService::refusal(std::string_view url) {
 bool LinkService::open(const std::string& url) {
   const std::string why = refusal(url);
   if (!why.empty()) {
-    log_.error("Link refused, " + why + ": " + printable(url));
+    log_.error("Link refused, " + why + ": " + printable(url, kShownBytes));
     return false;
   }
   return launch(url);
@@ -78,16 +62,16 @@ bool LinkService::open(const std::string& url) {
 
 bool SystemLinkService::launch(const std::string& url) {
   if (SDL_OpenURL(url.c_str()) != 0) {
-    log().error("The link cannot be opened: " + url + ": " + SDL_GetError());
+    log().error("The link cannot be opened: " + printable(url) + ": " + printable(SDL_GetError()));
     return false;
   }
-  log().info("Link opened: " + url);
+  log().info("Link opened: " + printable(url));
   return true;
 }
 
 bool RecordingLinkService::launch(const std::string& url) {
   opened_.push_back(url);
-  log().info("Link recorded: " + url);
+  log().info("Link recorded: " + printable(url));
   return true;
 }
 

@@ -127,6 +127,25 @@ TEST_F(WalletTest, AHandEditedBalanceStopsTheLoadAndIsKeptUntilTheNextChange) {
   EXPECT_EQ(stored_balance(), "25");
 }
 
+// A tampered balance is outside text: its log lines are cut, escaped and few, whatever it holds.
+TEST_F(WalletTest, AHugeTamperedBalanceIsLoggedInShortPrintableLines) {
+  const std::string huge = std::string(2'000'000, '7') + "\x1b]0;pwned\x07";
+  const std::string many_parts = scrambled("1") + std::string(100'000, scrambled("1").back());
+  for (const std::string& stored : {huge, many_parts}) {
+    prefs->set_string(coin_key(), stored);
+    log.clear();
+    start();
+    until_loaded();
+    EXPECT_LE(log.entries().size(), 100u);
+    for (const LogEntry& e : log.entries()) {
+      EXPECT_LE(e.text.size(), 1000u);
+      EXPECT_EQ(e.text.find('\x1b'), std::string_view::npos);
+    }
+    EXPECT_EQ(prefs->get_string(coin_key(), ""), stored);
+    stop();
+  }
+}
+
 TEST_F(WalletTest, ResetGivesTheStartingBalanceAndARewardObjectPaysOnActivation) {
   store_balance("4999");
   start();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/system/printable.hpp"
 #include "tests/online/online_fixture.hpp"
 
 namespace rc::test {
@@ -36,6 +37,16 @@ TEST_F(PresenceTest, PingsAtActivationAndEveryInterval) {
     EXPECT_TRUE(p.body.empty());
   }
   ASSERT_TRUE(run_until([&] { return log_count("index.php?property=abc:\nReceived: hello") >= 3; }));
+}
+
+// A reply that would retitle and clear the player's terminal, or fill it, reaches the log escaped
+// and cut.
+TEST_F(PresenceTest, TheReplyIsLoggedEscapedAndCut) {
+  server.on("/presence/index.php", TestReply::text("ok\x1b]0;pwned\x07\x1b[2J" + std::string(100'000, 'z')));
+  start_ping("abc", 300.0f);
+  const std::string shown = "index.php?property=abc:\nReceived: ok\\x1b]0;pwned\\x07\\x1b[2J" +
+                            std::string(kPrintableBytes - 16, 'z') + "... (100016 bytes)";
+  ASSERT_TRUE(run_until([&] { return log.contains(shown); }));
 }
 
 TEST_F(PresenceTest, FailuresGiveOneErrorEntryEach) {

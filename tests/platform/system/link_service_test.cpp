@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/system/log.hpp"
+#include "platform/system/printable.hpp"
 
 namespace rc {
 namespace {
@@ -84,7 +85,7 @@ TEST(LinkService, HostileLinksAreRefusedWithOneErrorLineEach) {
     EXPECT_EQ(log.entries()[0].level, LogLevel::Error) << url;
     EXPECT_TRUE(log.entries()[0].text.starts_with("Link refused, ")) << log.entries()[0].text;
     // The line stays one printable line whatever came in.
-    for (char c : log.entries()[0].text) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << url;
+    EXPECT_EQ(printable(log.entries()[0].text), log.entries()[0].text) << url;
     EXPECT_LE(log.entries()[0].text.size(), 200u);
   }
   EXPECT_TRUE(links.opened().empty());

@@ -1,0 +1,27 @@
+#pragma once
+// Text from outside the game (a server's reply, a stored value, a link) as it goes into a log line.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace rc {
+
+// How much of an outside text a log line shows.
+inline constexpr std::size_t kPrintableBytes = 300;
+
+// `text` with its control bytes (C0, DEL, C1), direction marks and overrides, and every byte that
+// is not part of valid UTF-8 written as \xNN, so a reply can neither retitle nor clear the
+// player's terminal, start a new line or turn the line around. A text longer than `max_bytes` is
+// cut at a character before that many bytes and ends with "... (N bytes)".
+std::string printable(std::string_view text, std::size_t max_bytes = kPrintableBytes);
+
+// The length of the valid UTF-8 character at the start of `text`, or 0 when it starts with a
+// byte that begins none (a stray continuation byte, an overlong form, a surrogate, past U+10FFFF,
+// cut short). `code` receives the character's code point.
+std::size_t utf8_character(std::string_view text, char32_t& code);
+
+// C0 and C1 controls, DEL, and the marks, embeddings, overrides and isolates that reorder the
+// rest of a line: what a terminal or a text view acts on instead of showing.
+bool is_control_or_direction_mark(char32_t c);
+
+}  // namespace rc
