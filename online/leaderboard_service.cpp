@@ -66,6 +66,31 @@ std::optional<std::string> leaderboard_reply(const WebRequest& req, std::string_
   return r.body;
 }
 
+std::string nickname_refusal(std::string_view reply) {
+  constexpr std::size_t kMaxUnits = 17;
+  if (reply.empty()) return "it is empty";
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < reply.size();) {
+    char32_t c = 0;
+    const std::size_t n = utf8_character(reply.substr(i), c);
+    if (n == 0) return "it is not UTF-8 text";
+    if (is_control_or_direction_mark(c)) return "it holds a control character or a direction mark";
+    units += c >= 0x10000 ? 2 : 1;
+    if (units > kMaxUnits) return "it is longer than 17 characters";
+    i += n;
+  }
+  return "";
+}
+
+std::optional<std::string> nickname_reply(const WebRequest& req, std::string_view prefix, Log& log) {
+  if (req.done() && req.result().ok())
+    if (const std::string why = nickname_refusal(req.result().body); !why.empty()) {
+      log.error({"The leaderboard's answer is not a nickname, ", why, ": ", printable(req.result().body)});
+      return std::nullopt;
+    }
+  return leaderboard_reply(req, prefix, log);
+}
+
 namespace {
 
 std::vector<std::string_view> split(std::string_view s, char sep) {

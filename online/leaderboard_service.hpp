@@ -37,6 +37,15 @@ WebRequest post_to_leaderboard(Engine& engine, const Form& form);
 // error description logged alone as an ordinary entry.
 std::optional<std::string> leaderboard_reply(const WebRequest& req, std::string_view prefix, Log& log);
 
+// Why a registration's reply cannot be the player's nickname (empty when it can): empty, not
+// UTF-8, with a control character or a direction mark, or longer than 17 UTF-16 units. A captive
+// portal's page or a damaged body would otherwise be stored and sent with every later request.
+std::string nickname_refusal(std::string_view reply);
+
+// A registration's reply when it is a plausible nickname, logged after `prefix`; otherwise null
+// with one line: the failure of the request, or the refusal of what it answered.
+std::optional<std::string> nickname_reply(const WebRequest& req, std::string_view prefix, Log& log);
+
 struct LdbRow {
   std::string flag;  // "id" when the service sent an empty code
   std::string nickname;

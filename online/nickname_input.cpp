@@ -90,7 +90,7 @@ Routine NicknameInput::SubmitInitialData(std::string newnickname) {
   WebRequest req =
       post_to_leaderboard(engine(), registration_with_points_form(*GameManager::gdt, newnickname, *gamename));
   co_await req;
-  const auto body = leaderboard_reply(req, "SubmitInitialData Result : ", engine().log());
+  const auto body = nickname_reply(req, "SubmitInitialData Result : ", engine().log());
   if (!body) co_return;
   show(nicknameInputPanel, false);
   if (ldbNickname)

@@ -35,7 +35,7 @@ Routine QuorelLeaderboard::SubmitInitialData() {
   if (!GameManager::gdt) co_return;
   WebRequest req = post_to_leaderboard(engine(), registration_form(*GameManager::gdt, gameUniqueName));
   co_await req;
-  const auto body = leaderboard_reply(req, "SubmitInitialData Result : ", engine().log());
+  const auto body = nickname_reply(req, "SubmitInitialData Result : ", engine().log());
   if (body && GameManager::instance) GameManager::instance->SetNickname(*body);
 }
 

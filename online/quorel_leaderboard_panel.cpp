@@ -131,7 +131,7 @@ Routine QuorelLeaderboardPanel::SubmitInitialData() {
   if (!gamename) co_return;
   WebRequest req = post_to_leaderboard(engine(), registration_form(*GameManager::gdt, *gamename));
   co_await req;
-  const auto body = leaderboard_reply(req, "SubmitInitialData Result : ", engine().log());
+  const auto body = nickname_reply(req, "SubmitInitialData Result : ", engine().log());
   if (body && GameManager::instance) GameManager::instance->SetNickname(*body);
 }
 

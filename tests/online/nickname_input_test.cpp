@@ -17,6 +17,8 @@
 namespace rc::test {
 namespace {
 
+using namespace std::string_literals;
+
 class NicknameInputTest : public OnlineTest {
  protected:
   void open_entry() {
@@ -94,19 +96,19 @@ TEST_F(NicknameInputTest, TheServiceAnswerBecomesTheNicknameAndTheListReloads) {
   const std::size_t before = leaderboard_requests().size();
   EXPECT_EQ(input->text(), "Old");
 
-  server.on(kLeaderboardPath, TestReply::text("Ace_7\n"));
+  server.on(kLeaderboardPath, TestReply::text("Ace_7"));
   input->set_text("Ace");
   entry->SetNickname();
-  ASSERT_TRUE(run_until([&] { return GameManager::gdt->nickname == "Ace_7\n"; }));
+  ASSERT_TRUE(run_until([&] { return GameManager::gdt->nickname == "Ace_7"; }));
   const RecordedRequest reg = leaderboard_requests()[before];
   EXPECT_EQ(field_names(reg),
             (std::vector<std::string>{"playerid", "initialscore", "newnickname", "gamename", "gamedata"}));
   EXPECT_EQ(field(reg, "initialscore"), "40");
   EXPECT_EQ(field(reg, "newnickname"), "Ace");
   EXPECT_NE(field(reg, "gamedata").find("\"nickname\":\"Old\""), std::string::npos);
-  EXPECT_TRUE(log.contains("SubmitInitialData Result : Ace_7\n"));
-  EXPECT_NE(prefs->get_string("gamedata", "").find("Ace_7\\n"), std::string::npos);
-  EXPECT_EQ(find_anywhere("PlayerNickname")->get_component<Text>()->text, "Ace_7\n");
+  EXPECT_TRUE(log.contains("SubmitInitialData Result : Ace_7"));
+  EXPECT_NE(prefs->get_string("gamedata", "").find("\"Ace_7\""), std::string::npos);
+  EXPECT_EQ(find_anywhere("PlayerNickname")->get_component<Text>()->text, "Ace_7");
   EXPECT_FALSE(shown("NicknameEntry"));
   EXPECT_TRUE(find_anywhere("NicknameControls")->active_self());
   EXPECT_FALSE(find_anywhere("NicknameWaiting")->active_self());
@@ -118,6 +120,57 @@ TEST_F(NicknameInputTest, TheServiceAnswerBecomesTheNicknameAndTheListReloads) {
   ASSERT_TRUE(run_until([&] { return leaderboard_requests().size() == before + 2; }));
   EXPECT_GE(engine().time() - at, 2.0 - 0.05);
   EXPECT_EQ(field_names(leaderboard_requests().back()), (std::vector<std::string>{"playerid", "loadplayers"}));
+}
+
+// What a captive portal, a damaged body or a hostile server answers is no nickname: the
+// registration fails as without a network, with one line, and the record keeps its nickname.
+TEST_F(NicknameInputTest, AnAnswerThatIsNoNicknameFailsTheRegistration) {
+  const std::string refused[] = {
+      "",
+      std::string(1 << 20, '\x1f'),
+      "\0\xff"s,
+      "\xe2\x80\xae"
+      "Ace\x1b[2J" +
+          std::string(3000, 'a'),
+      "<!DOCTYPE html><html><head><title>Sign in to the Wi-Fi</title></head></html>",
+      "Ace_7\n",
+      "Ace\xe2\x81\xa6"
+      "7",  // a direction isolate
+      "Ace\xc2\x9b"
+      "7",            // a C1 control
+      "Ace\xc0\xaf",  // not UTF-8
+      std::string(18, 'q'),
+      "abcdefghijklmnop\xF0\x9F\x98\x80",  // 16 + 2 units
+  };
+  start(0, 40, "");
+  open_entry();
+  const std::string stored = prefs->get_string("gamedata", "");
+  std::size_t sent = 0;
+  for (const std::string& reply : refused) {
+    server.on(kLeaderboardPath, TestReply::text(reply));
+    log.clear();
+    input->set_text("Ace");
+    entry->SetNickname();
+    ++sent;
+    ASSERT_TRUE(server.wait_for_requests(sent));
+    ASSERT_TRUE(run_until([&] { return net().in_flight() == 0 && !log.entries().empty(); }));
+    run_seconds(0.1);
+    EXPECT_EQ(GameManager::gdt->nickname, "") << reply.substr(0, 40);
+    EXPECT_EQ(prefs->get_string("gamedata", ""), stored) << reply.substr(0, 40);
+    EXPECT_TRUE(shown("NicknameWaiting")) << reply.substr(0, 40);
+    ASSERT_EQ(log.entries().size(), 1u) << reply.substr(0, 40);
+    EXPECT_TRUE(log.entries()[0].text.starts_with("The leaderboard's answer is not a nickname, "))
+        << log.entries()[0].text;
+    EXPECT_LE(log.entries()[0].text.size(), 2000u);
+    find_anywhere("NicknameControls")->set_active(true);
+    find_anywhere("NicknameWaiting")->set_active(false);
+  }
+  // Seventeen units, letters of any script and blanks are a nickname.
+  server.on(kLeaderboardPath, TestReply::text("Jos\xc3\xa9 \xe6\x97\xa5" + std::string(11, 'q')));
+  input->set_text("Ace");
+  entry->SetNickname();
+  ASSERT_TRUE(run_until([&] { return !GameManager::gdt->nickname.empty(); }));
+  EXPECT_EQ(GameManager::gdt->nickname, "Jos\xc3\xa9 \xe6\x97\xa5" + std::string(11, 'q'));
 }
 
 TEST_F(NicknameInputTest, WithoutTheServiceTheEntryStaysPending) {

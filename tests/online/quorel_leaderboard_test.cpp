@@ -23,18 +23,19 @@ class QuorelLeaderboardTest : public OnlineTest {
 
 TEST_F(QuorelLeaderboardTest, ScoreUpdateAndRegistrationUseTheClientsOwnGameName) {
   start_two_clients();
-  server.on(kLeaderboardPath, TestReply::text("fine"));
+  // The reply reaches the log with its control bytes escaped.
+  server.on(kLeaderboardPath, TestReply::text("fine\x1b]0;pwned\x07\x1b[2J"));
   own().SubmitNewScore();
-  ASSERT_TRUE(run_until([&] { return log_count("SubmitNs Result : fine") == 1; }));
+  ASSERT_TRUE(run_until([&] { return log_count("SubmitNs Result : fine\\x1b]0;pwned\\x07\\x1b[2J") == 1; }));
   const RecordedRequest update = leaderboard_requests().at(0);
   EXPECT_EQ(field_names(update), (std::vector<std::string>{"playerupdate", "score", "gamename", "gamedata"}));
   EXPECT_EQ(field(update, "score"), "0");
   EXPECT_EQ(field(update, "gamename"), "testgame");
   EXPECT_EQ(GameManager::gdt->nickname, "Old");
 
-  // InitCl waits 1.5 s, then registers the nickname in the record; the answer, line break
-  // included, becomes the nickname and is saved.
-  server.on(kLeaderboardPath, TestReply::text("Ace\n"));
+  // InitCl waits 1.5 s, then registers the nickname in the record; the answer becomes the
+  // nickname and is saved.
+  server.on(kLeaderboardPath, TestReply::text("Ace_2"));
   own().start_routine(own().InitCl());
   run_seconds(1.3);
   EXPECT_EQ(leaderboard_requests().size(), 1u);
@@ -44,8 +45,8 @@ TEST_F(QuorelLeaderboardTest, ScoreUpdateAndRegistrationUseTheClientsOwnGameName
   EXPECT_EQ(field(reg, "playerid"), "12345");
   EXPECT_EQ(field(reg, "newnickname"), "Old");
   EXPECT_EQ(field(reg, "gamename"), "testgame");
-  EXPECT_EQ(GameManager::gdt->nickname, "Ace\n");
-  EXPECT_NE(prefs->get_string("gamedata", "").find(R"("nickname":"Ace\n")"), std::string::npos);
+  EXPECT_EQ(GameManager::gdt->nickname, "Ace_2");
+  EXPECT_NE(prefs->get_string("gamedata", "").find(R"("nickname":"Ace_2")"), std::string::npos);
 }
 
 TEST_F(QuorelLeaderboardTest, ARefusedConnectionIsOneOrdinaryLineAndChangesNothing) {
