@@ -48,6 +48,9 @@ std::string LinkService::refusal(std::string_view url) {
   const std::size_t at = authority.rfind('@');
   const std::string_view host = at == std::string_view::npos ? authority : authority.substr(at + 1);
   if (host.empty() || host.front() == ':') return "it names no host";
+  // "https://quorel.example@evil.example/" reads as the maker's site and opens another, and a
+  // password in an address ends up in the browser's history.
+  if (at != std::string_view::npos) return "it carries a user name or password";
   return "";
 }
 

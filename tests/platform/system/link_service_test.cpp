@@ -73,6 +73,10 @@ TEST(LinkService, HostileLinksAreRefusedWithOneErrorLineEach) {
       "javascript://example.com/%0aalert(1)",
       "httpx://example.com",
       "https//example.com",
+      "https://user:pass@evil.example/",
+      "https://quorel.example@evil.example/",
+      "HTTP://u@example.com:8080/",
+      "https://:@example.com/",
   };
   ASSERT_GE(std::size(hostile), 50u);
   Log log;
@@ -96,7 +100,7 @@ TEST(LinkService, GoodLinksAreHandedOnUnchanged) {
       "https://quorel.example/",
       "http://quorel.example",
       "HTTPS://Quorel.Example/Path?q=1&r=%20x#top",
-      "https://user:pw@example.com:8443/a/b;c?d=e",
+      "https://example.com:8443/a/b;c?d=e",
       "http://[2001:db8::1]:8080/",
       "https://example.com/" + std::string(2048 - 20, 'a'),
   };
