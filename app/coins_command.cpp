@@ -20,7 +20,7 @@ int run_coins_command(const std::string& prefs_path, std::ostream& out, std::ost
   }
   Log log;
   log.set_console(false);
-  PrefStoreOpen opened = PrefStore::open(prefs_path, &log);
+  PrefStoreOpen opened = PrefStore::open(prefs_path, &log, NewFile::MadeNow, DamagedFile::Refuse);
   if (!opened.store) {
     err << opened.error << '\n';
     return 1;

@@ -14,6 +14,7 @@
 #include "ads/primary_ads.hpp"
 #include "app/autopilot.hpp"
 #include "app/component_list.hpp"
+#include "app/save_damage_notice.hpp"
 #include "app/script_player.hpp"
 #include "economy/quorel_coins.hpp"
 #include "flight/rc_toy.hpp"
@@ -144,6 +145,10 @@ std::string Game::load_content_and_prefs() {
   if (!resources_.scene(options_.scene)) return "No scene named \"" + options_.scene + "\" in " + settings_.content_dir;
   if (!opened.store) return opened.error;
   prefs_ = std::move(opened.store);
+  if (opened.salvaged) {
+    log_.error(opened.salvaged->describe(prefs_path));
+    save_damage_ = std::make_unique<SaveDamageNotice>(std::move(*opened.salvaged));
+  }
   return {};
 }
 
@@ -280,6 +285,7 @@ void Game::frame(double dt) {
   if (first_frame_ms_ >= 0) net_->start();
   const bool waiting_for_net = options_.headless && net_->in_flight() > 0;
   engine_->frame(dt);
+  if (save_damage_ && save_damage_->show()) save_damage_.reset();
   // The first frame is ready when its work is done: the wait below paces simulated time to the
   // network, it is not start-up work.
   if (first_frame_ms_ < 0) {

@@ -22,6 +22,7 @@ class LinkService;
 class NumberFormat;
 class PhysicsWorld;
 class PrefStore;
+class SaveDamageNotice;
 class ScriptPlayer;
 class GlSurface;
 struct WindowOptions;
@@ -99,6 +100,8 @@ class Game {
   ComponentRegistry registry_;
   Resources resources_;
   std::unique_ptr<PrefStore> prefs_;
+  // Until the player has been told that a damaged save was replaced.
+  std::unique_ptr<SaveDamageNotice> save_damage_;
   // Outlives the engine: the components' requests cancel through it as they go.
   std::unique_ptr<HttpClient> net_;
   std::unique_ptr<NumberFormat> numbers_;

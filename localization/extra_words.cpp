@@ -40,6 +40,9 @@ const std::vector<std::pair<std::string, std::string>>& ExtraWords::table() {
       {"Missions", "Daftar Misi"},
       {"Locked", "Terkunci"},
       {"Back", "Kembali"},
+      {"Save file", "Berkas simpanan"},
+      {"Your save file was damaged; ", "Berkas simpananmu rusak; "},
+      {" entries were recovered.", " data berhasil dipulihkan."},
   };
   return words;
 }

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/prefs/save_damage.hpp"
 #include "platform/prefs/sqlite_memory.hpp"
 #include "platform/system/log.hpp"
 
@@ -138,14 +139,17 @@ enum class FileState { Fresh, Ours, Refused };
 
 struct Inspection {
   FileState state;
-  std::string why;  // for Refused
+  std::string why;       // for Refused
+  bool damaged = false;  // Refused because SQLite found the file damaged
 };
+
+bool is_damage_code(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
 
 Inspection inspect(sqlite3* db) {
   int app_id = 0, version = 0, objects = 0;
   if (!query_int(db, "PRAGMA application_id", app_id) || !query_int(db, "PRAGMA user_version", version) ||
       !query_int(db, "SELECT count(*) FROM sqlite_schema", objects))
-    return {FileState::Refused, sqlite3_errmsg(db)};
+    return {FileState::Refused, sqlite3_errmsg(db), is_damage_code(sqlite3_errcode(db))};
   if (app_id == 0 && version == 0 && objects == 0) return {FileState::Fresh, {}};
   if (app_id != kApplicationId)
     return {FileState::Refused, "an SQLite database of another program, not a preference file"};
@@ -177,7 +181,7 @@ Inspection inspect_read_only(const std::string& path) {
   const int rc =
       sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   DbHandle conn(raw);
-  if (rc != SQLITE_OK) return {FileState::Refused, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)};
+  if (rc != SQLITE_OK) return {FileState::Refused, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc), is_damage_code(rc)};
   return inspect(conn.get());
 }
 
@@ -291,10 +295,57 @@ struct PrefStore::Making {
 
 const bool PrefStore::sqlite_memory_ = SqliteMemory::install();
 
-PrefStoreOpen PrefStore::open(const std::string& path, Log* log, NewFile new_file) {
+std::string PrefSalvage::describe(const std::string& path) const {
+  return "prefs: " + path + " was damaged (" + reason + "); its bytes are kept in " + aside + ", and " +
+         std::to_string(recovered) + " of " + std::to_string(held) + " entries were recovered into a new file";
+}
+
+std::optional<PrefSalvage> PrefStore::salvage(const std::string& path, const std::string& reason, std::string& why) {
+  namespace fs = std::filesystem;
+  PrefSalvage out{reason, SaveDamage::set_aside(path, why)};
+  if (out.aside.empty()) return std::nullopt;
+  const std::string fresh = path + ".salvaging";
+  const SalvagedEntries found = SaveDamage::read(path, fresh + "-read");
+  std::error_code ec;
+  for (const std::string& f : {fresh, fresh + "-wal", fresh + "-shm"}) fs::remove(f, ec);
+  {
+    std::unique_ptr<Db> db = make_db(fresh, nullptr, kBusyTimeoutMs, why);
+    if (!db) return std::nullopt;
+    sqlite3* conn = db->conn.get();
+    bool ok = sqlite3_exec(conn, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (auto it = found.entries.begin(); ok && it != found.entries.end(); ++it) {
+      StmtUse q(db->upsert);
+      ok = q.bind(1, it->first) && sqlite3_bind_value(q.get(), 2, it->second.get()) == SQLITE_OK &&
+           q.step() == SQLITE_DONE;
+    }
+    if (ok) ok = sqlite3_exec(conn, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+      why = "cannot write the recovered entries to " + fresh + ": " + sqlite3_errmsg(conn);
+      return std::nullopt;
+    }
+    // Closing folds the new file's WAL into it: one whole file goes in place of the damaged one.
+  }
+  // The damaged file's WAL and index go first (their bytes are aside): left beside the new file,
+  // the WAL would be replayed into it.
+  for (const std::string& f : {path + "-wal", path + "-shm"}) fs::remove(f, ec);
+  fs::rename(fresh, path, ec);
+  if (ec) {
+    why = "cannot put " + fresh + " in its place: " + ec.message();
+    return std::nullopt;
+  }
+  if (const int dir = ::open(fs::absolute(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  out.recovered = int(found.entries.size());
+  out.held = found.held;
+  return out;
+}
+
+PrefStoreOpen PrefStore::open(const std::string& path, Log* log, NewFile new_file, DamagedFile damaged) {
   namespace fs = std::filesystem;
   auto refuse = [&](const std::string& why) {
-    return PrefStoreOpen{nullptr, "prefs: cannot use " + path + ": " + why};
+    return PrefStoreOpen{nullptr, "prefs: cannot use " + path + ": " + why, {}};
   };
 
   const fs::path file(path);
@@ -311,19 +362,33 @@ PrefStoreOpen PrefStore::open(const std::string& path, Log* log, NewFile new_fil
   if (!looks_like_sqlite_or_empty(path)) return refuse("not an SQLite database, so not a preference file");
   // Opening for writing would roll back a hot journal or fold in a WAL of the other program
   // before any check of ours: a file of someone else is looked at read-only first.
-  if (const Inspection before = inspect_read_only(path); before.state == FileState::Refused) return refuse(before.why);
+  // A damaged file is found before any connection that could write is opened on it.
+  std::string damage;
+  if (const Inspection before = inspect_read_only(path); before.state == FileState::Refused) {
+    if (!before.damaged) return refuse(before.why);
+    damage = before.why;
+  } else if (path != ":memory:" && !nothing_stored_at(path)) {
+    damage = SaveDamage::find(path);
+  }
+  std::optional<PrefSalvage> salvaged;
+  if (!damage.empty()) {
+    if (damaged == DamagedFile::Refuse) return refuse("it is damaged: " + damage);
+    std::string why;
+    salvaged = salvage(path, damage, why);
+    if (!salvaged) return refuse("it is damaged (" + damage + ") and could not be set aside: " + why);
+  }
 
   if (new_file == NewFile::MadeBeside && path != ":memory:" && nothing_stored_at(path)) {
     // Made here, empty, so a folder that takes no new file is told now rather than by the worker.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) return refuse("cannot make it: " + std::error_code(errno, std::generic_category()).message());
     ::close(fd);
-    return PrefStoreOpen{std::make_unique<PrefStore>(OpenToken{}, std::make_unique<Making>(path, log)), {}};
+    return PrefStoreOpen{std::make_unique<PrefStore>(OpenToken{}, std::make_unique<Making>(path, log)), {}, {}};
   }
   std::string why;
   std::unique_ptr<Db> db = make_db(path, log, kBusyTimeoutMs, why);
   if (!db) return refuse(why);
-  return PrefStoreOpen{std::make_unique<PrefStore>(OpenToken{}, std::move(db)), {}};
+  return PrefStoreOpen{std::make_unique<PrefStore>(OpenToken{}, std::move(db)), {}, std::move(salvaged)};
 }
 
 std::unique_ptr<PrefStore::Db> PrefStore::make_db(const std::string& path, Log* log, int busy_ms, std::string& why) {

@@ -66,9 +66,26 @@ class PrefTransaction {
   PrefStore* store_;
 };
 
+// A damaged save that open() set aside and replaced with a new file of what still read.
+struct PrefSalvage {
+  std::string reason;  // the fault found
+  std::string aside;   // the damaged file's bytes, kept as they were
+  int recovered = 0;   // entries copied into the new file
+  int held = 0;        // entries the damaged file held, as far as it tells
+  // The log line.
+  std::string describe(const std::string& path) const;
+};
+
 struct PrefStoreOpen {
   std::unique_ptr<PrefStore> store;  // null when the file was refused
   std::string error;                 // why, when store is null
+  std::optional<PrefSalvage> salvaged;
+};
+
+// What open() does with a file that SQLite finds damaged (cut short, broken pages).
+enum class DamagedFile {
+  Salvage,  // keeps it aside and starts a new file with every entry that still reads
+  Refuse,   // refuses it, so a look at it changes nothing
 };
 
 // What open() does with a file that is missing or empty.
@@ -88,9 +105,11 @@ class PrefStore {
 
  public:
   // Opens the preference file at path, making it and its parent folders when missing.
-  // A file that is not one of ours is refused and left as it was. Write errors go to log,
-  // which must outlive the store.
-  static PrefStoreOpen open(const std::string& path, Log* log = nullptr, NewFile new_file = NewFile::MadeNow);
+  // A file that is not one of ours is refused and left as it was; a damaged one is never written
+  // to (see DamagedFile). Write errors go to log, which must outlive the store; open() itself
+  // does not log (it may run on another thread).
+  static PrefStoreOpen open(const std::string& path, Log* log = nullptr, NewFile new_file = NewFile::MadeNow,
+                            DamagedFile damaged = DamagedFile::Salvage);
 
   // The engine's default when the run registered no store: one in memory, kept for the run.
   static std::unique_ptr<PrefStore> make_fallback(Engine& engine);
@@ -128,6 +147,8 @@ class PrefStore {
  private:
   // Opens (and makes, when new) the file for open() or the worker; null with the reason in `why`.
   static std::unique_ptr<Db> make_db(const std::string& path, Log* log, int busy_ms, std::string& why);
+  // Sets the damaged file at path aside and puts a new file of what still reads in its place.
+  static std::optional<PrefSalvage> salvage(const std::string& path, const std::string& reason, std::string& why);
   // True once the store works on its file: adopts a new file once it is made (waiting for it
   // when `wait`). False while the file is made, or when making it failed.
   bool on_file(bool wait);

@@ -125,7 +125,8 @@ int run_prefs_command(const std::vector<std::string>& args, const std::string& p
 
   Log log;
   log.set_console(false);
-  PrefStoreOpen opened = PrefStore::open(prefs_path, &log);
+  // A damaged file is told about, not repaired, by a look at it.
+  PrefStoreOpen opened = PrefStore::open(prefs_path, &log, NewFile::MadeNow, DamagedFile::Refuse);
   if (!opened.store) {
     err << opened.error << '\n';
     return 1;
