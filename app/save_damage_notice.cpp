@@ -1,6 +1,6 @@
 #include "app/save_damage_notice.hpp"
 
-#include "economy/quorel_alert.hpp"
+#include "alerts/quorel_alert.hpp"
 #include "localization/extra_words.hpp"
 #include "localization/game_language.hpp"
 
