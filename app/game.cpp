@@ -1,12 +1,14 @@
 #include "app/game.hpp"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -42,6 +44,21 @@ std::string resolve_content_dir(const std::string& option) {
   return RC_DEFAULT_CONTENT_DIR;
 }
 
+namespace {
+
+// "LEFT TOP RIGHT BOTTOM" in pixels, each a finite number from 0 up.
+bool parse_safe_insets(const std::string& text, SafeInsets& out) {
+  std::istringstream in(text);
+  float v[4];
+  for (float& x : v)
+    if (!(in >> x) || !std::isfinite(x) || x < 0.0f) return false;
+  if (!(in >> std::ws).eof()) return false;
+  out = {v[0], v[1], v[2], v[3]};
+  return true;
+}
+
+}  // namespace
+
 WindowOptions Game::window_options() const {
   WindowOptions wo;
   wo.fullscreen = options_.fullscreen;
@@ -71,6 +88,17 @@ std::unique_ptr<Game> Game::create(const GameOptions& options, std::string* erro
       return nullptr;
     }
   }
+  SafeInsets insets;
+  if (!parse_safe_insets(g->settings_.value("screen.safe_insets"), insets)) {
+    if (error)
+      *error =
+          "The setting screen.safe_insets takes four pixel counts, left top right bottom (for example \"90 0 0 "
+          "0\"), not \"" +
+          g->settings_.value("screen.safe_insets") + "\"";
+    if (usage_error) *usage_error = true;
+    return nullptr;
+  }
+  g->input_.set_safe_insets(insets);
 
   // The window and its GL driver take longer to come up than anything else at start, and the
   // rest of the start-up (content, save, engine, services, sound device) needs no window: a worker

@@ -4,17 +4,14 @@
 #include <string>
 
 #include "flight/rc_toy.hpp"
+#include "platform/input/input.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/cull/view_math.hpp"
+#include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 
 namespace rc {
-
-namespace {
-constexpr float kAspect = 800.0f / 480.0f;
-constexpr vec2 kHalfScreen{400.0f, 240.0f};
-}  // namespace
 
 void CheckpointPointer::describe(Schema<CheckpointPointer>& s) {
   s.field("arrow", &CheckpointPointer::arrow)
@@ -22,9 +19,9 @@ void CheckpointPointer::describe(Schema<CheckpointPointer>& s) {
       .field("edge", &CheckpointPointer::edge);
 }
 
-CheckpointPointer::Seen CheckpointPointer::project(const Camera& camera, vec3 world) {
+CheckpointPointer::Seen CheckpointPointer::project(const Camera& camera, vec3 world, float aspect) {
   const Transform& t = camera.object().transform();
-  const mat4 clip_from_world = projection_matrix(camera.fieldOfView, kAspect, camera.nearClip, camera.farClip) *
+  const mat4 clip_from_world = projection_matrix(camera.fieldOfView, aspect, camera.nearClip, camera.farClip) *
                                view_matrix(t.position(), t.rotation());
   const glm::vec4 c = clip_from_world * glm::vec4(world, 1.0f);
   const float w = std::abs(c.w) > 1e-6f ? c.w : 1e-6f;
@@ -60,8 +57,12 @@ void CheckpointPointer::late_update() {
   if (!arrow) return;
   bool off_screen = false;
   vec2 at(0.0f);
+  // The 3D view fills the screen, and the arrow's canvas covers it in reference units.
+  const vec2 screen = engine().service<Input>().screen_size();
+  const Canvas* canvas = canvas_of(*arrow.get());
+  const vec2 half = (canvas ? canvas->placement().area : Canvas::kReferenceSize) * 0.5f;
   if (shown) {
-    const Seen seen = project(*camera, ring->transform().position());
+    const Seen seen = project(*camera, ring->transform().position(), screen.y > 0.0f ? screen.x / screen.y : 1.0f);
     off_screen = !seen.in_front || std::abs(seen.ndc.x) > edge || std::abs(seen.ndc.y) > edge;
     vec2 dir = seen.ndc;
     if (!seen.in_front && glm::length(dir) < 1e-3f) dir = vec2(0.0f, -1.0f);
@@ -69,10 +70,10 @@ void CheckpointPointer::late_update() {
     const float reach = std::max(std::abs(dir.x), std::abs(dir.y));
     at = reach > 1e-6f ? dir / reach * edge : vec2(0.0f);
     if (off_screen)
-      if (Text* t = arrow->get_component<Text>()) t->set_text(glyph_for(dir * kHalfScreen));
+      if (Text* t = arrow->get_component<Text>()) t->set_text(glyph_for(dir * half));
   }
   arrow->set_active(off_screen);
-  if (RectTransform* rt = arrow->get_component<RectTransform>()) rt->anchoredPosition = at * kHalfScreen;
+  if (RectTransform* rt = arrow->get_component<RectTransform>()) rt->anchoredPosition = at * half;
 }
 
 }  // namespace rc

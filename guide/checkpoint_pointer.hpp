@@ -19,13 +19,13 @@ class CheckpointPointer : public Component {
   // After every frame's updates, when the cameras have moved.
   void late_update() override;
 
-  // The ring's place in normalised screen coordinates (-1 to 1, y up) seen from the camera,
-  // and whether it lies in front of the camera.
+  // The ring's place in normalised screen coordinates (-1 to 1, y up) seen from the camera on a
+  // screen of the given width to height, and whether it lies in front of the camera.
   struct Seen {
     vec2 ndc;
     bool in_front;
   };
-  static Seen project(const Camera& camera, vec3 world);
+  static Seen project(const Camera& camera, vec3 world, float aspect);
   // One of the eight arrows, for a direction on the screen.
   static const char* glyph_for(vec2 direction);
 

@@ -42,6 +42,12 @@ struct InputEvent {
 
 enum class Key { Left, Right, Up, Down, A, D, W, S };
 
+// How far the part of the screen the UI may use keeps from each edge, in pixels: a phone's notch,
+// rounded corners or system bars.
+struct SafeInsets {
+  float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+};
+
 struct Touch {
   int id;
   vec2 position;
@@ -77,6 +83,7 @@ class Input {
   // can pause.
   void lose_focus();
   void set_screen_size(vec2 px) { screen_ = px; }
+  void set_safe_insets(SafeInsets insets) { insets_ = insets; }
 
   // --- what the game reads ---
   // The largest in size of the held value, the device value and the keyboard's.
@@ -91,6 +98,7 @@ class Input {
   // Where pointer `id` (0 the mouse) is while it is down.
   std::optional<vec2> pointer_position(int id) const;
   vec2 screen_size() const { return screen_; }
+  const SafeInsets& safe_insets() const { return insets_; }
 
   // Pressed among the events the UI event system took this frame.
   bool key_pressed(UiKey key) const { return (pressed_ >> unsigned(key)) & 1u; }
@@ -127,6 +135,7 @@ class Input {
   int mouse_finger_ = 0;   // the finger driving the mouse position; 0 when none
   bool mouse_down_ = false;
   vec2 screen_{800.0f, 480.0f};
+  SafeInsets insets_;
 };
 
 }  // namespace rc

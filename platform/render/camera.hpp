@@ -1,6 +1,6 @@
 #pragma once
 // A view into the scene from its object's world transform. Every active camera draws, lowest
-// depth first, into the letterboxed game screen.
+// depth first, over the whole game screen.
 #include <vector>
 
 #include "platform/engine/component.hpp"

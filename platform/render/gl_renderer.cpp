@@ -57,7 +57,7 @@ void GlRenderer::render() {
   const vec2 d = surface_.drawable_size();
   dw_ = int(d.x);
   dh_ = int(d.y);
-  vp_ = letterbox(dw_, dh_);
+  vp_ = screen_viewport(dw_, dh_);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, dw_, dh_);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

@@ -1,6 +1,6 @@
 #pragma once
 // The GL renderer: after each frame it draws the scene's cameras and the UI into its surface,
-// letterboxed, and swaps; screenshots read the drawn picture back.
+// filling it, and swaps; screenshots read the drawn picture back.
 #include <memory>
 #include <string>
 

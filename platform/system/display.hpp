@@ -1,6 +1,6 @@
 #pragma once
-// The screen mode the game asks for. Phones switch to it; the desktop keeps its letterboxed
-// window (the layout is drawn at 800 x 480 and scaled anyway), so the request is noted and logged.
+// The screen mode the game asks for. Phones switch to it; the desktop keeps its window (the
+// layout fills any screen anyway), so the request is noted and logged.
 #include <string>
 
 #include "platform/system/log.hpp"

@@ -39,6 +39,9 @@ constexpr std::array kSettings = {
                        "display)"},
     SettingDeclaration{"presence.url", "https://quorel.example/",
                        "the presence server's root; pings go to its index.php?property=<trackid>"},
+    SettingDeclaration{"screen.safe_insets", "0 0 0 0",
+                       "pixels the UI keeps from the screen's left, top, right and bottom edges, as a phone's notch "
+                       "or bars ask (SDL 2 reports none)"},
 };
 
 }  // namespace

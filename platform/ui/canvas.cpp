@@ -3,20 +3,27 @@
 #include <algorithm>
 
 #include "platform/engine/engine.hpp"
-#include "platform/input/input.hpp"
 
 namespace rc {
 
 void Canvas::describe(Schema<Canvas>& s) { s.field("sortOrder", &Canvas::sortOrder).field("camera", &Canvas::camera); }
 
-CanvasPlacement Canvas::placement_for(vec2 screen) {
+CanvasPlacement Canvas::placement_for(vec2 screen, const SafeInsets& insets) {
+  // Insets larger than the screen leave an empty safe area, never a negative one.
+  const vec2 lo = glm::clamp(vec2(insets.left, insets.bottom), vec2(0.0f), screen);
+  const vec2 hi = glm::clamp(screen - vec2(insets.right, insets.top), lo, glm::max(screen, lo));
+  const vec2 safe = hi - lo;
   CanvasPlacement p;
-  p.scale = std::max(0.0f, std::min(screen.x / kReferenceSize.x, screen.y / kReferenceSize.y));
-  p.offset = (screen - kReferenceSize * p.scale) * 0.5f;
+  p.scale = std::max(0.0f, std::min(safe.x / kReferenceSize.x, safe.y / kReferenceSize.y));
+  p.offset = lo;
+  p.area = p.scale > 0.0f ? safe / p.scale : kReferenceSize;
   return p;
 }
 
-CanvasPlacement Canvas::placement() const { return placement_for(engine().service<Input>().screen_size()); }
+CanvasPlacement Canvas::placement() const {
+  const Input& input = engine().service<Input>();
+  return placement_for(input.screen_size(), input.safe_insets());
+}
 
 const Component* Canvas::camera_component() const {
   if (!camera || camera->components().empty()) return nullptr;

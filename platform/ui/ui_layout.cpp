@@ -11,7 +11,7 @@
 namespace rc {
 
 UiRect layout_rect(const GameObject& obj) {
-  if (obj.get_component<Canvas>()) return Canvas::reference_rect();
+  if (const auto* canvas = obj.get_component<Canvas>()) return canvas->rect();
   const UiRect parent = obj.parent() ? layout_rect(*obj.parent()) : Canvas::reference_rect();
   const auto* rt = obj.get_component<RectTransform>();
   return rt ? rt->rect_in(parent) : parent;

@@ -35,6 +35,8 @@ std::unique_ptr<GlSurface> GlSurface::open(const WindowOptions& options, std::st
   // with llvmpipe, GLX hands the frame to the server through shared memory and its frames cost
   // about half of EGL's.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  // The layout is made for landscape: a phone keeps the window there, either way up.
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   keep_freed_memory();
   if (SDL_InitSubSystem(kSubsystems) != 0) {
@@ -91,7 +93,7 @@ vec2 GlSurface::drawable_size() const {
 
 Viewport GlSurface::viewport() const {
   const vec2 d = drawable_size();
-  return letterbox(int(d.x), int(d.y));
+  return screen_viewport(int(d.x), int(d.y));
 }
 
 void GlSurface::set_fullscreen(bool on) {

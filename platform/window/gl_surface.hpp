@@ -1,7 +1,7 @@
 #pragma once
 // What the GL renderer draws into: an SDL2 window with a GLES 3.0 context, 800 x 480 by default
 // and resizable, or an offscreen surface (SDL's offscreen driver, an EGL pbuffer) for headless
-// screenshots. The picture is letterboxed to keep the 800:480 layout.
+// screenshots. The picture fills it at any shape; on phones the window keeps to landscape.
 #include <SDL.h>
 
 #include <memory>
@@ -43,12 +43,12 @@ class GlSurface {
   // Sizes as SDL reports them now: the window in points, the drawable in pixels.
   vec2 window_size() const;
   vec2 drawable_size() const;
-  // Where the 800 x 480 game screen lies in the drawable.
+  // The game screen: the whole drawable.
   Viewport viewport() const;
 
   void set_fullscreen(bool on);
   bool fullscreen() const { return fullscreen_; }
-  // Sets the window's size in window points (tests of the letterbox).
+  // Sets the window's size in window points (tests of other screen shapes).
   void resize(int width, int height);
   void swap();
 

@@ -1,18 +1,14 @@
 #include "platform/window/letterbox.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 namespace rc {
 
-Viewport letterbox(int drawable_width, int drawable_height) {
+Viewport screen_viewport(int drawable_width, int drawable_height) {
   Viewport vp;
-  const int dw = std::max(drawable_width, 1), dh = std::max(drawable_height, 1);
-  vp.scale = std::min(float(dw) / kReferenceWidth, float(dh) / kReferenceHeight);
-  vp.width = std::clamp(int(std::lround(kReferenceWidth * vp.scale)), 1, dw);
-  vp.height = std::clamp(int(std::lround(kReferenceHeight * vp.scale)), 1, dh);
-  vp.x = (dw - vp.width) / 2;
-  vp.y = (dh - vp.height) / 2;
+  vp.width = std::max(drawable_width, 1);
+  vp.height = std::max(drawable_height, 1);
+  vp.scale = std::min(float(vp.width) / kReferenceWidth, float(vp.height) / kReferenceHeight);
   return vp;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The game is laid out for an 800 x 480 screen. In a window of another shape the picture is
-// scaled by the largest factor that fits and centred, with bars on the spare sides; pointer
-// positions are mapped into that picture through the same numbers.
+// The game is laid out for an 800 x 480 screen and drawn over the whole drawable, whatever its
+// shape: the 3D view fills it (a wider screen sees more to the sides, at the same vertical field
+// of view) and the UI's canvases scale the reference layout by min(w / 800, h / 480) and stretch
+// to the screen's edges (platform/ui/canvas.hpp). Pointer positions are in the drawable's pixels.
 #include "platform/engine/math.hpp"
 
 namespace rc {
@@ -9,7 +10,8 @@ namespace rc {
 inline constexpr int kReferenceWidth = 800;
 inline constexpr int kReferenceHeight = 480;
 
-// The game screen inside the drawable, in GL's bottom-left pixel coordinates.
+// The game screen in the drawable, in GL's bottom-left pixel coordinates; `scale` is the UI's
+// scale at that size.
 struct Viewport {
   int x = 0, y = 0;
   int width = kReferenceWidth, height = kReferenceHeight;
@@ -18,7 +20,7 @@ struct Viewport {
   vec2 size() const { return vec2(float(width), float(height)); }
 };
 
-Viewport letterbox(int drawable_width, int drawable_height);
+Viewport screen_viewport(int drawable_width, int drawable_height);
 
 // A mouse position in window coordinates (points, origin top-left) to pixels of the game screen
 // (origin bottom-left). The window may be measured in points while the drawable is in pixels.

@@ -106,18 +106,31 @@ TEST_F(WindowTest, DrawsTheSceneAndTheUiWhereTheLayoutPutsThem) {
   EXPECT_GT(bright, 50);
 }
 
-TEST_F(WindowTest, AWiderWindowIsLetterboxedAndPointersFollowTheBars) {
+// A wider window shows more of the world to the sides and the UI keeps to its edges: the corner
+// image stays in the lower-left corner, the label in the upper-right one.
+TEST_F(WindowTest, AWiderWindowIsFilledAndTheUiKeepsToItsEdges) {
   build(kWorld);
   build(kHud);
-  window.surface->resize(1000, 480);
+  window.surface->resize(1200, 480);
+  // X takes the new size in its own time: pixels past the old width are kept once it has.
+  for (int i = 0; i < 100 && window.surface->window_size().x != 1200; ++i) {
+    frame();
+    SDL_Delay(5);
+  }
+  frame();
   const Picture p = shoot("rc_render_wide.png");
-  ASSERT_EQ(p.w, 1000);
-  EXPECT_EQ(window.surface->viewport().x, 100);
-  EXPECT_EQ(input.screen_size(), vec2(800, 480));
-  EXPECT_TRUE(near(p.at(50, 240), vec3(0), 0.01f));  // left bar
-  // The right bar lies beyond an 800-pixel-wide test display, where X keeps no pixels.
-  EXPECT_TRUE(near(p.at(120, 470), vec3(0, 0, 1), 0.02f));
-  EXPECT_GT(p.at(500, 240).r, 0.3f);
+  ASSERT_EQ(p.w, 1200);
+  EXPECT_EQ(window.surface->viewport().x, 0);
+  EXPECT_EQ(input.screen_size(), vec2(1200, 480));
+  EXPECT_TRUE(near(p.at(20, 470), vec3(0, 0, 1), 0.02f));  // the image, bottom-left
+  EXPECT_FALSE(near(p.at(120, 470), vec3(0, 0, 1), 0.3f));
+  const vec3 sky = p.at(50, 240);
+  EXPECT_GT(sky.b, sky.r) << "the world, not a bar, at the left";
+  EXPECT_GT(p.at(600, 240).r, 0.3f);  // the box, still in the middle
+  int bright = 0;                     // the label keeps to the upper-right corner
+  for (int y = 0; y < 60; ++y)
+    for (int x = 900; x < 1200; ++x) bright += glm::all(glm::greaterThan(p.at(x, y), vec3(0.95f)));
+  EXPECT_GT(bright, 50);
 
   SDL_Event ev{};
   ev.type = SDL_MOUSEBUTTONDOWN;
@@ -125,7 +138,7 @@ TEST_F(WindowTest, AWiderWindowIsLetterboxedAndPointersFollowTheBars) {
   ev.button.x = 150;
   ev.button.y = 430;
   window.platform->handle_event(ev);
-  EXPECT_EQ(input.mouse_position(), vec2(50, 50));
+  EXPECT_EQ(input.mouse_position(), vec2(150, 50));
   EXPECT_TRUE(input.mouse_down());
   ev.button.which = SDL_TOUCH_MOUSEID;  // SDL's copy of a touch is dropped
   ev.type = SDL_MOUSEBUTTONUP;

@@ -60,22 +60,35 @@ TEST(RectLayout, AnchorsPivotSizeAndPositionInsideTheParent) {
   }
 }
 
-TEST(CanvasPlacement, ScalesTheReferenceLayoutByTheSmallerRatioAndCentresIt) {
+// The reference layout is scaled by the smaller ratio of the safe area to 800 x 480, and the
+// canvas's rectangle covers the whole safe area: wider screens give it more room to the sides.
+TEST(CanvasPlacement, ScalesTheLayoutByTheSmallerRatioAndStretchesTheCanvasOverTheSafeArea) {
   struct Case {
     vec2 screen;
+    SafeInsets insets;
     float scale;
-    vec2 offset;
+    vec2 offset, area;
   };
   const Case cases[] = {
-      {{800, 480}, 1.0f, {0, 0}},  {{1600, 960}, 2.0f, {0, 0}},  {{1000, 480}, 1.0f, {100, 0}},
-      {{800, 600}, 1.0f, {0, 60}}, {{400, 480}, 0.5f, {0, 120}}, {{0, 0}, 0.0f, {0, 0}},
+      {{800, 480}, {}, 1.0f, {0, 0}, {800, 480}},
+      {{1600, 960}, {}, 2.0f, {0, 0}, {800, 480}},
+      {{1000, 480}, {}, 1.0f, {0, 0}, {1000, 480}},
+      {{800, 600}, {}, 1.0f, {0, 0}, {800, 600}},
+      {{400, 480}, {}, 0.5f, {0, 0}, {800, 960}},
+      {{2340, 1080}, {}, 2.25f, {0, 0}, {1040, 480}},
+      // A notch on the left and a bar at the bottom.
+      {{2340, 1080}, {90, 0, 0, 54}, 2.1375f, {90, 54}, {2250 / 2.1375f, 480}},
+      {{0, 0}, {}, 0.0f, {0, 0}, {800, 480}},
+      {{800, 480}, {500, 0, 500, 0}, 0.0f, {500, 0}, {800, 480}},  // insets past the middle: nothing left
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.screen.x << " x " << c.screen.y);
-    const CanvasPlacement p = Canvas::placement_for(c.screen);
+    SCOPED_TRACE(testing::Message() << c.screen.x << " x " << c.screen.y << " inset " << c.insets.left);
+    const CanvasPlacement p = Canvas::placement_for(c.screen, c.insets);
     EXPECT_FLOAT_EQ(p.scale, c.scale);
     EXPECT_FLOAT_EQ(p.offset.x, c.offset.x);
     EXPECT_FLOAT_EQ(p.offset.y, c.offset.y);
+    EXPECT_NEAR(p.area.x, c.area.x, 1e-3f);
+    EXPECT_NEAR(p.area.y, c.area.y, 1e-3f);
   }
 }
 
@@ -91,14 +104,18 @@ constexpr const char* kPanel = R"({"object": {"name": "UI", "components": [{"typ
 
 TEST_F(UiTest, NestedRectanglesFollowTheCanvasOnAWiderScreen) {
   build(kPanel);
-  input.set_screen_size({2000, 960});  // scale 2, 200 px bars left and right
+  input.set_screen_size({2000, 960});  // scale 2: the canvas is 1000 x 480 reference units
   const auto panel = screen_rect_of(engine(), "Panel");
   const auto knob = screen_rect_of(engine(), "Knob");
   const auto fill = screen_rect_of(engine(), "Fill");
   ASSERT_TRUE(panel && knob && fill);
-  expect_rect(*panel, {200 + 2 * 580, 40}, {400, 200});
+  expect_rect(*panel, {2 * 780, 40}, {400, 200});  // still 20 units from the right edge
   // The knob's centre is 30, -10 reference units from the panel's centre.
-  expect_rect(*knob, {200 + 2 * (680 + 30 - 20), 2 * (70 - 10 - 20)}, {80, 80});
+  expect_rect(*knob, {2 * (880 + 30 - 20), 2 * (70 - 10 - 20)}, {80, 80});
+  // Inside the safe area: a notch of 100 px on the right moves the panel in by as much.
+  input.set_safe_insets({0, 0, 100, 0});
+  expect_rect(*screen_rect_of(engine(), "Panel"), {2 * 780 - 100, 40}, {400, 200});
+  input.set_safe_insets({});
   // An object without a RectTransform covers its parent's rectangle.
   expect_rect(*fill, panel->min, panel->size);
 }

@@ -1,4 +1,4 @@
-// Pure mappings of the window: the letterbox and pointer positions, gamepad dead zone, finger ids.
+// Pure mappings of the window: the screen viewport and pointer positions, gamepad dead zone, finger ids.
 #include <gtest/gtest.h>
 
 #include "platform/window/letterbox.hpp"
@@ -7,43 +7,38 @@
 namespace rc {
 namespace {
 
-TEST(Letterbox, KeepsTheLayoutShapeAndCentresIt) {
+TEST(ScreenViewport, FillsTheDrawableWithTheUiScaleOfItsSmallerRatio) {
   struct Case {
     int dw, dh;
-    int x, y, w, h;
+    float scale;
   };
   const Case cases[] = {
-      {800, 480, 0, 0, 800, 480},     // exact
-      {1000, 480, 100, 0, 800, 480},  // bars left and right
-      {800, 600, 0, 60, 800, 480},    // bars top and bottom
-      {1600, 960, 0, 0, 1600, 960},   // scaled up
-      {400, 480, 0, 120, 400, 240},   // scaled down
+      {800, 480, 1.0f}, {1000, 480, 1.0f}, {800, 600, 1.0f}, {1600, 960, 2.0f}, {400, 480, 0.5f}, {2340, 1080, 2.25f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.dw) + "x" + std::to_string(c.dh));
-    const Viewport vp = letterbox(c.dw, c.dh);
-    EXPECT_EQ(vp.x, c.x);
-    EXPECT_EQ(vp.y, c.y);
-    EXPECT_EQ(vp.width, c.w);
-    EXPECT_EQ(vp.height, c.h);
+    const Viewport vp = screen_viewport(c.dw, c.dh);
+    EXPECT_EQ(vp.x, 0);
+    EXPECT_EQ(vp.y, 0);
+    EXPECT_EQ(vp.width, c.dw);
+    EXPECT_EQ(vp.height, c.dh);
+    EXPECT_FLOAT_EQ(vp.scale, c.scale);
   }
-  const Viewport degenerate = letterbox(0, 0);
+  const Viewport degenerate = screen_viewport(0, 0);
   EXPECT_GE(degenerate.width, 1);
   EXPECT_GE(degenerate.height, 1);
 }
 
-TEST(Letterbox, MapsMouseAndTouchIntoTheGameScreenFromBottomLeft) {
-  const Viewport vp = letterbox(1000, 480);
+TEST(ScreenViewport, MapsMouseAndTouchIntoTheGameScreenFromBottomLeft) {
+  const Viewport vp = screen_viewport(1000, 480);
   const vec2 drawable(1000, 480);
-  // The window's top-left corner of the picture is the game's (0, 480).
-  EXPECT_EQ(window_to_screen(vp, {100, 0}, drawable, drawable), vec2(0, 480));
-  EXPECT_EQ(window_to_screen(vp, {900, 480}, drawable, drawable), vec2(800, 0));
-  // In a bar the position falls outside the screen, so nothing under it is hit.
-  EXPECT_LT(window_to_screen(vp, {50, 240}, drawable, drawable).x, 0.0f);
+  EXPECT_EQ(window_to_screen(vp, {0, 0}, drawable, drawable), vec2(0, 480));
+  EXPECT_EQ(window_to_screen(vp, {1000, 480}, drawable, drawable), vec2(1000, 0));
+  EXPECT_EQ(window_to_screen(vp, {50, 240}, drawable, drawable), vec2(50, 240));
   // A window measured in points over a drawable twice as large (high-DPI).
-  const Viewport hi = letterbox(2000, 960);
-  EXPECT_EQ(window_to_screen(hi, {500, 240}, {1000, 480}, {2000, 960}), vec2(800, 480));
-  EXPECT_EQ(touch_to_screen(vp, {0.5f, 0.25f}, drawable), vec2(400, 360));
+  const Viewport hi = screen_viewport(2000, 960);
+  EXPECT_EQ(window_to_screen(hi, {500, 240}, {1000, 480}, {2000, 960}), vec2(1000, 480));
+  EXPECT_EQ(touch_to_screen(vp, {0.5f, 0.25f}, drawable), vec2(500, 360));
 }
 
 TEST(DeviceInput, StickDeadZoneThenFullRange) {
