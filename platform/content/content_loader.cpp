@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/content/content_json.hpp"
+#include "platform/content/field_decoder.hpp"
 #include "platform/content/json_path.hpp"
 #include "platform/content/template_expander.hpp"
 
@@ -170,12 +171,14 @@ struct Checker {
         fail("unknown field \"" + key + "\" of " + type);
         continue;
       }
+      // A value with a fault is not decoded: the file is refused anyway.
+      const std::size_t errors_before = errors.size();
       if (!check_kind(f->kind, val)) {
         fail("field \"" + key + "\" of " + type + " must be " + field_kind_name(f->kind));
         continue;
       }
       check_numbers(*f, val, type);
-      out.fields[key] = std::move(val);
+      if (errors.size() == errors_before) out.fields.push_back({f, decode_field(f->kind, val, registry)});
     }
   }
 
@@ -375,12 +378,11 @@ void check_template_refs(const ObjectSpec& o, JsonPath& at, const std::string& s
     for (std::size_t i = 0; i < o.components.size(); ++i) {
       JsonPath::Step item(at, i);
       const ComponentSpec& c = o.components[i];
-      for (const auto& [key, val] : c.fields.items()) {
-        const FieldInfo* f = c.type->field(key);
-        if (!f || f->kind != FieldKind::Template) continue;
-        const auto& tpath = val["template"].get_ref<const std::string&>();
-        if (exists(tpath)) continue;
-        JsonPath::Step field(at, key);
+      for (const FieldValue& f : c.fields) {
+        const auto* tref = std::get_if<TemplatePath>(&f.value);
+        if (!tref || exists(tref->path)) continue;
+        const std::string& tpath = tref->path;
+        JsonPath::Step field(at, f.field->name);
         errors.push_back(source + ": " + at.str() + ": no template \"" + tpath + "\"");
       }
     }

@@ -4,6 +4,22 @@
 
 namespace rc {
 
+namespace {
+
+// The override's value replaces the template's for the same field; a field the template leaves
+// unset is added.
+void override_field(ComponentSpec& c, FieldValue given) {
+  for (FieldValue& f : c.fields) {
+    if (f.field == given.field) {
+      f.value = std::move(given.value);
+      return;
+    }
+  }
+  c.fields.push_back(std::move(given));
+}
+
+}  // namespace
+
 // Where the expansion is, as a JSON path kept in pieces: joined only for a message.
 struct TemplateExpander::Walk {
   const std::string& source;
@@ -130,7 +146,7 @@ int TemplateExpander::merge_template(ObjectSpec& o, int depth, Walk& w) {
     bool merged_in = false;
     for (std::size_t i = 0; i < overridden.size() && !merged_in; ++i) {
       if (overridden[i] || merged.components[i].type != c.type) continue;
-      for (const auto& [key, val] : c.fields.items()) merged.components[i].fields[key] = val;
+      for (FieldValue& given : c.fields) override_field(merged.components[i], std::move(given));
       overridden[i] = merged_in = true;
     }
     if (!merged_in) merged.components.push_back(std::move(c));

@@ -1,5 +1,5 @@
-// Creating objects from prototypes: a deep copy of the description tree, then the component fields,
-// with references resolved against the objects just made.
+// Creating objects from prototypes: a deep copy of the description tree, then the component fields
+// from the values decoded at load, with references resolved against the objects just made.
 #include <span>
 #include <unordered_set>
 
@@ -68,8 +68,8 @@ GameObject* find_path(std::span<GameObject* const> roots, const std::string& pat
 class MadeResolver final : public RefResolver {
  public:
   MadeResolver(std::span<GameObject* const> roots, const std::unordered_set<const GameObject*>& copy_roots,
-               const Resources& res, const ComponentRegistry& reg)
-      : roots_(roots), copy_roots_(copy_roots), res_(res), reg_(reg) {}
+               const Resources& res)
+      : roots_(roots), copy_roots_(copy_roots), res_(res) {}
 
   void set_context(GameObject* o) { context_ = o; }
 
@@ -83,13 +83,11 @@ class MadeResolver final : public RefResolver {
   }
 
   const Prototype* prototype(const std::string& path) const override { return res_.find(path); }
-  const TypeInfo* type(const std::string& name) const override { return reg_.find(name); }
 
  private:
   std::span<GameObject* const> roots_;
   const std::unordered_set<const GameObject*>& copy_roots_;
   const Resources& res_;
-  const ComponentRegistry& reg_;
   GameObject* context_ = nullptr;
 };
 
@@ -107,16 +105,14 @@ GameObject* Engine::instantiate(const Prototype& p, GameObject* parent) {
   std::unordered_set<const GameObject*> copy_roots;
   for (const Made& m : made)
     if (m.desc->template_copy) copy_roots.insert(m.object);
-  MadeResolver resolver(roots, copy_roots, resources_, registry_);
+  MadeResolver resolver(roots, copy_roots, resources_);
   for (const Made& m : made) {
     resolver.set_context(m.object);
     for (const ComponentSpec& cs : m.desc->components) {
       auto comp = cs.type->make();
       Component& c = *comp;
       m.object->add_component(std::move(comp), cs.type->hooks);
-      for (const auto& [key, value] : cs.fields.items()) {
-        if (const FieldInfo* f = cs.type->field(key)) f->set(c, value, resolver);
-      }
+      for (const FieldValue& f : cs.fields) f.field->set(c, f.value, resolver);
     }
   }
   // Active flags last, so a subtree that starts inactive is built whole first.

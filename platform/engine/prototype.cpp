@@ -1,6 +1,14 @@
 #include "platform/engine/prototype.hpp"
 
+#include "platform/engine/schema.hpp"
+
 namespace rc {
+
+const FieldValue* ComponentSpec::find(std::string_view field) const {
+  for (const FieldValue& f : fields)
+    if (f.field->name == field) return &f;
+  return nullptr;
+}
 
 void Resources::add_scene(std::unique_ptr<Prototype> p) {
   const std::string key = p->path;

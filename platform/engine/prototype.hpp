@@ -3,10 +3,11 @@
 // (one root). Instantiating it creates fresh objects; it is never changed afterwards.
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/engine/field_value.hpp"
 #include "platform/engine/math.hpp"
 
 namespace rc {
@@ -15,7 +16,10 @@ struct TypeInfo;
 
 struct ComponentSpec {
   const TypeInfo* type = nullptr;
-  nlohmann::json fields = nlohmann::json::object();
+  // The fields the file sets, each once, in the file's order.
+  std::vector<FieldValue> fields;
+  // The value this component's file sets for a field, or null.
+  const FieldValue* find(std::string_view field) const;
 };
 
 struct ObjectSpec {

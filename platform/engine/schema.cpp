@@ -64,41 +64,48 @@ const OperationInfo* TypeInfo::operation(std::string_view n) const {
   return it == operations.end() ? nullptr : &*it;
 }
 
-void set_field_value(bool& f, const nlohmann::json& v, const RefResolver&) { f = v.get<bool>(); }
-void set_field_value(int& f, const nlohmann::json& v, const RefResolver&) { f = v.get<int>(); }
-void set_field_value(float& f, const nlohmann::json& v, const RefResolver&) { f = v.get<float>(); }
+std::string argument_text(const CallArgument& a) {
+  const std::string* text = std::get_if<std::string>(&a);
+  return text ? *text : std::string();
+}
+int argument_int(const CallArgument& a) {
+  const int* n = std::get_if<int>(&a);
+  return n ? *n : 0;
+}
+float argument_float(const CallArgument& a) {
+  const float* n = std::get_if<float>(&a);
+  return n ? *n : 0.0f;
+}
+
+void set_field_value(bool& f, const FieldData& v, const RefResolver&) { f = std::get<bool>(v); }
+void set_field_value(int& f, const FieldData& v, const RefResolver&) { f = std::get<int>(v); }
+void set_field_value(float& f, const FieldData& v, const RefResolver&) { f = std::get<float>(v); }
 // Copied into the field's own storage, which a recycled component may already have.
-void set_field_value(std::string& f, const nlohmann::json& v, const RefResolver&) {
-  f = v.get_ref<const std::string&>();
+void set_field_value(std::string& f, const FieldData& v, const RefResolver&) { f = std::get<std::string>(v); }
+void set_field_value(vec2& f, const FieldData& v, const RefResolver&) { f = std::get<vec2>(v); }
+void set_field_value(vec3& f, const FieldData& v, const RefResolver&) { f = std::get<vec3>(v); }
+void set_field_value(vec4& f, const FieldData& v, const RefResolver&) { f = std::get<vec4>(v); }
+void set_field_value(ObjectRef& f, const FieldData& v, const RefResolver& r) {
+  const auto& ref = std::get<ObjectPath>(v);
+  f = ref.null ? ObjectRef() : ObjectRef(r.object(ref.path));
 }
-void set_field_value(vec2& f, const nlohmann::json& v, const RefResolver&) {
-  f = vec2(v[0].get<float>(), v[1].get<float>());
-}
-void set_field_value(vec3& f, const nlohmann::json& v, const RefResolver&) {
-  f = vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-}
-void set_field_value(vec4& f, const nlohmann::json& v, const RefResolver&) {
-  f = vec4(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>());
-}
-void set_field_value(ObjectRef& f, const nlohmann::json& v, const RefResolver& r) {
-  f = v.is_null() ? ObjectRef() : ObjectRef(r.object(v.at("ref").get<std::string>()));
-}
-void set_field_value(TemplateRef& f, const nlohmann::json& v, const RefResolver& r) {
-  f.path = v.at("template").get<std::string>();
+void set_field_value(TemplateRef& f, const FieldData& v, const RefResolver& r) {
+  f.path = std::get<TemplatePath>(v).path;
   f.prototype = r.prototype(f.path);
 }
-void set_field_value(CallBinding& f, const nlohmann::json& v, const RefResolver& r) {
+void set_field_value(CallBinding& f, const FieldData& v, const RefResolver& r) {
+  const auto& call = std::get<CallSpec>(v);
   f = CallBinding{};
-  f.target = r.object(v.at("target").get<std::string>());
-  f.type = r.type(v.at("component").get<std::string>());
-  f.operation = f.type ? f.type->operation(v.at("operation").get<std::string>()) : nullptr;
-  f.argument = v.contains("argument") ? v["argument"] : nlohmann::json();
+  f.target = r.object(call.target);
+  f.type = call.type;
+  f.operation = call.operation;
+  f.argument = call.argument;
 }
-void set_field_value(std::vector<std::string>& f, const nlohmann::json& v, const RefResolver&) {
-  f = v.get<std::vector<std::string>>();
+void set_field_value(std::vector<std::string>& f, const FieldData& v, const RefResolver&) {
+  f = std::get<std::vector<std::string>>(v);
 }
-void set_field_value(std::vector<float>& f, const nlohmann::json& v, const RefResolver&) {
-  f = v.get<std::vector<float>>();
+void set_field_value(std::vector<float>& f, const FieldData& v, const RefResolver&) {
+  f = std::get<std::vector<float>>(v);
 }
 
 }  // namespace rc

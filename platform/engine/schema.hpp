@@ -9,11 +9,11 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <typeindex>
 #include <vector>
 
+#include "platform/engine/field_value.hpp"
 #include "platform/engine/math.hpp"
 #include "platform/engine/object_ref.hpp"
 
@@ -38,7 +38,7 @@ struct CallBinding {
   ObjectRef target;
   const TypeInfo* type = nullptr;
   const OperationInfo* operation = nullptr;
-  nlohmann::json argument;
+  CallArgument argument;
   // A call whose target has been destroyed is logged once, not at every press.
   mutable bool reported_missing = false;
   // Bound, and its target still there.
@@ -55,7 +55,6 @@ class RefResolver {
  public:
   virtual GameObject* object(const std::string& path) const = 0;
   virtual const Prototype* prototype(const std::string& path) const = 0;
-  virtual const TypeInfo* type(const std::string& name) const = 0;
 
  protected:
   ~RefResolver() = default;
@@ -78,14 +77,14 @@ struct ValueRange {
 struct FieldInfo {
   std::string name;
   FieldKind kind;
-  std::function<void(Component&, const nlohmann::json&, const RefResolver&)> set;
+  std::function<void(Component&, const FieldData&, const RefResolver&)> set;
   ValueRange range;
 };
 
 struct OperationInfo {
   std::string name;
   ArgKind arg;
-  std::function<void(Component&, const nlohmann::json&)> call;
+  std::function<void(Component&, const CallArgument&)> call;
 };
 
 struct TypeInfo {
@@ -100,19 +99,24 @@ struct TypeInfo {
   const OperationInfo* operation(std::string_view n) const;
 };
 
-// Sets a field from its JSON value; the loader has already checked the value's type.
-void set_field_value(bool& f, const nlohmann::json& v, const RefResolver&);
-void set_field_value(int& f, const nlohmann::json& v, const RefResolver&);
-void set_field_value(float& f, const nlohmann::json& v, const RefResolver&);
-void set_field_value(std::string& f, const nlohmann::json& v, const RefResolver&);
-void set_field_value(vec2& f, const nlohmann::json& v, const RefResolver&);
-void set_field_value(vec3& f, const nlohmann::json& v, const RefResolver&);
-void set_field_value(vec4& f, const nlohmann::json& v, const RefResolver&);
-void set_field_value(ObjectRef& f, const nlohmann::json& v, const RefResolver&);
-void set_field_value(TemplateRef& f, const nlohmann::json& v, const RefResolver&);
-void set_field_value(CallBinding& f, const nlohmann::json& v, const RefResolver&);
-void set_field_value(std::vector<std::string>& f, const nlohmann::json& v, const RefResolver&);
-void set_field_value(std::vector<float>& f, const nlohmann::json& v, const RefResolver&);
+// Sets a field from its decoded value, which the loader made of the field's own kind.
+void set_field_value(bool& f, const FieldData& v, const RefResolver&);
+void set_field_value(int& f, const FieldData& v, const RefResolver&);
+void set_field_value(float& f, const FieldData& v, const RefResolver&);
+void set_field_value(std::string& f, const FieldData& v, const RefResolver&);
+void set_field_value(vec2& f, const FieldData& v, const RefResolver&);
+void set_field_value(vec3& f, const FieldData& v, const RefResolver&);
+void set_field_value(vec4& f, const FieldData& v, const RefResolver&);
+void set_field_value(ObjectRef& f, const FieldData& v, const RefResolver&);
+void set_field_value(TemplateRef& f, const FieldData& v, const RefResolver&);
+void set_field_value(CallBinding& f, const FieldData& v, const RefResolver&);
+void set_field_value(std::vector<std::string>& f, const FieldData& v, const RefResolver&);
+void set_field_value(std::vector<float>& f, const FieldData& v, const RefResolver&);
+
+// A call's argument as its operation takes it; none gives "" or 0.
+std::string argument_text(const CallArgument& a);
+int argument_int(const CallArgument& a);
+float argument_float(const CallArgument& a);
 
 // The kinds a field may have; a field of any other type does not compile. A reference to
 // another object is an ObjectRef, never a GameObject*, which would dangle once its object goes.
@@ -175,7 +179,7 @@ class Schema {
   template <class F, class Base>
   Schema& field(std::string name, F Base::*member) {
     info_.fields.push_back({std::move(name), field_kind_of<F>(),
-                            [member](Component& c, const nlohmann::json& v, const RefResolver& r) {
+                            [member](Component& c, const FieldData& v, const RefResolver& r) {
                               set_field_value(static_cast<T&>(c).*member, v, r);
                             },
                             ValueRange{}});
@@ -201,34 +205,34 @@ class Schema {
   template <class Base>
   Schema& operation(std::string name, void (Base::*fn)()) {
     info_.operations.push_back(
-        {std::move(name), ArgKind::None, [fn](Component& c, const nlohmann::json&) { (static_cast<T&>(c).*fn)(); }});
+        {std::move(name), ArgKind::None, [fn](Component& c, const CallArgument&) { (static_cast<T&>(c).*fn)(); }});
     return *this;
   }
   template <class Base>
   Schema& operation(std::string name, void (Base::*fn)(std::string)) {
-    info_.operations.push_back({std::move(name), ArgKind::String, [fn](Component& c, const nlohmann::json& a) {
-                                  (static_cast<T&>(c).*fn)(a.is_string() ? a.get<std::string>() : std::string());
+    info_.operations.push_back({std::move(name), ArgKind::String, [fn](Component& c, const CallArgument& a) {
+                                  (static_cast<T&>(c).*fn)(argument_text(a));
                                 }});
     return *this;
   }
   template <class Base>
   Schema& operation(std::string name, void (Base::*fn)(const std::string&)) {
-    info_.operations.push_back({std::move(name), ArgKind::String, [fn](Component& c, const nlohmann::json& a) {
-                                  (static_cast<T&>(c).*fn)(a.is_string() ? a.get<std::string>() : std::string());
+    info_.operations.push_back({std::move(name), ArgKind::String, [fn](Component& c, const CallArgument& a) {
+                                  (static_cast<T&>(c).*fn)(argument_text(a));
                                 }});
     return *this;
   }
   template <class Base>
   Schema& operation(std::string name, void (Base::*fn)(int)) {
-    info_.operations.push_back({std::move(name), ArgKind::Int, [fn](Component& c, const nlohmann::json& a) {
-                                  (static_cast<T&>(c).*fn)(a.is_number() ? a.get<int>() : 0);
+    info_.operations.push_back({std::move(name), ArgKind::Int, [fn](Component& c, const CallArgument& a) {
+                                  (static_cast<T&>(c).*fn)(argument_int(a));
                                 }});
     return *this;
   }
   template <class Base>
   Schema& operation(std::string name, void (Base::*fn)(float)) {
-    info_.operations.push_back({std::move(name), ArgKind::Float, [fn](Component& c, const nlohmann::json& a) {
-                                  (static_cast<T&>(c).*fn)(a.is_number() ? a.get<float>() : 0.0f);
+    info_.operations.push_back({std::move(name), ArgKind::Float, [fn](Component& c, const CallArgument& a) {
+                                  (static_cast<T&>(c).*fn)(argument_float(a));
                                 }});
     return *this;
   }

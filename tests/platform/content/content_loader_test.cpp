@@ -129,8 +129,11 @@ TEST_F(ContentTest, TemplateObjectsExpandWithOverridesAndAppendedParts) {
   EXPECT_EQ(o.tag, "Plane");
   EXPECT_EQ(o.position, vec3(5, 0, 0));
   ASSERT_EQ(o.components.size(), 1u);  // the Plane overrides the template's, field by field
-  EXPECT_EQ(o.components[0].fields["rate"], 20);
-  EXPECT_EQ(o.components[0].fields["target"]["ref"], "Mine/Wing");
+  const FieldValue* rate = o.components[0].find("rate");
+  const FieldValue* target = o.components[0].find("target");
+  ASSERT_TRUE(rate && target);
+  EXPECT_EQ(std::get<float>(rate->value), 20.0f);
+  EXPECT_EQ(std::get<ObjectPath>(target->value).path, "Mine/Wing");
   ASSERT_EQ(o.children.size(), 2u);
   EXPECT_EQ(o.children[1].name, "Tail");
   ASSERT_NE(resources.find("Airplanes/Trainer"), nullptr);
