@@ -1,6 +1,7 @@
 #include "ads/video_ads.hpp"
 
 #include "economy/quorel_coins.hpp"
+#include "platform/system/platform_name.hpp"
 #include "platform/system/printable.hpp"
 
 namespace rc {
@@ -20,7 +21,8 @@ void VideoAds::describe(Schema<VideoAds>& s) {
       .operation("ShowBanner", &VideoAds::ShowBanner)
       .operation("HideBanner", &VideoAds::HideBanner)
       .operation("ToggleBanner", &VideoAds::ToggleBanner)
-      .operation("OnGameIDFieldChanged", &VideoAds::OnGameIDFieldChanged);
+      .operation("OnGameIDFieldChanged", &VideoAds::OnGameIDFieldChanged)
+      .operation("ToggleTestMode", &VideoAds::ToggleTestMode);
 }
 
 VideoAdNetwork* VideoAds::network() {
@@ -45,7 +47,7 @@ void VideoAds::Initialize() {
     engine().log().error("VideoAds: no video ad network is installed");
     return;
   }
-  if (net->is_supported()) DebugLog({"Linux desktop is supported by the video ad network's client"});
+  if (net->is_supported()) DebugLog({platform_name(), " is supported by the video ad network's client"});
   net->initialize(GAME_ID, testMode, this);
   LoadRewardedAd();
   LoadNonRewardedAd();

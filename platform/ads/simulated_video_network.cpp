@@ -37,7 +37,8 @@ SimulatedVideoNetwork::~SimulatedVideoNetwork() = default;
 
 void SimulatedVideoNetwork::forget(const void* listener) { forgotten_.insert(listener); }
 
-void SimulatedVideoNetwork::initialize(const std::string&, bool, VideoInitListener* listener) {
+void SimulatedVideoNetwork::initialize(const std::string&, bool testMode, VideoInitListener* listener) {
+  test_mode_ = testMode;
   const void* key = whole(listener);
   forgotten_.erase(key);
   events_.post(options_.load_delay, [this, listener, key] {

@@ -31,6 +31,8 @@ class SimulatedVideoNetwork : public VideoAdNetwork {
   void forget(const void* listener) override;
 
   bool banner_visible() const;
+  // The test mode the last initialization asked for.
+  bool test_mode() const { return test_mode_; }
   VideoBannerPosition banner_position() const { return position_; }
   AdEventQueue& events() { return events_; }
 
@@ -56,6 +58,7 @@ class SimulatedVideoNetwork : public VideoAdNetwork {
   std::vector<Placement> placements_;
   std::set<const void*> forgotten_;
   VideoBannerPosition position_ = VideoBannerPosition::BOTTOM_CENTER;
+  bool test_mode_ = false;
   ObjectRef banner_;
   VideoBannerPosition banner_made_at_ = VideoBannerPosition::BOTTOM_CENTER;
 };

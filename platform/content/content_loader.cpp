@@ -145,6 +145,7 @@ struct Checker {
         }
         const json arg = v.contains("argument") ? v["argument"] : json();
         const bool arg_ok = (op->arg == ArgKind::None && arg.is_null()) ||
+                            (op->arg == ArgKind::Bool && arg.is_boolean()) ||
                             (op->arg == ArgKind::String && arg.is_string()) ||
                             (op->arg == ArgKind::Int && arg.is_number_integer() && fits_int(arg)) ||
                             (op->arg == ArgKind::Float && arg.is_number() && fits_float(arg));

@@ -46,7 +46,7 @@ struct CallBinding {
 };
 
 enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Vec4, Object, Template, Call, StringList, FloatList };
-enum class ArgKind { None, String, Int, Float };
+enum class ArgKind { None, Bool, String, Int, Float };
 
 const char* field_kind_name(FieldKind k);
 
@@ -206,6 +206,13 @@ class Schema {
   Schema& operation(std::string name, void (Base::*fn)()) {
     info_.operations.push_back(
         {std::move(name), ArgKind::None, [fn](Component& c, const CallArgument&) { (static_cast<T&>(c).*fn)(); }});
+    return *this;
+  }
+  template <class Base>
+  Schema& operation(std::string name, void (Base::*fn)(bool)) {
+    info_.operations.push_back({std::move(name), ArgKind::Bool, [fn](Component& c, const nlohmann::json& a) {
+                                  (static_cast<T&>(c).*fn)(a.is_boolean() && a.get<bool>());
+                                }});
     return *this;
   }
   template <class Base>

@@ -2,6 +2,8 @@
 // (paid on every completion of the rewarded placement, skipped or not), the banner, DebugLog.
 #include "ads/video_ads.hpp"
 
+#include <SDL.h>
+
 #include "economy/quorel_coins.hpp"
 #include "tests/ads/ads_fixture.hpp"
 
@@ -15,7 +17,9 @@ class VideoAdsTest : public AdsTest {
       {"name": "Prefs", "components": [{"type": "QuorelPlayerPrefs"}]},
   {"name": "Wallet", "components": [{"type": "QuorelCoins", "appuniqueid": "t",
                                          "gotcoindisplay": {"template": "Economy/GotCoinDisplay"}}]},
-      {"name": "Video", "components": [{"type": "VideoAds"}]}]})");
+      {"name": "Video", "components": [{"type": "VideoAds"}]},
+      {"name": "TestAdsOn", "components": [{"type": "Button", "onClick":
+        {"target": "Video", "component": "VideoAds", "operation": "ToggleTestMode", "argument": true}}]}]})");
   }
   VideoAds& ads() { return *VideoAds::instance; }
   int coins() { return QuorelCoins::cc->currentcoin; }
@@ -40,7 +44,19 @@ TEST_F(VideoAdsTest, StartUpInitializesAndLoadsEachVideoTwice) {
   EXPECT_EQ(count("Load Success: Rewarded_Android"), 2u);
   EXPECT_EQ(count("Load Success: Interstitial_Android"), 2u);
   ASSERT_FALSE(raised.empty());
-  EXPECT_EQ(raised.front(), "Linux desktop is supported by the video ad network's client");
+  // The platform as SDL names it, whatever system the tests run on.
+  EXPECT_EQ(raised.front(), std::string(SDL_GetPlatform()) + " is supported by the video ad network's client");
+}
+
+// A scene's button can switch the network to test ads; the next initialization asks for them.
+TEST_F(VideoAdsTest, AButtonTurnsTestModeOnForTheNextInitialization) {
+  start_loaded();
+  EXPECT_FALSE(video().test_mode());
+  ASSERT_TRUE(invoke_button(engine(), "TestAdsOn"));
+  EXPECT_TRUE(ads().testMode);
+  EXPECT_FALSE(video().test_mode());
+  ads().Initialize();
+  EXPECT_TRUE(video().test_mode());
 }
 
 TEST_F(VideoAdsTest, TheRewardFollowsThePlacementIdAndCoinsRewardWhateverTheState) {

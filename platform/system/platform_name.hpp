@@ -1,0 +1,8 @@
+#pragma once
+// The name of the system the game runs on, as the window library names it ("Linux", "Android",
+// "iOS"), for the lines that say where the game runs.
+namespace rc {
+
+const char* platform_name();
+
+}  // namespace rc
