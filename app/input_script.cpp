@@ -71,9 +71,9 @@ ParsedScript parse_input_script(const std::string& text, const std::string& sour
     const std::string& act = w[1];
     const std::size_t args = w.size() - 2;
     double x = 0, y = 0;
-    if (act == "click") {
-      if (args != 1) return fail("usage: <time> click <object>");
-      a.kind = ScriptAction::Kind::Click;
+    if (act == "click" || act == "invoke") {
+      if (args != 1) return fail("usage: <time> " + act + " <object>");
+      a.kind = act == "click" ? ScriptAction::Kind::Click : ScriptAction::Kind::Invoke;
       a.name = w[2];
     } else if (act == "axis") {
       if (args != 2 || !to_double(w[3], x)) return fail("usage: <time> axis <Horizontal|Vertical> <value>");

@@ -1,6 +1,9 @@
 #pragma once
 // The input script of headless runs: one action a line, `<game-seconds> <action> <args…>`.
-//   click <object>               presses the UI button on the named object
+//   click <object>               taps the centre of the named UI button, as a finger would: the
+//                                tap reaches what lies on top there, and a button covered by
+//                                something else (an ad, a panel) fails the line
+//   invoke <object>              calls the named button's binding directly, covered or not
 //   axis <Horizontal|Vertical> v holds a named axis at v until changed
 //   touch <down|move|up> <finger> <x> <y>
 //                                a pointer in pixels of the 800 × 480 screen, origin bottom-left
@@ -21,7 +24,7 @@
 namespace rc {
 
 struct ScriptAction {
-  enum class Kind { Click, Axis, Touch, Press, Release, Type, Key, Wheel };
+  enum class Kind { Click, Invoke, Axis, Touch, Press, Release, Type, Key, Wheel };
   double time = 0.0;
   Kind kind = Kind::Click;
   std::string name;  // object or axis name; touch phase; typed text; key

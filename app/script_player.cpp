@@ -26,7 +26,11 @@ void ScriptPlayer::apply(const ScriptAction& a) {
       break;
     }
     case ScriptAction::Kind::Click:
-      if (!click_button(engine_, a.name))
+      if (const ClickResult r = click_button(engine_, a.name); !r)
+        engine_.log().error("Script line " + std::to_string(a.line) + ": click " + a.name + ": " + r.why);
+      break;
+    case ScriptAction::Kind::Invoke:
+      if (!invoke_button(engine_, a.name))
         engine_.log().error("Script line " + std::to_string(a.line) + ": no active button named " + a.name);
       break;
     case ScriptAction::Kind::Press: {

@@ -1,6 +1,10 @@
 #include "platform/ui/button.hpp"
 
+#include <cmath>
+
 #include "platform/engine/engine.hpp"
+#include "platform/input/input.hpp"
+#include "platform/ui/ui_events.hpp"
 #include "platform/ui/ui_layout.hpp"
 
 namespace rc {
@@ -20,13 +24,46 @@ bool Button::click() {
   return true;
 }
 
-bool click_button(Engine& engine, const std::string& name) {
+namespace {
+
+Button* find_button(Engine& engine, const std::string& name) {
   Button* found = nullptr;
   engine.for_each_object([&](GameObject& o) {
     if (found || o.name() != name || !o.active_in_hierarchy()) return;
-    if (auto* b = o.get_component<Button>(); b && b->interactable) found = b;
+    found = o.get_component<Button>();
   });
-  return found && found->click();
+  return found;
+}
+
+std::string at_text(vec2 p) {
+  return "(" + std::to_string(int(std::lround(p.x))) + ", " + std::to_string(int(std::lround(p.y))) + ")";
+}
+
+}  // namespace
+
+ClickResult click_button(Engine& engine, const std::string& name) {
+  Button* button = find_button(engine, name);
+  if (!button) return {"no active button named " + name};
+  if (!button->interactable) return {"the button " + name + " is not interactable"};
+  const auto rect = screen_rect(button->object());
+  if (!rect) return {name + " is not on a canvas: nothing can press it"};
+  const vec2 at = rect->center();
+  const vec2 screen = engine.service<Input>().screen_size();
+  if (at.x < 0 || at.y < 0 || at.x > screen.x || at.y > screen.y)
+    return {"the centre of " + name + " " + at_text(at) + " is off the screen"};
+  GameObject* hit = ui_hit(ui_draw_order(engine), at);
+  GameObject* handler = hit ? pointer_handler(hit) : nullptr;
+  if (handler != &button->object()) {
+    if (!hit) return {"nothing takes a press at the centre of " + name + " " + at_text(at)};
+    return {name + " is covered by " + hit->name() + " at " + at_text(at)};
+  }
+  button->click();
+  return {};
+}
+
+bool invoke_button(Engine& engine, const std::string& name) {
+  Button* button = find_button(engine, name);
+  return button && button->click();
 }
 
 }  // namespace rc

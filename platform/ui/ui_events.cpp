@@ -35,14 +35,14 @@ bool in_draw_order(const Engine& engine, const GameObject& obj) {
   return listed;
 }
 
-GameObject* handler_of(GameObject* hit) {
+}  // namespace
+
+GameObject* pointer_handler(GameObject* hit) {
   for (GameObject* o = hit; o; o = o->parent())
     for (const auto& c : o->components())
       if (!is_passive(*c)) return o;
   return nullptr;
 }
-
-}  // namespace
 
 UiEvents::UiEvents(Engine& engine) : engine_(engine), scene_loads_seen_(engine.scene_loads().size()) {
   presses_.reserve(kFingers);
@@ -149,7 +149,7 @@ void UiEvents::handle_pointer(const InputEvent& change, const std::vector<GameOb
         deliver(old.object, {change.id, change.position, old.camera.get()}, &Component::on_pointer_up);
       }
       GameObject* hit = ui_hit(order, change.position);
-      GameObject* target = hit ? handler_of(hit) : nullptr;
+      GameObject* target = hit ? pointer_handler(hit) : nullptr;
       if (!target) return;
       const Canvas* canvas = canvas_of(*hit);
       const Press press{target, canvas ? canvas->camera_component() : nullptr};

@@ -15,6 +15,10 @@
 
 namespace rc {
 
+// The object that handles a press on `hit`: the nearest one, from `hit` up, with a component
+// that is more than layout or graphics (a button's caption passes the press to the button).
+GameObject* pointer_handler(GameObject* hit);
+
 class UiEvents : public FrameListener {
  public:
   explicit UiEvents(Engine& engine);

@@ -31,7 +31,7 @@ class AdsTest : public ::testing::Test, public TestWorld {
   // Seconds of game time in frames of 0.02 s.
   void seconds(double s) { frames(int(s * 50 + 0.5)); }
   // Taps the close control of the full-screen test ad on show; false when none is open.
-  bool close_ad() { return click_button(engine(), "AdCloseButton"); }
+  bool close_ad() { return bool(click_button(engine(), "AdCloseButton")); }
 
   // Frames of 0.02 s; while a request is in flight each also waits a little wall time, as the
   // headless game does, so replies arrive at a realistic frame.

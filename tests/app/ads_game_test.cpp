@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -149,6 +150,9 @@ TEST_F(AdsGameTest, TheCompletedScreenShowsTheFirstHouseAdWithTheGamePausedUntil
                 {"houseads.url", server.url("/morbelquin/morbeladfeed.php")},
                 {"presence.url", server.url("/presence/")},
                 {"ads.primary.host", server.url("/")}};
+  // A script's click on the screen's own button while the house ad lies over it reaches nothing.
+  o.script_file = (dir / "s.txt").string();
+  std::ofstream(o.script_file) << "5.5 click MenuButton\n";
   std::string error;
   auto game = Game::create(o, &error);
   ASSERT_TRUE(game) << error;
@@ -164,9 +168,15 @@ TEST_F(AdsGameTest, TheCompletedScreenShowsTheFirstHouseAdWithTheGamePausedUntil
   for (int i = 0; i < 200 && e.time_scale() != 0.0f; ++i) game->step_frames(1);
   ASSERT_EQ(e.time_scale(), 0.0f);
   ASSERT_NE(e.find("HouseAdPanel"), nullptr);
+  ASSERT_LT(e.unscaled_time(), 5.5);  // the ad is up before the script's click
   const double paused_at = e.time();
-  game->step_frames(50);
+  game->step_frames(75);
   EXPECT_EQ(e.time(), paused_at);  // the game time stands still
+  const auto script_error = std::find_if(game->log().entries().begin(), game->log().entries().end(), [](auto& l) {
+    return l.text.starts_with("Script line 1: click MenuButton: MenuButton is covered by ");
+  });
+  EXPECT_NE(script_error, game->log().entries().end());
+  EXPECT_EQ(e.active_scene(), "Completed");
   // A tap on the picture, through the UI's hit test as a finger's would go.
   const auto at = rect_point_to_screen(*e.find("HouseAdButton"), vec2(0.5f, 0.5f));
   ASSERT_TRUE(at);

@@ -214,6 +214,7 @@ TEST_F(ProgramTest, BadUsageIsRefusedWithStatusTwo) {
       {"--headless --script " + file("bad6.txt", "1 type \"a\"b\"\n"), "bad6.txt:1: usage: <time> type"},
       {"--headless --script " + file("bad7.txt", "1 key tab\n"), "bad7.txt:1: usage: <time> key"},
       {"--headless --script " + file("bad8.txt", "1 wheel up\n"), "bad8.txt:1: usage: <time> wheel"},
+      {"--headless --script " + file("bad9.txt", "1 invoke A B\n"), "bad9.txt:1: usage: <time> invoke <object>"},
       {"prefs frobnicate", ""},
       {"--headless --set maker.domain", "a setting is KEY=VALUE"},
       {"--headless --seconds 1 --set no.such.key=1", "Unknown setting \"no.such.key\""},

@@ -138,6 +138,10 @@ TEST_F(CoinShopTest, TheExactPriceRemovesAdsForGoodAndAPurchaseAlwaysCharges) {
   EXPECT_TRUE(PrimaryAds::me->NoAds);
   EXPECT_EQ(prefs->get_string(marker().key, ""), marker().value);
   QuorelCoins::cc->currentcoin = 5200;
+  // The dialog lies over the shop until its OK is pressed.
+  EXPECT_FALSE(click_button(engine(), "RemoveAdsButton"));
+  ASSERT_TRUE(click_button(engine(), "AlertCloseButton"));
+  frames(1);
   ASSERT_TRUE(click_button(engine(), "RemoveAdsButton"));
   EXPECT_EQ(coins(), 200);
   EXPECT_EQ(stored_balance(), 200);

@@ -6,6 +6,7 @@
 
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 #include "tests/platform/ui/ui_fixture.hpp"
 
@@ -130,6 +131,44 @@ TEST_F(UiEventsTest, ClickButtonFindsAnActiveInteractableButtonByName) {
   EXPECT_FALSE(click_button(engine(), "Nobody"));
   engine().find("Go")->set_active(false);
   EXPECT_FALSE(click_button(engine(), "Go"));
+}
+
+// A click by name is a finger at the button's centre: whatever lies on top there takes it.
+TEST_F(UiEventsTest, AClickByNameReachesTheButtonOnlyWhereAFingerWould) {
+  GameObject& cover = build(R"({"object": {"name": "Ad", "components": [{"type": "Canvas", "sortOrder": 5}],
+    "children": [{"name": "AdPicture", "components": [{"type": "Image"}]}]}})");
+  Image& picture = *engine().find("AdPicture")->get_component<Image>();
+  GameObject& go = *engine().find("Go");
+  struct Case {
+    const char* what;
+    bool cover_shown, cover_takes_presses;
+    vec2 at;
+    std::string why;  // empty: clicked
+  };
+  const Case cases[] = {
+      {"a full-screen picture on top", true, true, {400, 0}, "Go is covered by AdPicture at (450, 50)"},
+      {"a picture on top that lets presses through", true, false, {400, 0}, ""},
+      {"nothing on top", false, true, {400, 0}, ""},
+      {"the button's centre beyond the screen's edge",
+       false,
+       true,
+       {760, 0},
+       "the centre of Go (810, 50) is off the screen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cover.set_active(c.cover_shown);
+    picture.raycastTarget = c.cover_takes_presses;
+    go.get_component<RectTransform>()->anchoredPosition = c.at;
+    probe("Go").events.clear();
+    const ClickResult r = click_button(engine(), "Go");
+    EXPECT_EQ(r.why, c.why);
+    EXPECT_EQ(probe("Go").events, c.why.empty() ? Events{"call Hit"} : Events{});
+    // invoke calls the binding whatever covers the button.
+    EXPECT_TRUE(invoke_button(engine(), "Go"));
+    EXPECT_EQ(probe("Go").events.back(), "call Hit");
+  }
+  EXPECT_EQ(click_button(engine(), "Left").why, "no active button named Left");
 }
 
 TEST_F(UiEventsTest, APressedObjectThatIsDestroyedGetsNothingMore) {
