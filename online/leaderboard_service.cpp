@@ -1,5 +1,7 @@
 #include "online/leaderboard_service.hpp"
 
+#include <algorithm>
+
 #include "online/quorel_leaderboard.hpp"
 #include "platform/system/printable.hpp"
 #include "platform/system/settings.hpp"
@@ -106,10 +108,17 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
 
 }  // namespace
 
-std::vector<LdbRow> read_player_list(std::string_view body, std::string_view own_id) {
-  std::vector<LdbRow> rows;
-  for (std::string_view piece : split(body, '@')) {
+PlayerList read_player_list(std::string_view body, std::string_view own_id, std::size_t max_rows) {
+  PlayerList list;
+  for (std::size_t start = 0; start <= body.size();) {
+    const std::size_t at = std::min(body.find('@', start), body.size());
+    const std::string_view piece = body.substr(start, at - start);
+    start = at + 1;
     if (piece.empty()) continue;
+    if (list.rows.size() == max_rows) {
+      ++list.dropped;
+      continue;
+    }
     const auto f = split(piece, ',');
     LdbRow row;
     row.fields = f.size();
@@ -120,9 +129,9 @@ std::vector<LdbRow> read_player_list(std::string_view body, std::string_view own
       row.playerid = f[3];
       row.own = f[3] == own_id;
     }
-    rows.push_back(std::move(row));
+    list.rows.push_back(std::move(row));
   }
-  return rows;
+  return list;
 }
 
 }  // namespace rc

@@ -55,8 +55,17 @@ struct LdbRow {
   bool own = false;
 };
 
+// The service sends its top 100 and the player's own row; a longer list is a fault or an attack
+// (131,000 rows took 630 MB and seconds to show), so only the first rows are kept.
+inline constexpr std::size_t kMaxListRows = 1000;
+
+struct PlayerList {
+  std::vector<LdbRow> rows;
+  std::size_t dropped = 0;  // rows past the limit
+};
+
 // Rows separated by "@" (empty ones skipped), fields by ","; a row is the player's own when its
-// fourth field equals `own_id` exactly.
-std::vector<LdbRow> read_player_list(std::string_view body, std::string_view own_id);
+// fourth field equals `own_id` exactly. At most `max_rows` rows are read; the rest are counted.
+PlayerList read_player_list(std::string_view body, std::string_view own_id, std::size_t max_rows = kMaxListRows);
 
 }  // namespace rc

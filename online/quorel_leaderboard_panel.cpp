@@ -64,6 +64,7 @@ void QuorelLeaderboardPanel::on_activate() {
 }
 
 void QuorelLeaderboardPanel::ReloadClp() {
+  ++list_generation_;
   show(svparent, false);
   show(loadingtext, true);
   if (sv)
@@ -122,7 +123,25 @@ Routine QuorelLeaderboardPanel::FetchLeaderboard() {
   show(svparent, true);
   show(loadingtext, false);
   const auto body = leaderboard_reply(req, "FetchLeaderboard Result : ", engine().log());
-  build_list(*body);
+  if (!plc || !sv) {
+    engine().log().error("The leaderboard panel has no row template or no list");
+    co_return;
+  }
+  PlayerList list = read_player_list(*body, GameManager::gdt->playerid);
+  if (list.dropped)
+    engine().log().error("FetchLeaderboard: the list has more than " + std::to_string(kMaxListRows) + " rows; " +
+                         std::to_string(list.dropped) + " were dropped");
+  // A row costs tens of microseconds (a copy of the template and its texts): a long list is
+  // built a few rows a frame, so that its frames stay smooth.
+  const std::uint64_t list_generation = list_generation_;
+  for (std::size_t i = 0; i < list.rows.size(); ++i) {
+    if (i > 0 && i % kRowsPerFrame == 0) {
+      co_await next_frame();
+      // A reload emptied the list meanwhile: the rest of these rows would land in the new list.
+      if (list_generation != list_generation_ || !sv) co_return;
+    }
+    add_row(list.rows[i]);
+  }
 }
 
 Routine QuorelLeaderboardPanel::SubmitInitialData() {
@@ -135,23 +154,17 @@ Routine QuorelLeaderboardPanel::SubmitInitialData() {
   if (body && GameManager::instance) GameManager::instance->SetNickname(*body);
 }
 
-void QuorelLeaderboardPanel::build_list(const std::string& body) {
-  if (!plc || !sv) {
-    engine().log().error("The leaderboard panel has no row template or no list");
-    return;
+void QuorelLeaderboardPanel::add_row(const LdbRow& row) {
+  // Made inside the list, so it ends up as its last child; the list lays it out.
+  GameObject* obj = engine().instantiate(*plc.prototype, sv.get());
+  if (!obj) return;
+  if (LdbPlayerInfo* info = obj->get_component<LdbPlayerInfo>()) {
+    info->flagid = row.flag;
+    set_text(info->nickname, row.nickname);
+    set_text(info->score, row.points);
+    if (row.own) show(info->green, true);
   }
-  for (const LdbRow& row : read_player_list(body, GameManager::gdt->playerid)) {
-    // Made inside the list, so it ends up as its last child; the list lays it out.
-    GameObject* obj = engine().instantiate(*plc.prototype, sv.get());
-    if (!obj) continue;
-    if (LdbPlayerInfo* info = obj->get_component<LdbPlayerInfo>()) {
-      info->flagid = row.flag;
-      set_text(info->nickname, row.nickname);
-      set_text(info->score, row.points);
-      if (row.own) show(info->green, true);
-    }
-    obj->transform().local_scale = vec3(1.0f);
-  }
+  obj->transform().local_scale = vec3(1.0f);
 }
 
 }  // namespace rc

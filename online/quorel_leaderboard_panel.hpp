@@ -2,8 +2,10 @@
 // The leaderboard panel: the player's nickname and points on top, then, after the points are
 // brought up to date on the service, one row per listed player. Without a nickname it shows
 // the nickname entry first.
+#include <cstdint>
 #include <string>
 
+#include "online/leaderboard_service.hpp"
 #include "platform/engine/engine.hpp"
 
 namespace rc {
@@ -36,8 +38,12 @@ class QuorelLeaderboardPanel : public Component {
   Routine FetchLeaderboard();
   Routine SubmitInitialData();
 
+  // Rows of a list reply made in one frame.
+  static constexpr std::size_t kRowsPerFrame = 50;
+
  private:
-  void build_list(const std::string& body);
+  void add_row(const LdbRow& row);
+  std::uint64_t list_generation_ = 0;  // counts reloads: a list being built stops at one
 };
 
 }  // namespace rc

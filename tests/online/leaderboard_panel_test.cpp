@@ -131,6 +131,36 @@ TEST_F(LeaderboardPanelTest, AFailedRequestIsLoggedAndLeavesThePanelLoading) {
   EXPECT_TRUE(shown("LeaderboardLoading"));
 }
 
+// A list far longer than the service's top 100 keeps its first 1,000 rows, made a few a frame; a
+// reload while they are made stops them.
+TEST_F(LeaderboardPanelTest, AHugeListKeepsItsFirstRowsAndBuildsThemOverFrames) {
+  start(0, 10, "Ace");
+  std::string list;
+  for (int i = 0; i < 40'000; ++i) list += "de,P" + std::to_string(i) + "," + std::to_string(i) + ",12345@";
+  server.on(kLeaderboardPath, TestReply::text(list));
+  open_panel();
+  ASSERT_TRUE(run_until([&] { return !rows()->children().empty(); }));
+  EXPECT_EQ(rows()->children().size(), QuorelLeaderboardPanel::kRowsPerFrame);
+  EXPECT_TRUE(log.contains("FetchLeaderboard: the list has more than 1000 rows; 39000 were dropped"));
+  std::size_t frames = 1;
+  while (rows()->children().size() < kMaxListRows) {
+    const std::size_t before = rows()->children().size();
+    frame();
+    ++frames;
+    ASSERT_LE(rows()->children().size() - before, QuorelLeaderboardPanel::kRowsPerFrame);
+  }
+  EXPECT_EQ(frames, kMaxListRows / QuorelLeaderboardPanel::kRowsPerFrame);
+  run_seconds(0.2);
+  ASSERT_EQ(rows()->children().size(), kMaxListRows);
+  EXPECT_EQ(rows()->children().back()->get_component<LdbPlayerInfo>()->nickname->get_component<Text>()->text, "P999");
+
+  // A reload in the middle of the building: the old rows stop coming.
+  server.on(kLeaderboardPath, TestReply::held(""));
+  panel()->get_component<QuorelLeaderboardPanel>()->ReloadClp();
+  frame();
+  EXPECT_EQ(rows()->children().size(), 0u);
+}
+
 TEST_F(LeaderboardPanelTest, ClosingThePanelDropsAHeldReply) {
   start(0, 10, "Ace");
   server.on(kLeaderboardPath, TestReply::held("late"));

@@ -41,19 +41,30 @@ TEST(LeaderboardServiceTest, PlayerListRowsAndTheOwnRow) {
       {"us,Fay,9,12345,extra,more@@jp,Gus", {"us", "jp"}, {true, false}},
   };
   for (const auto& c : cases) {
-    const auto rows = read_player_list(c.body, "12345");
+    const auto rows = read_player_list(c.body, "12345").rows;
     ASSERT_EQ(rows.size(), c.flags.size()) << c.body;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       EXPECT_EQ(rows[i].flag, c.flags[i]) << c.body;
       EXPECT_EQ(rows[i].own, c.own[i]) << c.body << " row " << i;
     }
   }
-  const auto rows = read_player_list(",Bob,0012,12345@jp,Gus", "12345");
+  const auto rows = read_player_list(",Bob,0012,12345@jp,Gus", "12345").rows;
   EXPECT_EQ(rows[0].nickname, "Bob");
   EXPECT_EQ(rows[0].points, "0012");
   EXPECT_EQ(rows[1].fields, 2u);
   EXPECT_EQ(rows[1].nickname, "Gus");
   EXPECT_EQ(rows[1].points, "");
+}
+
+TEST(PlayerListTest, OnlyTheFirstThousandRowsAreKeptAndTheRestCounted) {
+  std::string body;
+  for (int i = 0; i < 131'000; ++i) body += "de,P" + std::to_string(i) + "," + std::to_string(i) + ",1@@";
+  const PlayerList list = read_player_list(body, "1");
+  ASSERT_EQ(list.rows.size(), kMaxListRows);
+  EXPECT_EQ(list.dropped, 131'000 - kMaxListRows);
+  EXPECT_EQ(list.rows.back().nickname, "P999");
+  EXPECT_EQ(read_player_list("a@b@c", "1", 2).dropped, 1u);
+  EXPECT_EQ(read_player_list("a@b@@", "1", 2).dropped, 0u);
 }
 
 }  // namespace
