@@ -47,6 +47,7 @@ void Log::info(std::initializer_list<std::string_view> pieces) { write(LogLevel:
 void Log::error(std::initializer_list<std::string_view> pieces) { write(LogLevel::Error, pieces); }
 
 bool Log::open_file(const std::string& path) {
+  const std::lock_guard lock(mutex_);
   std::FILE* f = std::fopen(path.c_str(), "a");
   if (!f) return false;
   file_.reset(f);
@@ -54,21 +55,33 @@ bool Log::open_file(const std::string& path) {
 }
 
 bool Log::contains(std::string_view line) const {
+  const std::lock_guard lock(mutex_);
   return std::any_of(entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.text == line; });
 }
 
 void Log::write(LogLevel level, std::initializer_list<std::string_view> pieces) {
+  const std::lock_guard lock(mutex_);
   line_.clear();
   for (std::string_view p : pieces) line_ += p;
-  write(level, line_);
+  write_locked(level, line_);
 }
 
 void Log::write(LogLevel level, std::string_view line) {
+  const std::lock_guard lock(mutex_);
+  write_locked(level, line);
+}
+
+void Log::write_locked(LogLevel level, std::string_view line) {
   if (console_) {
     std::FILE* out = level == LogLevel::Error ? stderr : stdout;
+    // Each line leaves whole, under the stream's own lock: standard output held in its buffer
+    // was cut wherever the buffer filled, and an error line (standard error, often the same
+    // file) landed in the middle of an ordinary one.
+    ::flockfile(out);
     std::fwrite(line.data(), 1, line.size(), out);
     std::fputc('\n', out);
-    if (level == LogLevel::Error) std::fflush(out);
+    std::fflush(out);
+    ::funlockfile(out);
   }
   if (file_) {
     const bool written = std::fwrite(line.data(), 1, line.size(), file_.get()) == line.size() &&

@@ -4,10 +4,14 @@
 //
 // Writing a line allocates nothing once the log exists: a line given in pieces is joined in a
 // kept buffer, and the entries kept for tests live in storage made with the log.
+//
+// Any thread may log (the save is opened and the content read on workers): each line is written
+// whole, to the console, the file and the kept entries, before another thread's line.
 #include <cstddef>
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,11 +104,15 @@ class Log {
   void set_recording(bool on) { recording_ = on; }
   const LogEntries& entries() const { return entries_; }
   bool contains(std::string_view line) const;
-  void clear() { entries_.clear(); }
+  void clear() {
+    const std::lock_guard lock(mutex_);
+    entries_.clear();
+  }
 
  private:
   void write(LogLevel level, std::string_view line);
   void write(LogLevel level, std::initializer_list<std::string_view> pieces);
+  void write_locked(LogLevel level, std::string_view line);
 
   struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -115,6 +123,7 @@ class Log {
   bool recording_ = true;
   LogEntries entries_;
   std::string line_;  // where a line given in pieces is joined
+  mutable std::mutex mutex_;
 };
 
 }  // namespace rc

@@ -2,8 +2,15 @@
 #include "platform/system/log.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace rc {
 namespace {
@@ -46,6 +53,70 @@ TEST(LogTest, LongLinesKeepTheLatestWholeAcrossTheTextsWrap) {
   ASSERT_EQ(log.entries().size(), 1u);
   EXPECT_EQ(log.entries().front().text, "joined from pieces");
   EXPECT_EQ(log.entries().front().level, LogLevel::Error);
+}
+
+// Two threads log ordinary lines (standard output), error lines (standard error, the same file
+// here, as with 2>&1) and lines in pieces at once: every line of the console, the file and the
+// kept entries is one thread's whole line.
+TEST(LogTest, LinesFromSeveralThreadsAreWrittenWhole) {
+  const std::string dir = ::testing::TempDir();
+  const std::string console_path = dir + "rc_log_console_" + std::to_string(::getpid());
+  const std::string file_path = dir + "rc_log_file_" + std::to_string(::getpid());
+  std::remove(file_path.c_str());
+  constexpr int kLines = 2000;
+  const auto line = [](int thread, int i) {
+    // Long enough to cross standard output's buffer now and then.
+    return "thread " + std::to_string(thread) + " line " + std::to_string(i) + " " +
+           std::string(std::size_t(50 + i % 300), char('a' + thread));
+  };
+  {
+    Log log;
+    ASSERT_TRUE(log.open_file(file_path));
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int saved_out = ::dup(1), saved_err = ::dup(2);
+    std::FILE* console = std::fopen(console_path.c_str(), "w");
+    ASSERT_NE(console, nullptr);
+    ::dup2(::fileno(console), 1);
+    ::dup2(::fileno(console), 2);
+    {
+      std::vector<std::jthread> threads;
+      for (int t = 0; t < 2; ++t)
+        threads.emplace_back([&, t] {
+          for (int i = 0; i < kLines; ++i) {
+            const std::string text = line(t, i);
+            if (i % 3 == 0)
+              log.info(text);
+            else if (i % 3 == 1)
+              log.error(text);
+            else
+              log.info({std::string_view(text).substr(0, 10), std::string_view(text).substr(10)});
+          }
+        });
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(saved_out, 1);
+    ::dup2(saved_err, 2);
+    ::close(saved_out);
+    ::close(saved_err);
+    std::fclose(console);
+    std::map<std::string, int> kept;
+    for (const LogEntry& e : log.entries()) ++kept[std::string(e.text)];
+    EXPECT_EQ(log.entries().size(), std::size_t(2 * kLines));
+    for (int t = 0; t < 2; ++t)
+      for (int i = 0; i < kLines; ++i) EXPECT_EQ(kept[line(t, i)], 1) << line(t, i);
+  }
+  for (const std::string& path : {console_path, file_path}) {
+    std::ifstream in(path);
+    std::map<std::string, int> seen;
+    std::string text;
+    while (std::getline(in, text)) ++seen[text];
+    EXPECT_EQ(seen.size(), std::size_t(2 * kLines)) << path;
+    for (int t = 0; t < 2; ++t)
+      for (int i = 0; i < kLines; ++i) ASSERT_EQ(seen[line(t, i)], 1) << path << ": " << line(t, i);
+    std::remove(path.c_str());
+  }
 }
 
 }  // namespace
