@@ -311,7 +311,11 @@ void Game::frame(double dt) {
   const double cpu_start = options_.fps ? FrameStats::process_cpu_ms() : 0.0;
   // The web client starts with the second frame, once the first is on the screen.
   if (first_frame_ms_ >= 0) net_->start();
-  const bool waiting_for_net = options_.headless && net_->in_flight() > 0;
+  // The client starts with the second frame: a request the first frame makes is not out before
+  // it ends, so the first frame is never paced.
+  const bool first = first_frame_ms_ < 0;
+  const auto on_the_wire = [&] { return options_.headless && !first && net_->in_flight() > 0; };
+  const bool waiting_for_net = on_the_wire();
   engine_->frame(dt);
   if (save_damage_ && save_damage_->show()) save_damage_.reset();
   // The first frame is ready when its work is done: the wait below paces simulated time to the
@@ -325,8 +329,7 @@ void Game::frame(double dt) {
   }
   // While a web request is in flight a headless frame lasts at least its length in wall time,
   // so replies arrive at realistic game times and scripted actions line up with them.
-  if (waiting_for_net || (options_.headless && net_->in_flight() > 0))
-    std::this_thread::sleep_until(start + std::chrono::duration<double>(dt));
+  if (waiting_for_net || on_the_wire()) std::this_thread::sleep_until(start + std::chrono::duration<double>(dt));
   const auto end = std::chrono::steady_clock::now();
   if (options_.fps && RCToy::instance)
     flight_frames_.add(std::chrono::duration<double, std::milli>(end - start).count(),

@@ -23,11 +23,11 @@
 #include "alloc_counter.hpp"
 #include "app/game.hpp"
 #include "flight/rc_toy.hpp"
+#include "loopback_web.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/ui/button.hpp"
 #include "settle_menu.hpp"
-#include "tests/support/test_web.hpp"
 
 namespace rc {
 namespace {
@@ -186,34 +186,10 @@ const Scene kScenes[] = {
 
 constexpr long kSceneFrames = 1000;
 
-// The game's servers on loopback: the connectivity probes' pages (without them a machine
-// without internet is sent to "NoNet"), presence, and the leaderboard's registration answer
-// and then its list.
-struct LoopbackWeb {
-  LoopbackWeb() : web((fs::create_directories(folder), folder)) {
-    web.server.on("/", test::TestReply::text("<html></html>"));
-    web.server.on("/presence/index.php", test::TestReply::text("seen"));
-    web.server.once("/anonleader/v2.php", test::TestReply::text("Pilot"));
-    web.server.on("/anonleader/v2.php", test::TestReply::text("de,Pilot,100,1@fr,Zed,90,2@,Amy,80,3@jp,Kai,70,4@"));
-  }
-  ~LoopbackWeb() { fs::remove_all(folder); }
-  std::map<std::string, std::string> settings() const {
-    return {{"leaderboard.url", web.server.url("/anonleader/v2.php")},
-            {"presence.url", web.server.url("/presence/")},
-            {"ads.probe.url", web.server.url("/")},
-            {"ads.primary.host", web.server.url("/")},
-            {"houseads.url", web.server.url("/feed.php")},
-            {"net.ca_file", web.ca_file}};
-  }
-
-  fs::path folder = fs::temp_directory_path() / ("rc_bench_alloc_web_" + std::to_string(::getpid()));
-  test::TestWeb web;
-};
-
 void BM_SceneFrameAllocations(benchmark::State& state, const Scene& scene) {
   Counts main_thread, others;
   for (auto _ : state) {
-    LoopbackWeb web;
+    bench::LoopbackWeb web;
     Play p(state, true, scene.autopilot, scene.mission, web.settings());
     if (!p.game) return;
     if (!scene.reach(p)) return p.fail(state, "the scene was not reached");
@@ -245,7 +221,7 @@ void BM_WindowedSceneFrameAllocations(benchmark::State& state, const Scene& scen
   bench::watch_this_thread();
   Counts game, driver, window_system;
   for (auto _ : state) {
-    LoopbackWeb web;
+    bench::LoopbackWeb web;
     Play p(state, false, scene.autopilot, scene.mission, web.settings());
     if (!p.game) return;
     if (!scene.reach(p)) return p.fail(state, "the scene was not reached");
@@ -270,7 +246,7 @@ void BM_WindowedSceneFrameAllocations(benchmark::State& state, const Scene& scen
 void BM_MissionFrameAllocations(benchmark::State& state) {
   Counts c;
   for (auto _ : state) {
-    LoopbackWeb web;
+    bench::LoopbackWeb web;
     Play p(state, true, true, 1, web.settings());
     if (!p.game) return;
     if (!click_button(p.engine(), "PlayMissionButton") || !p.until_scene("Flight", 500)) {

@@ -1,7 +1,8 @@
 // Startup: what a scene costs to load per object and per collider (reading the content and
 // instantiating the scene, each measured on its own), and the time from the program's start to
-// the end of its first frame, headless and in the window, for the menu and the flight scene.
-// Goals: first frame under 30 ms headless, under 250 ms in the window.
+// the end of its first frame, headless and in the window, for the menu and the flight scene, and
+// a new headless process's start. Goals: first frame under 30 ms headless, under 250 ms in the
+// window; a headless process's first frame under 20 ms from its spawn.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -189,8 +190,11 @@ BENCHMARK_CAPTURE(BM_FirstFrameWindowed, Flight, "Flight")
 // read marks the end of the first frame (plus writing the report, well under a millisecond).
 // in_main_ms is the report's firstFrameMs: from main to the end of the first frame.
 // RCFLIGHT_BENCH_GAME names another build of the game to start (paired runs against a base).
-void BM_ColdStartWindowed(benchmark::State& state, const char* scene) {
-  if (!std::getenv("DISPLAY")) {
+//
+// Headless, `frames` frames are run (one is the first frame; ten show whether the frames after
+// it wait for the web client's start).
+void cold_start(benchmark::State& state, bool headless, const char* scene, int frames) {
+  if (!headless && !std::getenv("DISPLAY")) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
   }
@@ -215,13 +219,14 @@ void BM_ColdStartWindowed(benchmark::State& state, const char* scene) {
                                      "--scene",
                                      scene,
                                      "--seconds",
-                                     "0",
+                                     headless ? std::to_string(0.02 * frames - 0.001) : "0",
                                      "--prefs",
                                      prefs,
                                      "--content",
                                      RC_SOURCE_DIR "/content",
                                      "--report",
                                      "/dev/fd/" + std::to_string(kReportFd)};
+    if (headless) args.insert(args.begin() + 1, "--headless");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -267,11 +272,28 @@ void BM_ColdStartWindowed(benchmark::State& state, const char* scene) {
   // start costs, without the time spent waiting on a busy machine.
   state.counters["cpu_ms"] = cpu / double(runs);
 }
+void BM_ColdStartWindowed(benchmark::State& state, const char* scene) { cold_start(state, false, scene, 1); }
 BENCHMARK_CAPTURE(BM_ColdStartWindowed, Menu, "Menu")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_ColdStartWindowed, Flight, "Flight")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+void BM_ColdStartHeadless(benchmark::State& state, const char* scene) {
+  cold_start(state, true, scene, int(state.range(0)));
+}
+BENCHMARK_CAPTURE(BM_ColdStartHeadless, Menu, "Menu")
+    ->Arg(1)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(BM_ColdStartHeadless, Flight, "Flight")
+    ->Arg(1)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace
 
