@@ -38,6 +38,11 @@
 
 namespace rc {
 
+namespace {
+// At the end of a run the last try at saving may wait this long for another program's lock.
+constexpr int kExitLockWaitMs = 1000;
+}  // namespace
+
 std::string resolve_content_dir(const std::string& option) {
   if (!option.empty()) return option;
   if (const char* env = std::getenv("RCFLIGHT_CONTENT"); env && *env) return env;
@@ -173,6 +178,8 @@ std::string Game::load_content_and_prefs() {
   if (!resources_.scene(options_.scene)) return "No scene named \"" + options_.scene + "\" in " + settings_.content_dir;
   if (!opened.store) return opened.error;
   prefs_ = std::move(opened.store);
+  // A frame never waits for another program's lock on the save: the write waits for retry().
+  prefs_->set_write_wait(0);
   if (opened.salvaged) {
     log_.error(opened.salvaged->describe(prefs_path));
     save_damage_ = std::make_unique<SaveDamageNotice>(std::move(*opened.salvaged));
@@ -299,6 +306,11 @@ int Game::run() {
     log_.error("The report cannot be written: " + options_.report_file);
     status = 1;
   }
+  // A lock that outlasted the run: the changes still waiting are named, and the run failed.
+  if (const std::string unsaved = prefs_->save_before_exit(kExitLockWaitMs); !unsaved.empty()) {
+    log_.error(unsaved);
+    status = 1;
+  }
   if (log_.file_failed()) {
     log_.error("The log file could not be written: " + options_.log_file);
     status = 1;
@@ -318,6 +330,7 @@ void Game::frame(double dt) {
   const bool waiting_for_net = on_the_wire();
   engine_->frame(dt);
   if (save_damage_ && save_damage_->show()) save_damage_.reset();
+  prefs_->retry();
   // The first frame is ready when its work is done: the wait below paces simulated time to the
   // network, it is not start-up work.
   if (first_frame_ms_ < 0) {

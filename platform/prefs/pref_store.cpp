@@ -74,6 +74,18 @@ class StmtUse {
   sqlite3_stmt* s_;
 };
 
+// A write's own wait for another process's lock; reads keep the connection's usual one.
+class WriteWait {
+ public:
+  WriteWait(sqlite3* db, int ms) : db_(db) { sqlite3_busy_timeout(db_, ms); }
+  ~WriteWait() { sqlite3_busy_timeout(db_, kBusyTimeoutMs); }
+  WriteWait(const WriteWait&) = delete;
+  WriteWait& operator=(const WriteWait&) = delete;
+
+ private:
+  sqlite3* db_;
+};
+
 std::string column_string(sqlite3_stmt* s, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
   return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, column))) : std::string();
@@ -472,9 +484,10 @@ std::string PrefStore::default_path() {
   return (base / "rcflight" / "prefs.sqlite").string();
 }
 
-PrefStore::PrefStore(OpenToken, std::unique_ptr<Db> db) : db_(std::move(db)) {}
+PrefStore::PrefStore(OpenToken, std::unique_ptr<Db> db) : db_(std::move(db)), write_wait_ms_(kBusyTimeoutMs) {}
 
-PrefStore::PrefStore(OpenToken, std::unique_ptr<Making> making) : making_(std::move(making)) {}
+PrefStore::PrefStore(OpenToken, std::unique_ptr<Making> making)
+    : making_(std::move(making)), write_wait_ms_(kBusyTimeoutMs) {}
 
 PrefStore::~PrefStore() = default;
 
@@ -567,35 +580,48 @@ bool PrefStore::set_int(const std::string& key, int value) {
   if (!saves_at_once()) return change(key, PrefValue(value));
   if (!on_file(settled_))
     return hold("save " + quoted(key) + " to", [&](auto& held) { held.insert_or_assign(key, value); });
-  StmtUse q(db_->upsert);
-  if (q.bind(1, key) && q.bind(2, value) && q.step() == SQLITE_DONE) return true;
-  db_->fail("save " + quoted(key) + " to");
-  return false;
+  {
+    const WriteWait wait(db_->conn.get(), write_wait_ms_);
+    StmtUse q(db_->upsert);
+    if (q.bind(1, key) && q.bind(2, value) && q.step() == SQLITE_DONE) return true;
+  }
+  return keep_unsaved(key, PrefValue(value), "save " + quoted(key) + " to");
 }
 
 bool PrefStore::set_string(const std::string& key, const std::string& value) {
   if (!saves_at_once()) return change(key, PrefValue(value));
   if (!on_file(settled_))
     return hold("save " + quoted(key) + " to", [&](auto& held) { held.insert_or_assign(key, value); });
-  StmtUse q(db_->upsert);
-  if (q.bind(1, key) && q.bind(2, value) && q.step() == SQLITE_DONE) return true;
-  db_->fail("save " + quoted(key) + " to");
-  return false;
+  {
+    const WriteWait wait(db_->conn.get(), write_wait_ms_);
+    StmtUse q(db_->upsert);
+    if (q.bind(1, key) && q.bind(2, value) && q.step() == SQLITE_DONE) return true;
+  }
+  return keep_unsaved(key, PrefValue(value), "save " + quoted(key) + " to");
 }
 
 bool PrefStore::delete_key(const std::string& key) {
   if (!saves_at_once()) return change(key, std::nullopt);
   if (!on_file(settled_)) return hold("delete " + quoted(key) + " from", [&](auto& held) { held.erase(key); });
-  StmtUse q(db_->remove);
-  if (q.bind(1, key) && q.step() == SQLITE_DONE) return true;
-  db_->fail("delete " + quoted(key) + " from");
-  return false;
+  {
+    const WriteWait wait(db_->conn.get(), write_wait_ms_);
+    StmtUse q(db_->remove);
+    if (q.bind(1, key) && q.step() == SQLITE_DONE) return true;
+  }
+  return keep_unsaved(key, std::nullopt, "delete " + quoted(key) + " from");
 }
 
 bool PrefStore::delete_all() {
   unsaved_.clear();
   unsaved_clear_ = true;
   return transactions_ > 0 || save_unsaved();
+}
+
+bool PrefStore::keep_unsaved(const std::string& key, Change value, const std::string& what) {
+  last_failure_ = sqlite3_errmsg(db_->conn.get());
+  db_->fail(what);
+  unsaved_.insert_or_assign(key, std::move(value));
+  return false;
 }
 
 bool PrefStore::change(const std::string& key, Change value) {
@@ -627,7 +653,7 @@ std::string describe_changes(const std::map<std::string, std::optional<PrefValue
 
 }  // namespace
 
-bool PrefStore::save_unsaved() {
+bool PrefStore::save_unsaved(bool quiet) {
   if (unsaved_.empty() && !unsaved_clear_) return true;
   if (!on_file(settled_)) {
     const bool held = hold(describe_changes(unsaved_, unsaved_clear_), [&](auto& entries) {
@@ -644,6 +670,7 @@ bool PrefStore::save_unsaved() {
     return held;
   }
   sqlite3* conn = db_->conn.get();
+  const WriteWait wait(conn, write_wait_ms_);
   // One change is its own transaction as it stands; several go in one.
   const bool several = unsaved_.size() + (unsaved_clear_ ? 1 : 0) > 1;
   bool ok = !several || sqlite3_exec(conn, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -663,12 +690,49 @@ bool PrefStore::save_unsaved() {
   }
   if (ok && several) ok = sqlite3_exec(conn, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ok) {
-    db_->fail(describe_changes(unsaved_, unsaved_clear_));
+    // Kept: reads go on seeing the changes, and the next write or retry() saves them with its own.
+    last_failure_ = sqlite3_errmsg(conn);
+    if (!quiet) db_->fail(describe_changes(unsaved_, unsaved_clear_));
     if (several && !sqlite3_get_autocommit(conn)) sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
   }
+  if (!last_failure_.empty() && db_->log) db_->log->info("prefs: the changes that waited are saved to " + db_->path);
+  last_failure_.clear();
   unsaved_.clear();
   unsaved_clear_ = false;
-  return ok;
+  return true;
+}
+
+void PrefStore::retry() {
+  if (unsaved_.empty() && !unsaved_clear_) return;
+  if (transactions_ > 0) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now < next_retry_) return;
+  // A few tries a second: each costs a lock attempt, not a wait.
+  next_retry_ = now + std::chrono::milliseconds(50);
+  save_unsaved(true);
+}
+
+std::string PrefStore::save_before_exit(int ms) {
+  std::vector<std::string> keys;
+  if (on_file(true)) {
+    const int usual = std::exchange(write_wait_ms_, ms);
+    save_unsaved(true);
+    write_wait_ms_ = usual;
+    if (unsaved_clear_) keys.push_back("the deletion of every entry");
+    for (const auto& change : unsaved_) keys.push_back(quoted(change.first));
+  } else if (making_) {
+    // The file could not be made: nothing of this run is in it.
+    std::lock_guard lock(making_->mutex);
+    if (making_->changes > 0) {
+      for (const auto& entry : making_->entries) keys.push_back(quoted(entry.first));
+      last_failure_ = "the file could not be made";
+    }
+  }
+  if (keys.empty()) return {};
+  std::string line = "prefs: changes not saved to " + path() + " (" + last_failure_ + "): ";
+  for (std::size_t i = 0; i < keys.size(); ++i) line += (i ? ", " : "") + keys[i];
+  return line;
 }
 
 std::vector<PrefEntry> PrefStore::entries() {

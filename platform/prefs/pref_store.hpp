@@ -12,7 +12,9 @@
 // One player action that changes several keys opens a transaction(): its changes are held and
 // committed together in one SQLite transaction when it ends, so a kill leaves all or none.
 // A failed write (disk full, read-only file, another process holding the file) logs one error
-// line and returns false; nothing here throws. One store is used from one thread.
+// line and returns false, and the change is not lost: reads see it, and it is saved with the
+// next write or by retry(), which the game calls after every frame, once the file takes it.
+// Nothing here throws. One store is used from one thread.
 //
 // At a first start the game can have its new file made beside it (NewFile::MadeBeside): a new
 // file's syncs wait on the disk, a wait its first frame need not share. The store answers at
@@ -20,6 +22,7 @@
 // gets those entries in one transaction. Until settle(), such a write returns as soon as it is
 // held; after settle() a write waits for the file and has reached the disk when it returns.
 // A crash before the file is whole leaves an empty file, made anew at the next start.
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -135,6 +138,16 @@ class PrefStore {
   // Sorted by key, byte by byte.
   std::vector<PrefEntry> entries();
 
+  // A write that finds the file locked by another process waits at most `ms` for it (the game's
+  // frames wait for nothing) and is kept unsaved for retry(). Reads keep their short wait.
+  void set_write_wait(int ms) { write_wait_ms_ = ms; }
+  // Saves what is unsaved when the file takes it now, at most every few frames; nothing to do
+  // when all is saved.
+  void retry();
+  // At the end of a run: tries once more, waiting up to `ms` for a lock, and answers one line
+  // naming the keys whose changes are still not in the file (empty when all are saved).
+  std::string save_before_exit(int ms);
+
   // Opens a transaction (see PrefTransaction); the store must outlive it.
   PrefTransaction transaction() { return PrefTransaction(*this); }
 
@@ -162,8 +175,11 @@ class PrefStore {
   // Notes a change; outside a transaction it is saved at once. False when it was not saved.
   bool change(const std::string& key, Change value);
   bool change_all_deleted();
-  // Saves the unsaved changes in one SQLite transaction (or holds them while the file is made).
-  bool save_unsaved();
+  // Saves the unsaved changes in one SQLite transaction (or holds them while the file is made);
+  // a failure is logged unless `quiet` (a retry).
+  bool save_unsaved(bool quiet = false);
+  // A write straight to the file failed: the change waits with the unsaved ones.
+  bool keep_unsaved(const std::string& key, Change value, const std::string& what);
   // The unsaved change of key, when there is one (nullptr otherwise).
   const Change* unsaved(const std::string& key) const;
   void end_transaction(bool& ok);
@@ -180,6 +196,9 @@ class PrefStore {
   // them is deleted too.
   std::map<std::string, Change> unsaved_;
   bool unsaved_clear_ = false;
+  int write_wait_ms_;
+  std::string last_failure_;  // SQLite's reason for the latest failed save
+  std::chrono::steady_clock::time_point next_retry_{};
 };
 
 }  // namespace rc

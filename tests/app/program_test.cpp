@@ -12,6 +12,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/prefs/pref_store.hpp"
+#include "tests/platform/prefs/prefs_test_support.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -61,6 +64,20 @@ class ProgramTest : public ::testing::Test {
 };
 
 constexpr const char* kFreeFlight = "0.2 click FreeFlightButton\n0.6 click Trainer\n";
+
+TEST_F(ProgramTest, ChangesALockKeptFromTheSaveUntilTheEndFailTheRunAndAreNamed) {
+  // A save of ours, empty, that another program holds in the middle of a write for the whole run.
+  ASSERT_TRUE(rc::PrefStore::open(prefs()).store);
+  rc::test::RawDb other(prefs());
+  other.exec("BEGIN IMMEDIATE");
+  const ProgramRun r = run("--headless --dev --scene Menu --seed 1 --prefs " + prefs() + " --seconds 3");
+  EXPECT_EQ(r.status, 1) << r.out;
+  const std::string line = "prefs: changes not saved to " + prefs() + " (database is locked): ";
+  const auto at = r.out.find(line);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"gamedata\"", at), std::string::npos) << r.out;
+  other.exec("ROLLBACK");
+}
 
 TEST_F(ProgramTest, FreeFlightLogsTheChoiceAndKeepsTheSameRecordAcrossRuns) {
   const std::string script = file("s.txt", kFreeFlight);

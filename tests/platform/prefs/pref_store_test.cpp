@@ -120,23 +120,35 @@ TEST_F(PrefStoreTest, StoredValuesOfNeitherKindReadAsDefault) {
   EXPECT_EQ(store->entries(), (std::vector<PrefEntry>{{"good", PrefKind::Int, "5"}}));
 }
 
-TEST_F(PrefStoreTest, FailedWriteIsLoggedAndReturnsFalseWhileReadsGoOn) {
+TEST_F(PrefStoreTest, AWriteRefusedByALockIsKeptAndSavedOnceTheLockGoes) {
   store->set_int("coins", 1);
+  store->set_string("name", "Ace");
+  store->set_write_wait(0);
 
-  // Another process in the middle of a write holds the file for longer than the store waits.
+  // Another process in the middle of a write holds the file.
   RawDb other(path);
   other.exec("BEGIN IMMEDIATE");
   EXPECT_FALSE(store->set_int("coins", 2));
-  EXPECT_FALSE(store->delete_key("coins"));
-  EXPECT_EQ(store->get_int("coins", -1), 1);
+  EXPECT_FALSE(store->delete_key("name"));
+  // Not saved yet, not lost: the store reads what the player did.
+  EXPECT_EQ(store->get_int("coins", -1), 2);
+  EXPECT_FALSE(store->has_key("name"));
   ASSERT_EQ(log.entries().size(), 2u);
   EXPECT_EQ(log.entries()[0].level, LogLevel::Error);
   EXPECT_EQ(log.entries()[0].text, "prefs: could not save \"coins\" to " + path + ": database is locked");
-  EXPECT_EQ(log.entries()[1].text, "prefs: could not delete \"coins\" from " + path + ": database is locked");
-
+  EXPECT_EQ(log.entries()[1].text, "prefs: could not save \"coins\" and \"name\" to " + path + ": database is locked");
+  store->retry();
+  EXPECT_EQ(log.entries().size(), 2u) << "a retry that finds the lock says nothing more";
+  EXPECT_EQ(store->save_before_exit(0),
+            "prefs: changes not saved to " + path + " (database is locked): \"coins\", \"name\"");
   other.exec("ROLLBACK");
-  EXPECT_TRUE(store->set_int("coins", 2));
-  EXPECT_EQ(store->get_int("coins", -1), 2);
+
+  // The lock gone, the next try saves both in one transaction.
+  EXPECT_EQ(store->save_before_exit(0), "");
+  EXPECT_EQ(other.text("SELECT value FROM prefs WHERE key = 'coins'"), "2");
+  EXPECT_EQ(other.text("SELECT count(*) FROM prefs WHERE key = 'name'"), "0");
+  EXPECT_EQ(log.entries().back().text, "prefs: the changes that waited are saved to " + path);
+  EXPECT_TRUE(store->set_int("coins", 3));
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
-// A damaged save at start: the game starts on what could be recovered and tells the player once,
-// in the dialog and in the player's language; the log has the whole story.
+// Save files in trouble in a whole game: a damaged one at start (the game starts on what could be
+// recovered and tells the player once, in the player's language), and one another program holds
+// locked during play (the changes wait, frames go on, and they land once the lock goes).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "app/game.hpp"
+#include "economy/quorel_coins.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/ui/text.hpp"
 #include "tests/app/headless_game.hpp"
@@ -40,7 +42,7 @@ std::vector<std::string> texts_of(Engine& e, const std::string& name) {
   return out;
 }
 
-TEST(SaveDamageGame, ThePlayerIsToldOnceInTheirLanguage) {
+TEST(SaveFileGame, ADamagedSaveIsToldToThePlayerOnceInTheirLanguage) {
   struct Case {
     const char* language;
     int entries;
@@ -76,6 +78,36 @@ TEST(SaveDamageGame, ThePlayerIsToldOnceInTheirLanguage) {
       aside |= f.path().filename().string().starts_with("prefs.sqlite.damaged-");
     EXPECT_TRUE(aside);
   }
+}
+
+TEST(SaveFileGame, CoinsEarnedWhileAnotherProgramLocksTheSaveLandOnceItLetsGo) {
+  TempDir dir;
+  const std::string path = dir.file("prefs.sqlite");
+  auto game = start_headless_game(path, false, 1);
+  ASSERT_TRUE(game);
+  ASSERT_TRUE(game->start_scene("Menu"));
+  for (int i = 0; i < 200 && !(QuorelCoins::cc && QuorelCoins::cc->loaded()); ++i) game->step_frames(1);
+  ASSERT_TRUE(QuorelCoins::cc && QuorelCoins::cc->loaded());
+  const std::string key = QuorelCoins::cc->CoinKey();
+  RawDb reader(path);
+  const std::string before = reader.text("SELECT value FROM prefs WHERE key = '" + key + "'");
+
+  RawDb other(path);
+  other.exec("BEGIN IMMEDIATE");
+  QuorelCoins::cc->AddCoin(225);
+  game->step_frames(50);
+  EXPECT_EQ(QuorelCoins::cc->currentcoin, 325);
+  EXPECT_EQ(reader.text("SELECT value FROM prefs WHERE key = '" + key + "'"), before);
+  other.exec("ROLLBACK");
+
+  // Frames go on; a retry after one of them saves the balance.
+  std::string after = before;
+  for (int i = 0; i < 100000 && after == before; ++i) {
+    game->step_frames(1);
+    after = reader.text("SELECT value FROM prefs WHERE key = '" + key + "'");
+  }
+  EXPECT_NE(after, before);
+  EXPECT_EQ(game->prefs().save_before_exit(0), "");
 }
 
 }  // namespace
