@@ -1,9 +1,11 @@
 #include "server/database.hpp"
 
 #include <array>
+#include <map>
 #include <set>
 #include <string_view>
 
+#include "server/client_network.hpp"
 #include "server/nickname_rules.hpp"
 #include "server/pg_connection.hpp"
 #include "server/sqlite_connection.hpp"
@@ -30,6 +32,19 @@ void fill_skeletons(Connection& c) {
   }
 }
 
+// Presence rows keep the client's network (/24, /48), never the whole address.
+void cut_presence_addresses(Connection& c) {
+  std::map<std::pair<std::string, std::string>, std::int64_t> kept;
+  for (const Row& r : c.query("SELECT trackid, client, last_seen FROM presence")) {
+    auto& last = kept[{r[0], stored_network(r[1])}];
+    last = std::max<std::int64_t>(last, std::stoll(r[2]));
+  }
+  c.query("DELETE FROM presence");
+  for (const auto& [key, last] : kept)
+    c.query("INSERT INTO presence (trackid, client, last_seen) VALUES ($1, $2, $3)",
+            {key.first, key.second, std::to_string(last)});
+}
+
 struct Migration {
   std::string_view sql;             // words in braces differ between the two databases
   void (*fill)(Connection&);        // run after the statements, or null
@@ -37,7 +52,7 @@ struct Migration {
 };
 
 // Each step moves the schema up by one version.
-constexpr std::array<Migration, 2> kMigrations = {{
+constexpr std::array<Migration, 3> kMigrations = {{
     {R"(CREATE TABLE players (
          game TEXT NOT NULL, player_id TEXT NOT NULL, nickname TEXT NOT NULL, points BIGINT NOT NULL,
          country TEXT NOT NULL DEFAULT '', gamedata TEXT NOT NULL DEFAULT '',
@@ -58,6 +73,7 @@ constexpr std::array<Migration, 2> kMigrations = {{
      fill_skeletons,
      R"(DROP INDEX players_nickname;
         CREATE UNIQUE INDEX players_skeleton ON players (game, skeleton, legacy_id);)"},
+    {"", cut_presence_addresses},
 }};
 
 std::string for_dialect(std::string_view sql, Dialect d) {
@@ -74,7 +90,7 @@ std::string for_dialect(std::string_view sql, Dialect d) {
 
 }  // namespace
 
-Database::Database(const std::string& location, std::size_t connections)
+Database::Database(const std::string& location, std::size_t connections, std::int64_t wal_limit)
     : dialect_(is_postgresql(location) ? Dialect::postgresql : Dialect::sqlite) {
   if (connections == 0) connections = 1;
   if (dialect_ == Dialect::postgresql) {
@@ -82,16 +98,23 @@ Database::Database(const std::string& location, std::size_t connections)
     readers_ = std::make_unique<ConnectionPool>(make, connections);
     writers_ = readers_.get();
   } else {
-    ConnectionPool::Factory make = [location] { return std::make_unique<SqliteConnection>(location); };
+    ConnectionPool::Factory make = [location, wal_limit] {
+      return std::make_unique<SqliteConnection>(location, wal_limit);
+    };
+    ConnectionPool::Factory make_writer = [location, wal_limit] {
+      auto c = std::make_unique<SqliteConnection>(location, wal_limit);
+      c->bound_log(wal_limit);
+      return c;
+    };
     readers_ = std::make_unique<ConnectionPool>(make, connections);
     // SQLite takes one writer at a time anyway; one connection keeps them queued here, not busy-waiting.
-    own_writers_ = std::make_unique<ConnectionPool>(make, 1);
+    own_writers_ = std::make_unique<ConnectionPool>(make_writer, 1);
     writers_ = own_writers_.get();
     group_commit_ = std::make_unique<GroupCommit>(*writers_);
   }
   migrate();
   if (dialect_ == Dialect::sqlite)
-    checkpointer_ = std::make_unique<WalCheckpointer>(std::make_unique<SqliteConnection>(location));
+    checkpointer_ = std::make_unique<WalCheckpointer>(std::make_unique<SqliteConnection>(location, wal_limit));
 }
 
 void Database::rollback(Connection& c) {
@@ -132,7 +155,7 @@ void Database::migrate() {
                     false);
     for (; version < static_cast<int>(kMigrations.size()); ++version) {
       const Migration& step = kMigrations[static_cast<std::size_t>(version)];
-      lease->execute(for_dialect(step.sql, dialect_));
+      if (!step.sql.empty()) lease->execute(for_dialect(step.sql, dialect_));
       if (step.fill) step.fill(*lease);
       if (!step.sql_after.empty()) lease->execute(for_dialect(step.sql_after, dialect_));
     }

@@ -2,6 +2,7 @@
 // "postgresql://" or "postgres://". Opening it creates or migrates the schema.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,8 +18,12 @@ namespace rcserver {
 
 class Database {
  public:
-  // `connections` bounds the connections kept open for the server's worker threads.
-  explicit Database(const std::string& location, std::size_t connections = 4);
+  static constexpr std::int64_t kDefaultWalLimit = 64 * 1024 * 1024;
+
+  // `connections` bounds the connections kept open for the server's worker threads; `wal_limit`
+  // the bytes SQLite's write-ahead log may take (unused on PostgreSQL).
+  explicit Database(const std::string& location, std::size_t connections = 4,
+                    std::int64_t wal_limit = kDefaultWalLimit);
 
   Dialect dialect() const { return dialect_; }
   int schema_version() const { return schema_version_; }

@@ -81,10 +81,11 @@ bool is_plain_host(const std::string& host) {
 
 struct HttpServer::Services {
   Services(const ServerOptions& o)
-      : db(o.db, std::min<std::size_t>(static_cast<std::size_t>(o.threads), kMaxDbConnections)),
+      : db(o.db, std::min<std::size_t>(static_cast<std::size_t>(o.threads), kMaxDbConnections),
+           o.wal_limit_mib * 1024 * 1024),
         leaderboard(db, o.now_ms),
         house_ads(db),
-        presence(db, o.now_ms),
+        presence(db, o.now_ms, {.retention_days = o.presence_days}),
         limiter(o.rate_limit, o.burst),
         countries(o.geoip_file.empty() ? std::make_unique<CountryLookup>()
                                        : std::make_unique<CountryLookup>(o.geoip_file)) {}

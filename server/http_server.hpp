@@ -27,7 +27,9 @@ struct ServerOptions {
   int threads = 64;        // a keep-alive connection holds a thread while it is open
   std::string public_url;  // e.g. "https://ads.example.org"; else taken from the request's Host
   std::string geoip_file;
-  int client_timeout = 5;  // seconds a client may keep a read or write of the server waiting
+  int client_timeout = 5;           // seconds a client may keep a read or write of the server waiting
+  std::int64_t wal_limit_mib = 64;  // SQLite's write-ahead log is kept under this
+  int presence_days = 30;           // presence rows and daily ping counts are kept this long
   // The clock the stored times come from, in milliseconds since 1970; tests may set their own.
   std::function<std::int64_t()> now_ms;
 };

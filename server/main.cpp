@@ -84,6 +84,12 @@ int main(int argc, char** argv) {
   serve_cmd->add_option("--client-timeout", options.client_timeout, "seconds a slow client may stall a read or write")
       ->capture_default_str()
       ->check(CLI::Range(1, 600));
+  serve_cmd->add_option("--wal-limit", options.wal_limit_mib, "MiB SQLite's write-ahead log is kept under")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 1 << 20));
+  serve_cmd->add_option("--presence-days", options.presence_days, "days presence pings are kept")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 100000));
   serve_cmd->add_option("--public-url", options.public_url,
                         "https address the game reaches this server at, for the pictures' URLs");
   serve_cmd->add_option("--geoip", options.geoip_file, "GeoIP country database (e.g. /usr/share/GeoIP/GeoIP.dat)")

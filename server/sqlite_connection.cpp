@@ -1,5 +1,9 @@
 #include "server/sqlite_connection.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
 
 namespace rcserver {
@@ -16,9 +20,22 @@ std::string to_sqlite_parameters(std::string_view sql) {
   return out;
 }
 
+// Retries a locked database for up to 10 s, every 50 µs for the first 2 ms, then every ms: the
+// locks waited for are held for well under a millisecond, and SQLite's own timeout sleeps 1, 2,
+// 5, … 100 ms between tries, which a checkpoint waiting for readers felt as seconds.
+int wait_while_busy(void*, int tries) {
+  constexpr int kFine = 40;
+  if (tries >= kFine + 10'000) return 0;
+  usleep(tries < kFine ? 50 : 1000);
+  return 1;
+}
+
 }  // namespace
 
-SqliteConnection::SqliteConnection(const std::string& path) {
+SqliteConnection::SqliteConnection(const std::string& path, std::int64_t wal_limit) {
+  // Readable by the server alone: the log and shared-memory files SQLite makes beside it take the
+  // database file's permissions.
+  if (const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
   const int rc =
       sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
@@ -28,9 +45,11 @@ SqliteConnection::SqliteConnection(const std::string& path) {
     throw DbError("cannot open database " + path + ": " + message, false);
   }
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, 10000);
+  sqlite3_busy_handler(db_, wait_while_busy, nullptr);
   // Commits leave the log's copy into the database file to the WalCheckpointer.
   execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; PRAGMA wal_autocheckpoint=0;");
+  // A log started again from its beginning is cut back to this size.
+  if (wal_limit >= 0) execute("PRAGMA journal_size_limit=" + std::to_string(wal_limit));
 }
 
 SqliteConnection::~SqliteConnection() {
@@ -98,6 +117,19 @@ void SqliteConnection::execute(std::string_view sql) {
     sqlite3_free(error);
     throw DbError("execute: " + message, false);
   }
+}
+
+void SqliteConnection::bound_log(std::int64_t wal_limit) {
+  const std::int64_t page_size = std::stoll(query("PRAGMA page_size").front().front());
+  log_threshold_pages_ = std::max<std::int64_t>(1, wal_limit / 2 / page_size);
+  sqlite3_wal_hook(
+      db_,
+      [](void* self, sqlite3* db, const char*, int pages) {
+        if (pages > static_cast<SqliteConnection*>(self)->log_threshold_pages_)
+          sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+        return SQLITE_OK;
+      },
+      this);
 }
 
 // Taking the write lock at the start keeps two writers from deadlocking on a lock upgrade.

@@ -17,8 +17,9 @@ std::shared_ptr<const TopCache::Entry> TopCache::find(const std::string& game, s
   std::lock_guard lock(mutex_);
   generation = generation_;
   const auto it = entries_.find(game);
-  if (it == entries_.end() || Clock::now() - it->second->made > max_age_) return nullptr;
-  return it->second;
+  if (it == entries_.end() || Clock::now() - it->second.entry->made > max_age_) return nullptr;
+  used_.splice(used_.begin(), used_, it->second.used);
+  return it->second.entry;
 }
 
 std::shared_ptr<const TopCache::Entry> TopCache::store(const std::string& game, std::uint64_t generation,
@@ -32,8 +33,24 @@ std::shared_ptr<const TopCache::Entry> TopCache::store(const std::string& game, 
   entry->lowest_points = rows.empty() ? 0 : rows.back().points;
   entry->made = Clock::now();
   std::lock_guard lock(mutex_);
-  if (generation == generation_) entries_[game] = entry;
+  if (generation != generation_ || rows.empty()) return entry;
+  if (const auto it = entries_.find(game); it != entries_.end()) {
+    it->second.entry = entry;
+    used_.splice(used_.begin(), used_, it->second.used);
+    return entry;
+  }
+  used_.push_front(game);
+  entries_.emplace(game, Slot{entry, used_.begin()});
+  if (entries_.size() > max_games_) {
+    entries_.erase(used_.back());
+    used_.pop_back();
+  }
   return entry;
+}
+
+std::size_t TopCache::games() {
+  std::lock_guard lock(mutex_);
+  return entries_.size();
 }
 
 void TopCache::points_changed(const std::string& game, const std::string& player_id, std::int64_t points) {
@@ -41,11 +58,11 @@ void TopCache::points_changed(const std::string& game, const std::string& player
   const auto it = entries_.find(game);
   // Without a fresh entry, a list may be reading the rows from before this write: its result must
   // not be kept.
-  if (it == entries_.end() || Clock::now() - it->second->made > max_age_) {
+  if (it == entries_.end() || Clock::now() - it->second.entry->made > max_age_) {
     ++generation_;
     return;
   }
-  const Entry& e = *it->second;
+  const Entry& e = *it->second.entry;
   // Equal points can enter too: ties go to the player seen first.
   if (!e.full || points >= e.lowest_points || e.player_ids.contains(player_id)) forget_locked(game);
 }
@@ -56,7 +73,10 @@ void TopCache::forget(const std::string& game) {
 }
 
 void TopCache::forget_locked(const std::string& game) {
-  entries_.erase(game);
+  if (const auto it = entries_.find(game); it != entries_.end()) {
+    used_.erase(it->second.used);
+    entries_.erase(it);
+  }
   ++generation_;
 }
 

@@ -3,10 +3,15 @@
 // top alone unless its player is in it or its points reach the lowest listed points. Writes by
 // other processes on the same database (a second server, the admin commands) are seen once an
 // entry is older than `max_age`.
+//
+// Only games that have players are kept (a list for a name nobody plays is not), and at most
+// `max_games` of them, the least recently listed dropped first: a client that invents game names
+// costs no memory.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -30,12 +35,15 @@ class TopCache {
     Clock::time_point made;
   };
 
-  TopCache(std::size_t size, Clock::duration max_age) : size_(size), max_age_(max_age) {}
+  static constexpr std::size_t kMaxGames = 256;
+
+  TopCache(std::size_t size, Clock::duration max_age, std::size_t max_games = kMaxGames)
+      : size_(size), max_age_(max_age), max_games_(max_games) {}
 
   // The game's fresh entry, or null; `generation` receives the value store() needs after a miss.
   std::shared_ptr<const Entry> find(const std::string& game, std::uint64_t& generation);
-  // Makes the entry of rows read after find() gave `generation`, and keeps it unless a write has
-  // made it stale since.
+  // Makes the entry of rows read after find() gave `generation`, and keeps it unless it is empty
+  // or a write has made it stale since.
   std::shared_ptr<const Entry> store(const std::string& game, std::uint64_t generation,
                                      const std::vector<PlayerRow>& rows);
   // A player of the game has now `points` stored (and may have a new country).
@@ -43,16 +51,26 @@ class TopCache {
   // A change the cache cannot judge, such as a new nickname.
   void forget(const std::string& game);
 
+  // The games held now.
+  std::size_t games();
+
   // One row in the list format: "flag,nickname,points,playerid@".
   static void append_row(std::string& out, const PlayerRow& row);
 
  private:
   void forget_locked(const std::string& game);
 
+  struct Slot {
+    std::shared_ptr<const Entry> entry;
+    std::list<std::string>::iterator used;
+  };
+
   std::size_t size_;
   Clock::duration max_age_;
+  std::size_t max_games_;
   std::mutex mutex_;
-  std::unordered_map<std::string, std::shared_ptr<const Entry>> entries_;
+  std::unordered_map<std::string, Slot> entries_;
+  std::list<std::string> used_;  // the games held, the most recently listed first
   std::uint64_t generation_ = 0;
 };
 

@@ -1,7 +1,9 @@
 // Copies SQLite's write-ahead log back into the database file on a thread of its own. Left to
 // itself, SQLite does it inside the commit that fills the log past 1,000 pages, and every write
 // waiting on that commit waits for the copy and its sync too; here commits only append to the
-// log (with their own sync) while the copy runs beside them.
+// log (with their own sync) while the copy runs beside them. This copy never waits, so it cannot
+// start the log again while readers keep reading from it; the writer's own connection empties the
+// log when it passes its limit (SqliteConnection::bound_log).
 #pragma once
 
 #include <chrono>

@@ -74,8 +74,8 @@ TEST_P(LeaderboardTest, RegistrationAnswersTheCleanedNicknameUniqueWithinTheGame
 }
 
 // A database from before nicknames were unique by how they read: look-alike nicknames already
-// stored stay with their players; nobody new gets one.
-TEST_P(LeaderboardTest, StoredLookAlikeNicknamesStayButNoNewOneIsGiven) {
+// stored stay with their players; nobody new gets one. Its presence rows lose their addresses.
+TEST_P(LeaderboardTest, AnOlderDatabaseKeepsItsLookAlikeNicknamesButGivesNoNewOne) {
   {
     std::unique_ptr<rcserver::Connection> c;
     if (GetParam() == "sqlite")
@@ -98,9 +98,14 @@ TEST_P(LeaderboardTest, StoredLookAlikeNicknamesStayButNoNewOneIsGiven) {
         " PRIMARY KEY (trackid, client));"
         "INSERT INTO players VALUES ('g1', '11111', 'Admin', 30, '', '{}', 1, 1),"
         " ('g1', '22222', 'ADMIN', 20, '', '{}', 2, 2), ('g1', '33333', 'Ad\u200Bmin', 10, '', '{}', 3, 3),"
-        " ('g2', '11111', 'ADMIN', 5, '', '{}', 4, 4);");
+        " ('g2', '11111', 'ADMIN', 5, '', '{}', 4, 4);"
+        "INSERT INTO presence VALUES ('abc', '203.0.113.7', 1800000000005), ('abc', '203.0.113.9', 1800000000007);");
   }
   start();
+  // Presence rows keep only the client's network.
+  const auto presence = rcserver::Database(db_).read(
+      [](rcserver::Connection& c) { return c.query("SELECT trackid, client, last_seen FROM presence"); });
+  EXPECT_EQ(presence, (std::vector<rcserver::Row>{{"abc", "203.0.113.0/24", "1800000000007"}}));
   EXPECT_EQ(rows_of(leaderboard(list("1")).body),
             (std::vector<std::string>{",Admin,30,11111", ",ADMIN,20,22222", ",Ad\u200Bmin,10,33333"}));
   EXPECT_EQ(leaderboard(registration("44444", "admin")).body, "admin2");

@@ -30,8 +30,13 @@ TEST_P(ServicesTest, ProbeAndPresencePings) {
   EXPECT_EQ(get("/index.php?property=a%40b").status, 400);
   EXPECT_EQ(get("/nothing-here").status, 404);
 
+  // The server writes the counted pings once a second.
   rcserver::Database db(db_);
-  const auto stats = rcserver::Presence(db, std::ref(clock_)).stats();
+  rcserver::PresenceStats stats;
+  for (int tries = 0; tries < 100 && (stats.daily.size() < 2 || stats.daily[0].pings < 3); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    stats = rcserver::Presence(db, std::ref(clock_)).stats();
+  }
   ASSERT_EQ(stats.online.size(), 2u);
   EXPECT_EQ(stats.online[0].trackid, "abc");
   EXPECT_EQ(stats.online[0].players, 1);  // one address pinged three times
