@@ -35,6 +35,7 @@
 #include "platform/system/number_format.hpp"
 #include "platform/ui/ui_events.hpp"
 #include "platform/window/null_platform.hpp"
+#include "platform/window/system_link_service.hpp"
 
 namespace rc {
 

@@ -1,7 +1,5 @@
 #include "platform/system/link_service.hpp"
 
-#include <SDL.h>
-
 #include "platform/system/log.hpp"
 #include "platform/system/printable.hpp"
 
@@ -61,15 +59,6 @@ bool LinkService::open(const std::string& url) {
     return false;
   }
   return launch(url);
-}
-
-bool SystemLinkService::launch(const std::string& url) {
-  if (SDL_OpenURL(url.c_str()) != 0) {
-    log().error("The link cannot be opened: " + printable(url) + ": " + printable(SDL_GetError()));
-    return false;
-  }
-  log().info("Link opened: " + printable(url));
-  return true;
 }
 
 bool RecordingLinkService::launch(const std::string& url) {

@@ -2,7 +2,8 @@
 // Opens web addresses outside the game, in the system browser. Links come from scene content
 // and from the maker's servers, so only a plain absolute http or https address is ever handed
 // on: anything else is refused with one error line in the log and nothing is started.
-// An engine service: engine.service<LinkService>().
+// An engine service: engine.service<LinkService>(). The system browser's opener is the window's
+// (platform/window/system_link_service.hpp).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,16 +37,6 @@ class LinkService {
 
  private:
   Log& log_;
-};
-
-// The system browser through SDL_OpenURL, which starts the desktop's opener with the address as
-// one argument, without a shell.
-class SystemLinkService final : public LinkService {
- public:
-  using LinkService::LinkService;
-
- protected:
-  bool launch(const std::string& url) override;
 };
 
 // Headless runs and tests: the addresses are kept and logged instead of opening a browser.
