@@ -10,6 +10,9 @@ CallArgument decode_argument(const OperationInfo* op, const nlohmann::json& call
   if (!op || !call.contains("argument")) return {};
   const nlohmann::json& a = call["argument"];
   switch (op->arg) {
+    case ArgKind::Bool:
+      if (a.is_boolean()) return a.get<bool>();
+      break;
     case ArgKind::String:
       if (a.is_string()) return a.get<std::string>();
       break;

@@ -24,9 +24,9 @@ struct TemplatePath {
   std::string path;
 };
 
-// The argument a call hands its operation: none, a text, a whole number or a number, as the
-// operation takes it.
-using CallArgument = std::variant<std::monostate, std::string, int, float>;
+// The argument a call hands its operation: none, a text, a whole number, a number or a boolean,
+// as the operation takes it.
+using CallArgument = std::variant<std::monostate, std::string, int, float, bool>;
 
 // {"target": path, "component": name, "operation": name, "argument": value}, its component
 // class and operation found at load.

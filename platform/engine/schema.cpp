@@ -72,6 +72,10 @@ int argument_int(const CallArgument& a) {
   const int* n = std::get_if<int>(&a);
   return n ? *n : 0;
 }
+bool argument_bool(const CallArgument& a) {
+  const bool* b = std::get_if<bool>(&a);
+  return b && *b;
+}
 float argument_float(const CallArgument& a) {
   const float* n = std::get_if<float>(&a);
   return n ? *n : 0.0f;

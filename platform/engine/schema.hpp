@@ -116,6 +116,7 @@ void set_field_value(std::vector<float>& f, const FieldData& v, const RefResolve
 // A call's argument as its operation takes it; none gives "" or 0.
 std::string argument_text(const CallArgument& a);
 int argument_int(const CallArgument& a);
+bool argument_bool(const CallArgument& a);
 float argument_float(const CallArgument& a);
 
 // The kinds a field may have; a field of any other type does not compile. A reference to
@@ -210,8 +211,8 @@ class Schema {
   }
   template <class Base>
   Schema& operation(std::string name, void (Base::*fn)(bool)) {
-    info_.operations.push_back({std::move(name), ArgKind::Bool, [fn](Component& c, const nlohmann::json& a) {
-                                  (static_cast<T&>(c).*fn)(a.is_boolean() && a.get<bool>());
+    info_.operations.push_back({std::move(name), ArgKind::Bool, [fn](Component& c, const CallArgument& a) {
+                                  (static_cast<T&>(c).*fn)(argument_bool(a));
                                 }});
     return *this;
   }
