@@ -1,8 +1,8 @@
 #include "ads/video_ads.hpp"
 
 #include "economy/quorel_coins.hpp"
-#include "platform/system/platform_name.hpp"
 #include "platform/system/printable.hpp"
+#include "platform/window/platform_name.hpp"
 
 namespace rc {
 

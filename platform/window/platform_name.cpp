@@ -1,4 +1,4 @@
-#include "platform/system/platform_name.hpp"
+#include "platform/window/platform_name.hpp"
 
 #include <SDL.h>
 
