@@ -14,12 +14,16 @@ enum class Dialect { sqlite, postgresql };
 // A failed statement. The message is for the server's own log, never for a reply.
 class DbError : public std::runtime_error {
  public:
-  DbError(const std::string& message, bool unique_violation)
-      : std::runtime_error(message), unique_violation_(unique_violation) {}
+  DbError(const std::string& message, bool unique_violation, bool connection_lost = false)
+      : std::runtime_error(message), unique_violation_(unique_violation), connection_lost_(connection_lost) {}
   bool unique_violation() const { return unique_violation_; }
+  // The connection broke (a database restart, a network cut) and has been opened afresh, so the
+  // statement may be tried again on it.
+  bool connection_lost() const { return connection_lost_; }
 
  private:
   bool unique_violation_;
+  bool connection_lost_;
 };
 
 // A statement parameter: text (which the database converts to the column's type) or raw bytes.

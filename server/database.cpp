@@ -90,8 +90,8 @@ std::string for_dialect(std::string_view sql, Dialect d) {
 
 }  // namespace
 
-Database::Database(const std::string& location, std::size_t connections, std::int64_t wal_limit)
-    : dialect_(is_postgresql(location) ? Dialect::postgresql : Dialect::sqlite) {
+Database::Database(const std::string& location, std::size_t connections, std::int64_t wal_limit, LatencyLog* timings)
+    : dialect_(is_postgresql(location) ? Dialect::postgresql : Dialect::sqlite), timings_(timings) {
   if (connections == 0) connections = 1;
   if (dialect_ == Dialect::postgresql) {
     ConnectionPool::Factory make = [location] { return std::make_unique<PgConnection>(location); };
@@ -114,7 +114,7 @@ Database::Database(const std::string& location, std::size_t connections, std::in
   }
   migrate();
   if (dialect_ == Dialect::sqlite)
-    checkpointer_ = std::make_unique<WalCheckpointer>(std::make_unique<SqliteConnection>(location, wal_limit));
+    checkpointer_ = std::make_unique<WalCheckpointer>(std::make_unique<SqliteConnection>(location, wal_limit), timings);
 }
 
 void Database::rollback(Connection& c) {
@@ -126,10 +126,25 @@ void Database::rollback(Connection& c) {
 }
 
 void Database::write_erased(const std::function<void(Connection&)>& work) {
+  const auto started = std::chrono::steady_clock::now();
+  struct Timed {
+    LatencyLog* log;
+    std::chrono::steady_clock::time_point started;
+    ~Timed() {
+      if (log) log->record(LatencyLog::Kind::Commit, std::chrono::steady_clock::now() - started);
+    }
+  } timed{timings_, started};
   if (group_commit_) return group_commit_->run(work);
   // PostgreSQL commits concurrent transactions together by itself.
   auto lease = writers_->acquire();
-  lease->begin();
+  try {
+    lease->begin();
+  } catch (const DbError& e) {
+    // A pooled connection that broke while idle (a database restart) fails here, before anything
+    // of this write was sent: the write goes on the connection opened afresh.
+    if (!e.connection_lost()) throw;
+    lease->begin();
+  }
   try {
     work(*lease);
     lease->execute("COMMIT");

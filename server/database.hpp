@@ -12,6 +12,7 @@
 
 #include "server/connection_pool.hpp"
 #include "server/group_commit.hpp"
+#include "server/latency_log.hpp"
 #include "server/wal_checkpointer.hpp"
 
 namespace rcserver {
@@ -21,17 +22,24 @@ class Database {
   static constexpr std::int64_t kDefaultWalLimit = 64 * 1024 * 1024;
 
   // `connections` bounds the connections kept open for the server's worker threads; `wal_limit`
-  // the bytes SQLite's write-ahead log may take (unused on PostgreSQL).
-  explicit Database(const std::string& location, std::size_t connections = 4,
-                    std::int64_t wal_limit = kDefaultWalLimit);
+  // the bytes SQLite's write-ahead log may take (unused on PostgreSQL); `timings`, when given,
+  // receives the time of each write (to its commit) and of each WAL checkpoint.
+  explicit Database(const std::string& location, std::size_t connections = 4, std::int64_t wal_limit = kDefaultWalLimit,
+                    LatencyLog* timings = nullptr);
 
   Dialect dialect() const { return dialect_; }
   int schema_version() const { return schema_version_; }
 
   // Runs `work` on a connection without a transaction of its own (one statement reads consistently).
+  // A connection found broken (a pooled one after a database restart) is tried once more afresh.
   template <class F>
   auto read(F&& work) {
     auto lease = readers_->acquire();
+    try {
+      return work(*lease);
+    } catch (const DbError& e) {
+      if (!e.connection_lost()) throw;
+    }
     return work(*lease);
   }
 
@@ -60,6 +68,7 @@ class Database {
   std::unique_ptr<GroupCommit> group_commit_;      // SQLite only
   std::unique_ptr<WalCheckpointer> checkpointer_;  // SQLite only
   int schema_version_ = 0;
+  LatencyLog* timings_;
 };
 
 }  // namespace rcserver

@@ -14,8 +14,20 @@ namespace rcserver {
 
 class LatencyLog {
  public:
-  enum class Kind { List, ScoreUpdate, Registration, AdsFeed, AdPicture, Presence, Probe, Other, WaitForWorker };
-  static constexpr std::size_t kKinds = 9;
+  enum class Kind {
+    List,
+    ScoreUpdate,
+    Registration,
+    AdsFeed,
+    AdPicture,
+    Presence,
+    Probe,
+    Other,
+    WaitForWorker,
+    Commit,
+    Checkpoint
+  };
+  static constexpr std::size_t kKinds = 11;
 
   void record(Kind kind, std::chrono::nanoseconds took);
   // One line per kind seen: count, median, 99th and 99.9th percentile and the longest, in ms.

@@ -34,6 +34,7 @@ int serve(rcserver::ServerOptions options, bool latency_report) {
   sigemptyset(&stop_signals);
   sigaddset(&stop_signals, SIGINT);
   sigaddset(&stop_signals, SIGTERM);
+  sigaddset(&stop_signals, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
   // A client that hangs up mid-reply must not end the server.
   ::signal(SIGPIPE, SIG_IGN);
@@ -43,7 +44,15 @@ int serve(rcserver::ServerOptions options, bool latency_report) {
   std::atomic<bool> finished = false;
   std::thread waiter([&] {
     int signal = 0;
-    sigwait(&stop_signals, &signal);
+    // SIGHUP reads the certificate and key again (after a renewal); the open connections stay.
+    while (sigwait(&stop_signals, &signal) == 0 && signal == SIGHUP) {
+      try {
+        server.reload_tls();
+        std::cerr << "rcflight-server: certificate and key read again" << std::endl;
+      } catch (const std::exception& e) {
+        std::cerr << "rcflight-server: error: " << e.what() << "; keeping the ones in use" << std::endl;
+      }
+    }
     // A stop asked for before the server accepts connections would be lost.
     while (!finished && !server.running()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     server.stop();
@@ -71,17 +80,22 @@ int main(int argc, char** argv) {
   serve_cmd->add_option("--cert", options.cert_file, "certificate chain (PEM) for HTTPS")->check(CLI::ExistingFile);
   serve_cmd->add_option("--key", options.key_file, "private key (PEM) for HTTPS")->check(CLI::ExistingFile);
   serve_cmd->add_flag("--behind-proxy", options.behind_proxy,
-                      "plain HTTP behind a TLS proxy; trusts X-Forwarded-For for the client address");
+                      "plain HTTP behind a TLS proxy; believes X-Forwarded-For from the --proxy addresses");
+  serve_cmd->add_option("--proxy", options.proxies, "address of a TLS proxy in front (repeatable)")
+      ->capture_default_str();
   serve_cmd->add_option("--rate-limit", options.rate_limit, "requests a second per address (0: no limit)")
       ->capture_default_str()
       ->check(CLI::NonNegativeNumber);
   serve_cmd->add_option("--burst", options.burst, "requests an address may send at once")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
-  serve_cmd->add_option("--threads", options.threads, "worker threads")
+  serve_cmd->add_option("--threads", options.threads, "worker threads for the requests that wait for the database")
       ->capture_default_str()
       ->check(CLI::Range(1, 1024));
-  serve_cmd->add_option("--client-timeout", options.client_timeout, "seconds a slow client may stall a read or write")
+  serve_cmd->add_option("--io-threads", options.io_threads, "event-loop threads (0: one per usable core)")
+      ->capture_default_str()
+      ->check(CLI::Range(0, 256));
+  serve_cmd->add_option("--client-timeout", options.client_timeout, "seconds a client may stall a body or a reply")
       ->capture_default_str()
       ->check(CLI::Range(1, 600));
   serve_cmd->add_option("--wal-limit", options.wal_limit_mib, "MiB SQLite's write-ahead log is kept under")
@@ -90,6 +104,20 @@ int main(int argc, char** argv) {
   serve_cmd->add_option("--presence-days", options.presence_days, "days presence pings are kept")
       ->capture_default_str()
       ->check(CLI::Range(1, 100000));
+  serve_cmd->add_option("--header-timeout", options.header_timeout, "seconds a client has to send a request header")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 600));
+  serve_cmd->add_option("--idle-timeout", options.idle_timeout, "seconds a keep-alive connection may stay quiet")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 3600));
+  serve_cmd->add_option("--max-connections", options.max_connections, "open connections at most")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 1000000));
+  serve_cmd
+      ->add_option("--max-connections-per-address", options.max_connections_per_address,
+                   "open connections at most from one client address")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 1000000));
   serve_cmd->add_option("--public-url", options.public_url,
                         "https address the game reaches this server at, for the pictures' URLs");
   serve_cmd->add_option("--geoip", options.geoip_file, "GeoIP country database (e.g. /usr/share/GeoIP/GeoIP.dat)")

@@ -37,12 +37,13 @@ void PgConnection::check(PGresult* result, std::string_view what) {
   const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
   const bool unique = state && std::string_view(state) == "23505";
   std::string message = std::string(what) + ": " + PQerrorMessage(conn_);
-  if (PQstatus(conn_) == CONNECTION_BAD) {
+  const bool lost = PQstatus(conn_) == CONNECTION_BAD;
+  if (lost) {
     // The next use gets a fresh session, whose prepared statements are gone.
     PQreset(conn_);
     statements_.clear();
   }
-  throw DbError(message, unique);
+  throw DbError(message, unique, lost && PQstatus(conn_) == CONNECTION_OK);
 }
 
 const std::string& PgConnection::prepare(std::string_view sql) {

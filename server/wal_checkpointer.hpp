@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "server/connection.hpp"
+#include "server/latency_log.hpp"
 
 namespace rcserver {
 
@@ -20,7 +21,8 @@ class WalCheckpointer {
  public:
   static constexpr std::chrono::milliseconds kInterval{100};
 
-  explicit WalCheckpointer(std::unique_ptr<Connection> connection);
+  // `timings`, when given, receives the time of each checkpoint.
+  WalCheckpointer(std::unique_ptr<Connection> connection, LatencyLog* timings);
   ~WalCheckpointer();
   WalCheckpointer(const WalCheckpointer&) = delete;
   WalCheckpointer& operator=(const WalCheckpointer&) = delete;
@@ -29,6 +31,7 @@ class WalCheckpointer {
   void loop();
 
   std::unique_ptr<Connection> connection_;
+  LatencyLog* timings_;
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;

@@ -3,6 +3,8 @@
 #   pg_cluster.sh start DIR   makes a cluster in a new temporary folder, owned by the unprivileged
 #                             user postgres, listening on 127.0.0.1 and a free port; writes its
 #                             base URL (without a database name) to DIR/url
+#   pg_cluster.sh restart DIR stops it at once and starts it again on the same port (every open
+#                             connection to it breaks)
 #   pg_cluster.sh stop DIR    stops it at once and removes its folder
 # PostgreSQL refuses to run as root, hence the unprivileged user.
 set -euo pipefail
@@ -32,6 +34,10 @@ start)
   cat "$data/server.log" >&2
   exit 1
   ;;
+restart)
+  data=$(cat "$dir/data")
+  as_pg "$bin/pg_ctl" -D "$data/db" -l "$data/server.log" -m immediate -w -t 30 restart >/dev/null
+  ;;
 stop)
   [ -f "$dir/data" ] || exit 0
   data=$(cat "$dir/data")
@@ -41,7 +47,7 @@ stop)
   rm -rf "$data" "$dir/data" "$dir/url"
   ;;
 *)
-  echo "usage: $0 start|stop DIR" >&2
+  echo "usage: $0 start|restart|stop DIR" >&2
   exit 2
   ;;
 esac

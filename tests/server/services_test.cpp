@@ -152,7 +152,7 @@ TEST_P(BehindProxyTest, FlagIsTheCountryOfTheAddress) {
 
 TEST_P(BehindProxyTest, SlowClientIsCutOff) {
   auto o = proxy_options();
-  o.client_timeout = 1;
+  o.header_timeout = 1;
   start(o);
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
