@@ -35,12 +35,11 @@ SimulatedVideoNetwork::SimulatedVideoNetwork(Engine& engine, SimulatedAdOptions 
 
 SimulatedVideoNetwork::~SimulatedVideoNetwork() = default;
 
-void SimulatedVideoNetwork::forget(const void* listener) { forgotten_.insert(listener); }
+void SimulatedVideoNetwork::forget(const void* listener) { ++generations_[listener]; }
 
 void SimulatedVideoNetwork::initialize(const std::string&, bool testMode, VideoInitListener* listener) {
   test_mode_ = testMode;
-  const void* key = whole(listener);
-  forgotten_.erase(key);
+  const Ticket key = ticket(listener);
   events_.post(options_.load_delay, [this, listener, key] {
     if (alive(key)) listener->OnInitializationComplete();
   });
@@ -54,8 +53,7 @@ std::size_t SimulatedVideoNetwork::placement(const std::string& id) {
 }
 
 void SimulatedVideoNetwork::load(const std::string& id, VideoLoadListener* listener) {
-  const void* key = whole(listener);
-  forgotten_.erase(key);
+  const Ticket key = ticket(listener);
   events_.post(options_.load_delay, [this, p = placement(id), listener, key] {
     const std::string& id = placements_[p].id;
     if (!options_.fill) {
@@ -68,8 +66,7 @@ void SimulatedVideoNetwork::load(const std::string& id, VideoLoadListener* liste
 }
 
 void SimulatedVideoNetwork::show(const std::string& id, VideoShowListener* listener) {
-  const void* key = whole(listener);
-  forgotten_.erase(key);
+  const Ticket key = ticket(listener);
   Placement& shown = placements_[placement(id)];
   if (!shown.loaded || options_.fail_show) {
     const VideoShowError e = shown.loaded ? VideoShowError::VIDEO_PLAYER_ERROR : VideoShowError::NOT_READY;

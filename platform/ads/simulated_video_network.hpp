@@ -4,9 +4,9 @@
 // the asked position, and videos are full-screen test ads with a countdown and the close control
 // "AdCloseButton": closed before the end a video reports SKIPPED, after it COMPLETED. Every
 // callback reaches the game in the replies phase of a frame, never inside the call that caused it.
-#include <map>
-#include <set>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ads/ad_event_queue.hpp"
@@ -37,13 +37,24 @@ class SimulatedVideoNetwork : public VideoAdNetwork {
   AdEventQueue& events() { return events_; }
 
  private:
-  // Listeners are told apart by their whole object: one object may listen in several roles.
+  // A listener as an event holds it: its whole object (one object may listen in several roles)
+  // and that address's generation when the event was posted. Forgetting a listener moves its
+  // address to the next generation, so a new listener made where it lived (the block pool reuses
+  // addresses) gets none of the events posted for the one that went.
+  struct Ticket {
+    const void* key;
+    std::uint32_t generation;
+  };
   template <class L>
-  static const void* whole(const L* listener) {
-    return dynamic_cast<const void*>(listener);
+  Ticket ticket(const L* listener) {
+    const void* key = dynamic_cast<const void*>(listener);
+    return {key, generations_[key]};
   }
-  // Checked with the key taken when the event was posted: a listener gone since may not be read.
-  bool alive(const void* key) const { return forgotten_.count(key) == 0; }
+  // Checked when the event is delivered: a listener gone since may not be read.
+  bool alive(Ticket t) const {
+    auto it = generations_.find(t.key);
+    return it != generations_.end() && it->second == t.generation;
+  }
   // The placement's entry, made on its first use; events name it by index, so posting one
   // copies no text.
   std::size_t placement(const std::string& id);
@@ -56,7 +67,7 @@ class SimulatedVideoNetwork : public VideoAdNetwork {
     bool loaded = false;
   };
   std::vector<Placement> placements_;
-  std::set<const void*> forgotten_;
+  std::unordered_map<const void*, std::uint32_t> generations_;
   VideoBannerPosition position_ = VideoBannerPosition::BOTTOM_CENTER;
   bool test_mode_ = false;
   ObjectRef banner_;
