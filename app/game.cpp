@@ -18,6 +18,7 @@
 #include "app/component_list.hpp"
 #include "app/save_damage_notice.hpp"
 #include "app/script_player.hpp"
+#include "core/game_manager.hpp"
 #include "economy/quorel_coins.hpp"
 #include "flight/rc_toy.hpp"
 #include "platform/ads/simulated_primary_network.hpp"
@@ -423,6 +424,7 @@ std::string Game::report_json() const {
   j["scene"] = engine_->active_scene();
   j["firstFrameMs"] = first_frame_ms_;
   j["timeScale"] = engine_->time_scale();
+  if (GameManager::instance) j["currentMission"] = GameManager::instance->currentMission;
   // Ads are on unless the primary controller says they were removed (or there is none yet).
   j["noAds"] = PrimaryAds::me ? PrimaryAds::me->NoAds : false;
   auto loads = nlohmann::ordered_json::array();

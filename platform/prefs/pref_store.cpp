@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -172,11 +173,9 @@ Inspection inspect(sqlite3* db) {
   return {FileState::Ours, {}};
 }
 
-// Reads the file as it lies, without its journal or WAL and without taking locks or making a
+// The file read as it lies, without its journal or WAL and without taking locks or making a
 // -shm file: SQLite's immutable mode.
-Inspection inspect_read_only(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::file_size(path, ec) == 0 || ec) return {FileState::Fresh, {}};
+std::string immutable_uri(const std::string& path) {
   std::string uri = "file:";
   for (const char c : path) {
     // The characters a URI path would read otherwise.
@@ -188,7 +187,18 @@ Inspection inspect_read_only(const std::string& path) {
       uri += c;
     }
   }
-  uri += "?immutable=1";
+  return uri + "?immutable=1";
+}
+
+bool on_read_only_file_system(const std::string& path) {
+  struct statvfs fs {};
+  return ::statvfs(path.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
+}
+
+Inspection inspect_read_only(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::file_size(path, ec) == 0 || ec) return {FileState::Fresh, {}};
+  const std::string uri = immutable_uri(path);
   sqlite3* raw = nullptr;
   const int rc =
       sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -424,6 +434,16 @@ std::unique_ptr<PrefStore::Db> PrefStore::make_db(const std::string& path, Log* 
     return refuse(found.why);
   };
   Inspection found = inspect(conn.get());
+  if (found.state == FileState::Refused && (sqlite3_errcode(conn.get()) & 0xff) == SQLITE_CANTOPEN &&
+      on_read_only_file_system(path)) {
+    // A read-only file system has no room for the WAL's index: the file is read as it lies, and
+    // writes fail as on a read-only file (they wait, and the run names them at its end).
+    raw = nullptr;
+    sqlite3_open_v2(immutable_uri(path).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                    nullptr);
+    conn.reset(raw);
+    found = inspect(conn.get());
+  }
   if (found.state == FileState::Refused) return refuse_found(found);
 
   // Before a new file gets its table, so the table goes into the WAL with the file's first

@@ -13,16 +13,14 @@
 #include <sstream>
 
 #include "platform/prefs/pref_store.hpp"
+#include "tests/app/program_run.hpp"
 #include "tests/platform/prefs/prefs_test_support.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-  int status = -1;
-  std::string out;  // standard output and standard error together
-};
+using rc::test::ProgramRun;
 
 class ProgramTest : public ::testing::Test {
  protected:
@@ -41,16 +39,7 @@ class ProgramTest : public ::testing::Test {
   }
   // `env` goes in front of the command, as VAR=value pairs.
   static ProgramRun run(const std::string& args, const std::string& env = "") {
-    const std::string cmd = env + std::string(RC_BINARY_DIR) + "/app/rcflight " + args + " 2>&1";
-    ProgramRun r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return rc::test::run_rcflight(args, env);
   }
   std::string prefs() const { return (dir / "p.sqlite").string(); }
   // A sparse file just over a script's limit.
