@@ -2,11 +2,11 @@
 // The primary ad network's controller, on the intro scene: owns the no-ads state, creates and
 // loads the banner, the interstitial and the rewarded ad, pays 100 coins for a rewarded ad and
 // loads the next scene after the intro wait. It survives every scene load.
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/ads/primary_ad_network.hpp"
+#include "platform/engine/component_event.hpp"
 #include "platform/engine/engine.hpp"
 
 namespace rc {
@@ -34,8 +34,8 @@ class PrimaryAds : public Component {
   std::unique_ptr<PrimaryBanner> bannerView;
   std::unique_ptr<PrimaryRewardedAd> rewardedAd;
   std::unique_ptr<AdRequest> request;
-  // Others may join it; nothing in the game raises it.
-  std::function<void()> sentTrackingAuthorizationRequest;
+  // Components may join and leave it; nothing in the game raises it.
+  ComponentEvent<> sentTrackingAuthorizationRequest;
 
   static void describe(Schema<PrimaryAds>& s);
 

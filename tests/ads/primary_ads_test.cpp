@@ -84,6 +84,42 @@ TEST_F(PrimaryAdsTest, ARewardedAdWatchedToItsEndPaysExactlyOneHundredAndReloads
   EXPECT_TRUE(ads().rewardedAd->is_loaded());
 }
 
+// Whatever amount and type the network reports, the reward is 100 coins; they only show in the log.
+TEST_F(PrimaryAdsTest, AReportedRewardOfAnotherAmountStillPaysOneHundred) {
+  start_loaded();
+  const int before = coins();
+  ads().rewardedAd->on_earned_reward("gems", 2.5);
+  ads().rewardedAd->on_earned_reward("coins", 250.0);
+  EXPECT_TRUE(logged("HandleRewardedAdRewarded event received for 2.5 gems"));
+  EXPECT_TRUE(logged("HandleRewardedAdRewarded event received for 250 coins"));
+  EXPECT_EQ(coins(), before + 200);
+}
+
+class TrackingListener : public Component {
+ public:
+  int heard = 0;
+  void Heard() { ++heard; }
+};
+
+// Components of a scene join the controller's event; when the scene goes they are never called.
+TEST_F(PrimaryAdsTest, ComponentsJoinAndLeaveTheTrackingRequestEvent) {
+  start("IntroTest");
+  auto& a = engine().create_object("A").add_component<TrackingListener>();
+  auto& b = engine().create_object("B").add_component<TrackingListener>();
+  ads().sentTrackingAuthorizationRequest.join(a, &TrackingListener::Heard);
+  ads().sentTrackingAuthorizationRequest.join(b, &TrackingListener::Heard);
+  ads().sentTrackingAuthorizationRequest.raise();
+  ads().sentTrackingAuthorizationRequest.leave(a);
+  ads().sentTrackingAuthorizationRequest.raise();
+  EXPECT_EQ(a.heard, 1);
+  EXPECT_EQ(b.heard, 2);
+  ASSERT_TRUE(engine().load_scene_now("Next"));  // b goes with its scene without leaving
+  frames(1);
+  ASSERT_TRUE(PrimaryAds::me);
+  EXPECT_TRUE(ads().sentTrackingAuthorizationRequest.empty());
+  ads().sentTrackingAuthorizationRequest.raise();
+}
+
 TEST_F(PrimaryAdsTest, ARewardedAdClosedEarlyPaysNothingAndAnUnloadedOneIsNotShown) {
   start_loaded();
   const int before = coins();
