@@ -110,16 +110,15 @@ Routine QuorelCoins::InitQuorelCoin() {
   const std::int64_t early = loaded_ ? 0 : currentcoin;
   if (prefs.has_key(key)) {
     const std::optional<std::string> plain = QuorelPlayerPrefs::me->Decrypt(prefs.get_string(key, ""));
-    if (!plain) {
-      loaded_ = true;
-      co_return;
-    }
-    const std::optional<int> stored = parse_int32(*plain);
-    if (!stored) {
-      // The stored text stays as it is; the balance counts from 0 until the next change saves.
+    const std::optional<int> stored = plain ? parse_int32(*plain) : std::nullopt;
+    if (plain && !stored)
       engine().log().error("InitQuorelCoin: format error: the stored balance \"" + printable(*plain) +
                            "\" is not a 32-bit whole number");
+    if (!stored) {
+      // The stored text stays and the balance counts from 0 until the next change saves. A change
+      // made in the first second is such a change: it is saved now rather than lost.
       loaded_ = true;
+      if (early != 0) SaveCoin();
       co_return;
     }
     currentcoin = *stored;

@@ -127,6 +127,22 @@ TEST_F(WalletTest, AHandEditedBalanceStopsTheLoadAndIsKeptUntilTheNextChange) {
   EXPECT_EQ(stored_balance(), "25");
 }
 
+// A credit before the load meets an unreadable balance: it is the next change, so it is kept.
+TEST_F(WalletTest, ACreditInTheFirstSecondIsSavedOverAnUnreadableBalance) {
+  for (const std::string& stored : {scrambled("1a0"), std::string("not scrambled")}) {
+    SCOPED_TRACE(stored);
+    prefs->set_string(coin_key(), stored);
+    start();
+    frames(10);
+    wallet().AddCoin(150);
+    EXPECT_EQ(prefs->get_string(coin_key(), ""), stored);
+    until_loaded();
+    EXPECT_EQ(wallet().currentcoin, 150);
+    EXPECT_EQ(stored_balance(), "150");
+    stop();
+  }
+}
+
 // A tampered balance is outside text: its log lines are cut, escaped and few, whatever it holds.
 TEST_F(WalletTest, AHugeTamperedBalanceIsLoggedInShortPrintableLines) {
   const std::string huge = std::string(2'000'000, '7') + "\x1b]0;pwned\x07";
