@@ -19,37 +19,63 @@ constexpr const char* kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
-layout(location = 3) in float a_mode;
 uniform vec2 u_screen;
 out vec2 v_uv;
 out vec4 v_color;
-flat out int v_mode;
 void main() {
   v_uv = a_uv;
   v_color = a_color;
-  v_mode = int(a_mode + 0.5);
   gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// Modes are selected, not branched to: the software rasteriser runs every branch of a shader for
-// each pixel, so one texture read serves both pictures and glyphs.
-constexpr const char* kUiFragment = R"(#version 300 es
+// One program per mode: the software rasteriser runs every branch of a shader for each pixel,
+// so a shader that selected among the modes paid a texture read and the round edge's math for
+// every pixel of every quad. Only the round mode has an edge to smooth; only pictures and glyphs
+// read their texture.
+constexpr const char* kUiFragments[] = {
+    // Flat
+    R"(#version 300 es
+precision highp float;
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
+)",
+    // Round: the ellipse inscribed in the quad's texture coordinates, its edge smoothed.
+    R"(#version 300 es
 precision highp float;
 in vec2 v_uv;
 in vec4 v_color;
-flat in int v_mode;
-uniform sampler2D u_texture;
 out vec4 o_color;
 void main() {
-  vec4 texel = texture(u_texture, v_uv);
   float r = length(v_uv * 2.0 - 1.0);
   float edge = fwidth(r);
-  float round_alpha = 1.0 - smoothstep(1.0 - edge, 1.0, r);
-  o_color = v_mode == 2 ? texel * v_color
-          : vec4(v_color.rgb, v_color.a * (v_mode == 3 ? texel.r : v_mode == 1 ? round_alpha : 1.0));
+  o_color = vec4(v_color.rgb, v_color.a * (1.0 - smoothstep(1.0 - edge, 1.0, r)));
 }
-)";
+)",
+    // Picture
+    R"(#version 300 es
+precision highp float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() { o_color = texture(u_texture, v_uv) * v_color; }
+)",
+    // Glyphs: coverage in the atlas's red channel.
+    R"(#version 300 es
+precision highp float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() { o_color = vec4(v_color.rgb, v_color.a * texture(u_texture, v_uv).r); }
+)",
+};
+
+// A round image is drawn as the polygon of this many sides around its ellipse: every pixel inside
+// the ellipse is inside it, and the quad's corners, which showed nothing, are not drawn.
+constexpr int kRoundSides = 16;
 
 // The innermost ScrollList rectangle around an object, which its drawing is clipped to.
 std::optional<UiRect> clip_of(const GameObject& obj) {
@@ -74,13 +100,15 @@ std::optional<UiRect> clip_of(const GameObject& obj) {
 std::unique_ptr<UiRenderer> UiRenderer::create(const std::string& font_path, const std::string& content_dir, Log& log,
                                                std::string* error, const ProgramCache* programs) {
   auto r = std::make_unique<UiRenderer>(Key(), log, content_dir);
-  r->program_ = GlProgram::build(kUiVertex, kUiFragment, error, programs);
-  if (!r->program_) return nullptr;
+  for (int m = 0; m < kModes; ++m) {
+    r->programs_[m] = GlProgram::build(kUiVertex, kUiFragments[m], error, programs);
+    if (!r->programs_[m]) return nullptr;
+    r->u_screen_[m] = r->programs_[m].uniform("u_screen");
+    r->u_texture_[m] = r->programs_[m].uniform("u_texture");
+  }
   r->font_ = FontAtlas::open(font_path, error);
   if (!r->font_) return nullptr;
   r->layouts_ = std::make_unique<TextLayoutCache>(*r->font_);
-  r->u_screen_ = r->program_.uniform("u_screen");
-  r->u_texture_ = r->program_.uniform("u_texture");
   glGenVertexArrays(1, &r->vao_);
   glGenBuffers(1, &r->vbo_);
   glBindVertexArray(r->vao_);
@@ -92,8 +120,6 @@ std::unique_ptr<UiRenderer> UiRenderer::create(const std::string& font_path, con
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, mode)));
   glBindVertexArray(0);
   return r;
 }
@@ -107,7 +133,11 @@ void UiRenderer::flush() {
   if (batch_.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch_.size() * sizeof(UiVertex)), batch_.data(), GL_STREAM_DRAW);
-  glBindTexture(GL_TEXTURE_2D, batch_texture_);
+  if (batch_mode_ != program_mode_) {
+    programs_[batch_mode_].use();
+    program_mode_ = batch_mode_;
+  }
+  if (batch_mode_ == Picture || batch_mode_ == Glyphs) glBindTexture(GL_TEXTURE_2D, batch_texture_);
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(batch_.size()));
   ++draw_calls_;
   batch_.clear();
@@ -125,19 +155,65 @@ void UiRenderer::set_clip(std::optional<UiRect> clip) {
             std::max(0, int(std::ceil(r.size.y))));
 }
 
+void UiRenderer::begin(Mode mode, GLuint texture) {
+  const bool textured = mode == Picture || mode == Glyphs;
+  if (mode != batch_mode_ || (textured && texture != batch_texture_)) {
+    flush();
+    batch_mode_ = mode;
+    if (textured) batch_texture_ = texture;
+  }
+}
+
 void UiRenderer::quad(UiRect r, vec2 uv0, vec2 uv1, vec4 color, Mode mode, GLuint texture) {
-  if (mode == Picture || mode == Glyphs) {
-    if (texture != batch_texture_) {
-      flush();
-      batch_texture_ = texture;
+  begin(mode, texture);
+  const vec2 a = r.min, b = r.max();
+  // uv0 is the top-left corner of the picture, uv1 the bottom-right.
+  const UiVertex tl{{a.x, b.y}, uv0, color}, tr{{b.x, b.y}, {uv1.x, uv0.y}, color},
+      bl{{a.x, a.y}, {uv0.x, uv1.y}, color}, br{{b.x, a.y}, uv1, color};
+  batch_.insert(batch_.end(), {tl, bl, br, tl, br, tr});
+}
+
+void UiRenderer::ellipse(UiRect r, vec4 color) {
+  begin(Round, 0);
+  const vec2 c = r.center(), half = r.size * 0.5f;
+  if (half.x <= 0.0f || half.y <= 0.0f) return;
+  // Texture coordinates as the quad has them: (0, 0) at the top-left corner, (1, 1) bottom-right.
+  const auto at = [&](vec2 unit) {
+    return UiVertex{c + unit * half, vec2(0.5f + 0.5f * unit.x, 0.5f - 0.5f * unit.y), color};
+  };
+  // The polygon's sides touch the unit circle: its corners lie out at 1 / cos(pi / n).
+  const float step = 2.0f * glm::pi<float>() / float(kRoundSides), out = 1.0f / std::cos(step * 0.5f);
+  const UiVertex centre = at(vec2(0.0f));
+  UiVertex prev = at(vec2(out, 0.0f));
+  for (int i = 1; i <= kRoundSides; ++i) {
+    const float t = step * float(i);
+    const UiVertex next = at(i == kRoundSides ? vec2(out, 0.0f) : vec2(std::cos(t), std::sin(t)) * out);
+    batch_.insert(batch_.end(), {centre, prev, next});
+    prev = next;
+  }
+}
+
+void UiRenderer::picture(UiRect r, vec4 color, const Texture& t) {
+  if (t.visible_cells == Texture::kAllCells) return quad(r, vec2(0.0f), vec2(1.0f), color, Picture, t.id);
+  // Only the cells of the picture where anything shows, each row's neighbours in one quad.
+  const int n = Texture::kCellGrid;
+  const vec2 cell = r.size / float(n);
+  for (int row = 0; row < n; ++row) {
+    for (int col = 0; col < n;) {
+      if (!t.visible(col, row)) {
+        ++col;
+        continue;
+      }
+      int end = col + 1;
+      while (end < n && t.visible(end, row)) ++end;
+      // Rows count from the top of the picture, the screen's y upwards.
+      const vec2 lo(r.min.x + cell.x * float(col), r.max().y - cell.y * float(row + 1));
+      const UiRect part{lo, vec2(cell.x * float(end - col), cell.y)};
+      quad(part, vec2(float(col), float(row)) / float(n), vec2(float(end), float(row + 1)) / float(n), color, Picture,
+           t.id);
+      col = end;
     }
   }
-  const vec2 a = r.min, b = r.max();
-  const float m = float(mode);
-  // uv0 is the top-left corner of the picture, uv1 the bottom-right.
-  const UiVertex tl{{a.x, b.y}, uv0, color, m}, tr{{b.x, b.y}, {uv1.x, uv0.y}, color, m},
-      bl{{a.x, a.y}, {uv0.x, uv1.y}, color, m}, br{{b.x, a.y}, uv1, color, m};
-  batch_.insert(batch_.end(), {tl, bl, br, tl, br, tr});
 }
 
 void UiRenderer::image(const Image& img, UiRect r) {
@@ -149,11 +225,14 @@ void UiRenderer::image(const Image& img, UiRect r) {
         const vec2 size(float(t->width) * s, float(t->height) * s);
         r = UiRect{r.center() - size * 0.5f, size};
       }
-      quad(r, vec2(0.0f), vec2(1.0f), img.color, Picture, t->id);
+      picture(r, img.color, *t);
       return;
     }
   }
-  quad(r, vec2(0.0f), vec2(1.0f), img.color, img.round ? Round : Flat, 0);
+  if (img.round)
+    ellipse(r, img.color);
+  else
+    quad(r, vec2(0.0f), vec2(1.0f), img.color, Flat, 0);
 }
 
 void UiRenderer::text(const Text& txt, UiRect r, float scale) {
@@ -188,9 +267,13 @@ void UiRenderer::draw(const Engine& engine, const Viewport& vp) {
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_.use();
-  glUniform2f(u_screen_, float(vp.width), float(vp.height));
-  glUniform1i(u_texture_, 0);
+  for (int m = 0; m < kModes; ++m) {
+    programs_[m].use();
+    glUniform2f(u_screen_[m], float(vp.width), float(vp.height));
+    if (u_texture_[m] >= 0) glUniform1i(u_texture_[m], 0);
+  }
+  program_mode_ = Glyphs;
+  batch_mode_ = Glyphs;
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   batch_texture_ = 0;

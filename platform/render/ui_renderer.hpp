@@ -43,21 +43,27 @@ class UiRenderer {
 
  private:
   enum Mode { Flat = 0, Round = 1, Picture = 2, Glyphs = 3 };
+  static constexpr int kModes = 4;
   struct UiVertex {
     vec2 position;
     vec2 uv;
     vec4 color;
-    float mode;
   };
+  // Starts a batch for the mode (and texture) unless the current one has them.
+  void begin(Mode mode, GLuint texture);
   void quad(UiRect r, vec2 uv0, vec2 uv1, vec4 color, Mode mode, GLuint texture);
+  void ellipse(UiRect r, vec4 color);
+  void picture(UiRect r, vec4 color, const Texture& t);
   void image(const Image& img, UiRect r);
   void text(const Text& txt, UiRect r, float scale);
   void prepare_glyphs(const GameObject& obj, float scale);
   void set_clip(std::optional<UiRect> clip);
   void flush();
 
-  GlProgram program_;
-  GLint u_screen_ = -1, u_texture_ = -1;
+  GlProgram programs_[kModes];
+  GLint u_screen_[kModes] = {-1, -1, -1, -1}, u_texture_[kModes] = {-1, -1, -1, -1};
+  Mode batch_mode_ = Glyphs;    // the mode of the quads in batch_
+  Mode program_mode_ = Glyphs;  // whose program is in use
   GLuint vao_ = 0, vbo_ = 0;
   std::unique_ptr<FontAtlas> font_;
   std::unique_ptr<TextLayoutCache> layouts_;

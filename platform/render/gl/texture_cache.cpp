@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/system/contained_path.hpp"
 
@@ -30,7 +32,30 @@ std::string resolve(const std::string& dir, const std::string& sprite) {
   return {};
 }
 
+// Which cells of the picture show anything (see Texture::visible_cells): a texel shows in its own
+// cell and, through filtering, in a neighbour's next to it.
+std::uint64_t visible_cells(const unsigned char* rgba, int width, int height, int row_length) {
+  constexpr int n = Texture::kCellGrid;
+  if (width < n || height < n) return Texture::kAllCells;
+  const auto cell_of = [](int texel, int size) { return std::clamp(texel * n / size, 0, n - 1); };
+  // The columns of cells each texel column shows in.
+  std::vector<std::uint8_t> columns(std::size_t(width), 0);
+  for (int x = 0; x < width; ++x)
+    for (int c = cell_of(x - 1, width); c <= cell_of(x + 1, width); ++c)
+      columns[std::size_t(x)] |= std::uint8_t(1u << c);
+  std::uint64_t cells = 0;
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* row = rgba + std::size_t(y) * std::size_t(row_length) * 4;
+    unsigned shown = 0;
+    for (int x = 0; x < width; ++x)
+      if (row[x * 4 + 3] != 0) shown |= columns[std::size_t(x)];
+    for (int r = cell_of(y - 1, height); r <= cell_of(y + 1, height); ++r) cells |= std::uint64_t(shown) << (r * n);
+  }
+  return cells;
+}
+
 void upload(Texture& t, const void* pixels, int row_length) {
+  t.visible_cells = visible_cells(static_cast<const unsigned char*>(pixels), t.width, t.height, row_length);
   glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

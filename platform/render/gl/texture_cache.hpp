@@ -4,6 +4,7 @@
 // is reported once in the log and drawn as a plain rectangle.
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -15,8 +16,17 @@
 namespace rc {
 
 struct Texture {
+  // The picture in a grid of kCellGrid x kCellGrid cells, rows from the top: bit
+  // row * kCellGrid + col is set where a texel of the cell or next to it (which filtering reads)
+  // shows anything, so a picture that is mostly clear (a ring) is drawn only where it shows.
+  static constexpr int kCellGrid = 8;
+  static constexpr std::uint64_t kAllCells = ~std::uint64_t(0);
+
   GLuint id = 0;
   int width = 0, height = 0;
+  std::uint64_t visible_cells = kAllCells;
+
+  bool visible(int col, int row) const { return (visible_cells >> (row * kCellGrid + col)) & 1u; }
 };
 
 class TextureCache {
