@@ -1,5 +1,7 @@
 #include "platform/net/http_client.hpp"
 
+#include <SDL_thread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -37,7 +39,12 @@ struct HttpClient::Worker {
   };
 
   explicit Worker(HttpClientOptions o) : options(std::move(o)), started(!options.wait_for_start) {
-    thread = std::thread([this] { run(); });
+    thread = std::thread([this] {
+      run();
+      // SDL_image reports a picture it cannot decode through SDL_SetError, which keeps the message
+      // in SDL's storage for this thread; SDL frees that itself only for threads it made.
+      SDL_TLSCleanup();
+    });
   }
   ~Worker() {
     {

@@ -209,6 +209,19 @@ TEST_F(HttpClientTest, PicturesAreDecodedIntoRgbaWithinTheirCaps) {
   EXPECT_EQ(r.error.find("larger than"), std::string::npos) << r.error;
 }
 
+// A picture cut short anywhere past its header is refused, and the error SDL_image reports on the
+// client's worker leaves nothing behind once the worker ends (the LeakSanitizer run saw 156 bytes).
+TEST_F(HttpClientTest, APictureCutShortIsRefused) {
+  const std::string png = png_bytes(dir, 64, 64);
+  for (const std::size_t keep : {std::size_t(33), std::size_t(60), png.size() / 2}) {
+    server.on("/cut.png", TestReply::text(png.substr(0, keep)));
+    const HttpResult r = fetch(net.get_picture(server.url("/cut.png")));
+    EXPECT_EQ(r.outcome, HttpOutcome::DataProcessingError) << keep;
+    EXPECT_FALSE(r.picture) << keep;
+    EXPECT_FALSE(r.error.empty()) << keep;
+  }
+}
+
 TEST_F(HttpClientTest, ADroppedRequestIsCancelledAndItsReplyHasNoEffect) {
   server.on("/held", TestReply::held("late"));
   {
