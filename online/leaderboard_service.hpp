@@ -1,12 +1,13 @@
 #pragma once
 // The leaderboard service as every leaderboard request sees it: the address, the four kinds of
-// form in their field order, the handling every reply shares, and the reading of a player list.
+// form in their field order and the handling every reply shares.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/quorel_game_data.hpp"
+#include "online/player_list.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/net/http_client.hpp"
 
@@ -37,35 +38,8 @@ WebRequest post_to_leaderboard(Engine& engine, const Form& form);
 // error description logged alone as an ordinary entry.
 std::optional<std::string> leaderboard_reply(const WebRequest& req, std::string_view prefix, Log& log);
 
-// Why a registration's reply cannot be the player's nickname (empty when it can): empty, not
-// UTF-8, with a control character or a direction mark, or longer than 17 UTF-16 units. A captive
-// portal's page or a damaged body would otherwise be stored and sent with every later request.
-std::string nickname_refusal(std::string_view reply);
-
 // A registration's reply when it is a plausible nickname, logged after `prefix`; otherwise null
 // with one line: the failure of the request, or the refusal of what it answered.
 std::optional<std::string> nickname_reply(const WebRequest& req, std::string_view prefix, Log& log);
-
-struct LdbRow {
-  std::string flag;  // "id" when the service sent an empty code
-  std::string nickname;
-  std::string points;  // as sent, never parsed
-  std::string playerid;
-  std::size_t fields = 0;
-  bool own = false;
-};
-
-// The service sends its top 100 and the player's own row; a longer list is a fault or an attack
-// (131,000 rows took 630 MB and seconds to show), so only the first rows are kept.
-inline constexpr std::size_t kMaxListRows = 1000;
-
-struct PlayerList {
-  std::vector<LdbRow> rows;
-  std::size_t dropped = 0;  // rows past the limit
-};
-
-// Rows separated by "@" (empty ones skipped), fields by ","; a row is the player's own when its
-// fourth field equals `own_id` exactly. At most `max_rows` rows are read; the rest are counted.
-PlayerList read_player_list(std::string_view body, std::string_view own_id, std::size_t max_rows = kMaxListRows);
 
 }  // namespace rc

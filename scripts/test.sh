@@ -4,6 +4,7 @@
 #   build-asan/   g++ 12 with AddressSanitizer and UndefinedBehaviorSanitizer
 #   build-clang/  clang++ 14 (g++ 12 has a known coroutine miscompile; both must pass)
 #   build-tsan/   g++ 12 with ThreadSanitizer: only the tests labelled "threads" (code with a worker thread)
+#   build-fuzz/   clang++ 14 with libFuzzer: only the fuzz targets of tests/fuzz, 20 s each (scripts/fuzz.sh)
 # Every configuration makes warnings errors and is a unity build (each target's sources compiled in
 # batches, so names local to a file must be unique in its folder); the tests include the layer and
 # format checks.
@@ -46,6 +47,8 @@ run_config build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [ "${RCFLIGHT_QUICK:-0}" != 1 ]; then
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_config build-asan -DCMAKE_BUILD_TYPE=Debug -DRCFLIGHT_SANITIZE=ON -DRCFLIGHT_BENCH=OFF
+  # The parsers of outside text under libFuzzer, 20 s each, two at a time (scripts/fuzz.sh 600 by hand).
+  stage "fuzz" bash scripts/fuzz.sh --jobs 2 20
   # A short mutation loop over the shipped content on the sanitizer build (the long one is by hand).
   stage "content fuzz" python3 scripts/fuzz_content.py --binary build-asan/app/rcflight --budget 45 --jobs "$jobs"
   run_config build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DRCFLIGHT_BENCH=OFF
