@@ -7,10 +7,12 @@
 #include <mutex>
 #include <thread>
 
+#include "server/access_log.hpp"
 #include "server/client_network.hpp"
 #include "server/connection_limits.hpp"
 #include "server/game_routes.hpp"
 #include "server/http_session.hpp"
+#include "server/metrics.hpp"
 #include "server/text_rules.hpp"
 #include "server/tls_context.hpp"
 
@@ -61,6 +63,22 @@ tcp::endpoint resolve(asio::io_context& loop, const std::string& host, int port)
   return *found.begin();
 }
 
+std::unique_ptr<tcp::acceptor> listen_on(asio::io_context& loop, const std::string& host, int port) {
+  auto acceptor = std::make_unique<tcp::acceptor>(loop);
+  const tcp::endpoint at = resolve(loop, host, port);
+  error_code ec;
+  acceptor->open(at.protocol(), ec);
+  if (!ec) acceptor->set_option(asio::socket_base::reuse_address(true), ec);
+  if (!ec) acceptor->bind(at, ec);
+  // The system's backlog, so a burst of new connections waits instead of being dropped.
+  if (!ec) acceptor->listen(asio::socket_base::max_listen_connections, ec);
+  if (ec) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
+  return acceptor;
+}
+
+// At most this many scrapers at once.
+constexpr std::size_t kMetricsConnections = 16;
+
 }  // namespace
 
 struct HttpServer::State {
@@ -79,22 +97,33 @@ struct HttpServer::State {
                                                           : std::min<std::size_t>(usable_cores(), 16);
     for (std::size_t i = 0; i < loop_count; ++i) loops.push_back(std::make_unique<asio::io_context>(1));
     if (!options.behind_proxy) tls = make_tls_context(options.cert_file, options.key_file);
-    acceptor = std::make_unique<tcp::acceptor>(*loops.front());
-    const tcp::endpoint at = resolve(*loops.front(), options.host, options.port);
-    error_code ec;
-    acceptor->open(at.protocol(), ec);
-    if (!ec) acceptor->set_option(asio::socket_base::reuse_address(true), ec);
-    if (!ec) acceptor->bind(at, ec);
-    // The system's backlog, so a burst of new connections waits instead of being dropped.
-    if (!ec) acceptor->listen(asio::socket_base::max_listen_connections, ec);
-    if (ec) throw std::runtime_error("cannot listen on " + options.host + ":" + std::to_string(options.port));
+    if (!options.access_log.empty()) access_log = std::make_unique<AccessLog>(options.access_log);
+    acceptor = listen_on(*loops.front(), options.host, options.port);
     port = acceptor->local_endpoint().port();
-    const std::string host = at.address().is_v6() ? "[" + at.address().to_string() + "]" : at.address().to_string();
+    const auto address = acceptor->local_endpoint().address();
+    const std::string host = address.is_v6() ? "[" + address.to_string() + "]" : address.to_string();
     routes = std::make_unique<RouteTable>(
         game_routes(services, options.public_url, "https://" + host + ":" + std::to_string(port)));
-    context = std::make_unique<SessionContext>(SessionContext{
-        *routes, limits, workers.get_executor(), latency, addresses, services.countries.get(),
-        options.rate_limit > 0 ? &limiter : nullptr, [this](const Exchange& e) { latency.record(e.kind, e.took); }});
+    context = std::make_unique<SessionContext>(
+        SessionContext{*routes, limits, workers.get_executor(), latency, addresses, services.countries.get(),
+                       options.rate_limit > 0 ? &limiter : nullptr, [this](const Exchange& e) {
+                         latency.record(e.kind, e.took);
+                         metrics.count(e.kind, e.status);
+                         if (access_log) access_log->write(e.kind, e.status, e.took, e.bytes, e.network);
+                       }});
+    if (options.metrics_port >= 0) {
+      metrics_acceptor = listen_on(*loops.front(), options.metrics_host, options.metrics_port);
+      metrics_routes = std::make_unique<RouteTable>(std::vector<Route>{
+          {Route::Method::Get, "/metrics", always<LatencyLog::Kind::Other>, false, "", [this](const Request&) {
+             Reply r;
+             r.body = metrics.render(latency, {connections.open(), services.leaderboard.top_cache().hits(),
+                                               services.leaderboard.top_cache().misses()});
+             r.content_type = "text/plain; version=0.0.4; charset=utf-8";
+             return r;
+           }}});
+      metrics_context = std::make_unique<SessionContext>(
+          SessionContext{*metrics_routes, limits, workers.get_executor(), latency, addresses, nullptr, nullptr, {}});
+    }
   }
 
   std::shared_ptr<asio::ssl::context> current_tls() {
@@ -103,27 +132,27 @@ struct HttpServer::State {
   }
 
   asio::awaitable<void> connection(tcp::socket socket, ConnectionLimits::Ticket, asio::ip::address peer,
-                                   std::shared_ptr<asio::ssl::context> tls_context) {
+                                   std::shared_ptr<asio::ssl::context> tls_context, const SessionContext& cx) {
     try {
       if (tls_context) {
         TlsStream stream(std::move(socket), *tls_context);
-        co_await serve_https(stream, *context, peer);
+        co_await serve_https(stream, cx, peer);
       } else {
         beast::tcp_stream stream(std::move(socket));
-        co_await serve_http(stream, *context, peer);
+        co_await serve_http(stream, cx, peer);
       }
     } catch (const std::exception& e) {
       std::cerr << "rcflight-server: error: connection: " << e.what() << std::endl;
     }
   }
 
-  asio::awaitable<void> accept() {
+  asio::awaitable<void> accept(tcp::acceptor& from, ConnectionLimits& caps, const SessionContext& cx, bool with_tls) {
     for (std::size_t next = 0;; ++next) {
       asio::io_context& loop = *loops[next % loops.size()];
       tcp::socket socket(loop);
       error_code ec;
-      co_await acceptor->async_accept(socket, asio::redirect_error(asio::use_awaitable, ec));
-      if (ec == asio::error::operation_aborted || !acceptor->is_open()) co_return;
+      co_await from.async_accept(socket, asio::redirect_error(asio::use_awaitable, ec));
+      if (ec == asio::error::operation_aborted || !from.is_open()) co_return;
       if (ec) {
         // Out of descriptors, most likely: wait for connections to close instead of spinning.
         std::cerr << "rcflight-server: error: accept: " << ec.message() << std::endl;
@@ -133,10 +162,12 @@ struct HttpServer::State {
       }
       const auto peer = plain_address(socket.remote_endpoint(ec).address());
       if (ec) continue;
-      auto ticket = connections.admit(addresses.is_proxy(peer) ? std::string() : limit_key(peer.to_string()));
+      auto ticket = caps.admit(addresses.is_proxy(peer) ? std::string() : limit_key(peer.to_string()));
       if (!ticket) continue;  // over a cap: the socket closes here
       socket.set_option(tcp::no_delay(true), ec);
-      asio::co_spawn(loop, connection(std::move(socket), std::move(*ticket), peer, current_tls()), asio::detached);
+      asio::co_spawn(loop,
+                     connection(std::move(socket), std::move(*ticket), peer, with_tls ? current_tls() : nullptr, cx),
+                     asio::detached);
     }
   }
 
@@ -147,8 +178,13 @@ struct HttpServer::State {
   ConnectionLimits connections;
   RateLimiter limiter;
   Services services;
+  Metrics metrics;
+  std::unique_ptr<AccessLog> access_log;
   std::unique_ptr<RouteTable> routes;
   std::unique_ptr<SessionContext> context;
+  ConnectionLimits metrics_connections{kMetricsConnections, kMetricsConnections};
+  std::unique_ptr<RouteTable> metrics_routes;
+  std::unique_ptr<SessionContext> metrics_context;
   std::mutex tls_mutex;
   std::shared_ptr<asio::ssl::context> tls;
   int port = 0;
@@ -157,6 +193,7 @@ struct HttpServer::State {
   // before the loops (and the sessions suspended on them) are destroyed.
   std::vector<std::unique_ptr<asio::io_context>> loops;
   std::unique_ptr<tcp::acceptor> acceptor;
+  std::unique_ptr<tcp::acceptor> metrics_acceptor;
   asio::thread_pool workers;
 };
 
@@ -173,6 +210,14 @@ HttpServer::~HttpServer() {
 
 int HttpServer::port() const { return state_->port; }
 
+int HttpServer::metrics_port() const {
+  return state_->metrics_acceptor ? state_->metrics_acceptor->local_endpoint().port() : -1;
+}
+
+void HttpServer::reopen_access_log() {
+  if (state_->access_log) state_->access_log->reopen();
+}
+
 bool HttpServer::running() const { return state_->accepting; }
 
 const LatencyLog& HttpServer::latency() const { return state_->latency; }
@@ -183,7 +228,11 @@ bool HttpServer::run() {
   for (auto& loop : s.loops) guards.push_back(asio::make_work_guard(*loop));
   std::vector<std::thread> threads;
   for (std::size_t i = 1; i < s.loops.size(); ++i) threads.emplace_back([&loop = *s.loops[i]] { loop.run(); });
-  asio::co_spawn(*s.loops.front(), s.accept(), asio::detached);
+  asio::co_spawn(*s.loops.front(), s.accept(*s.acceptor, s.connections, *s.context, !s.options.behind_proxy),
+                 asio::detached);
+  if (s.metrics_acceptor)
+    asio::co_spawn(*s.loops.front(), s.accept(*s.metrics_acceptor, s.metrics_connections, *s.metrics_context, false),
+                   asio::detached);
   asio::post(*s.loops.front(), [&s] { s.accepting = true; });
   bool ok = true;
   try {

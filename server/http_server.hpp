@@ -1,7 +1,7 @@
 // The maker's server on one address: leaderboard, house ads and their pictures, presence pings
 // and the connectivity probe, over HTTPS (or plain HTTP behind a TLS proxy). Connections live on
 // a few event-loop threads and cost memory, not threads; requests that wait for the database run
-// on a pool of worker threads.
+// on a pool of worker threads. /metrics (Prometheus text) is served on a listen address of its own.
 #pragma once
 
 #include <cstdint>
@@ -32,9 +32,12 @@ struct ServerOptions {
   int header_timeout = 10;  // seconds from a request's first byte to the end of its header
   int idle_timeout = 30;    // seconds a keep-alive connection may wait between requests
   int max_connections = 20000;
-  int max_connections_per_address = 256;  // a listed proxy counts only towards the total
-  std::int64_t wal_limit_mib = 64;        // SQLite's write-ahead log is kept under this
-  int presence_days = 30;                 // presence rows and daily ping counts are kept this long
+  int max_connections_per_address = 256;   // a listed proxy counts only towards the total
+  std::int64_t wal_limit_mib = 64;         // SQLite's write-ahead log is kept under this
+  int presence_days = 30;                  // presence rows and daily ping counts are kept this long
+  std::string metrics_host = "127.0.0.1";  // plain HTTP, /metrics only
+  int metrics_port = -1;                   // -1: no metrics listener; 0 picks a free port
+  std::string access_log;                  // a file, "-" for standard error, empty for none
   // The clock the stored times come from, in milliseconds since 1970; tests may set their own.
   std::function<std::int64_t()> now_ms;
 };
@@ -48,6 +51,7 @@ class HttpServer {
   HttpServer& operator=(const HttpServer&) = delete;
 
   int port() const;
+  int metrics_port() const;  // -1 without a metrics listener
   // True once run() accepts connections.
   bool running() const;
   // Serves until stop(); returns false when serving failed. After a stop() it returns at once.
@@ -56,6 +60,8 @@ class HttpServer {
   // Reads the certificate and key again for the connections accepted from now on; the open ones
   // keep theirs. Throws with a reason, keeping the old ones, when the new ones cannot be used.
   void reload_tls();
+  // Opens the access log again, after a log rotation moved it away.
+  void reopen_access_log();
   // The time each request took from its first byte to its reply written, and its wait for a
   // worker thread.
   const LatencyLog& latency() const;

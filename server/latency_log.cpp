@@ -18,6 +18,7 @@ void LatencyLog::record(Kind kind, std::chrono::nanoseconds took) {
   const std::int64_t us = std::chrono::duration_cast<std::chrono::microseconds>(took).count();
   Histogram& h = histograms_[static_cast<std::size_t>(kind)];
   h.counts[bucket_of(us)].fetch_add(1, std::memory_order_relaxed);
+  h.sum_us.fetch_add(us, std::memory_order_relaxed);
   std::int64_t seen = h.max_us.load(std::memory_order_relaxed);
   while (us > seen && !h.max_us.compare_exchange_weak(seen, us, std::memory_order_relaxed)) {
   }
@@ -27,6 +28,18 @@ std::uint64_t LatencyLog::count(Kind kind) const {
   std::uint64_t n = 0;
   for (const auto& c : histograms_[static_cast<std::size_t>(kind)].counts) n += c.load(std::memory_order_relaxed);
   return n;
+}
+
+std::uint64_t LatencyLog::count_at_most(Kind kind, double us) const {
+  const Histogram& h = histograms_[static_cast<std::size_t>(kind)];
+  std::uint64_t n = 0;
+  for (std::size_t b = 0; b < kBuckets && upper_us(b) <= us * (1 + 1.0 / kPerDoubling); ++b)
+    n += h.counts[b].load(std::memory_order_relaxed);
+  return n;
+}
+
+double LatencyLog::sum_us(Kind kind) const {
+  return static_cast<double>(histograms_[static_cast<std::size_t>(kind)].sum_us.load(std::memory_order_relaxed));
 }
 
 double LatencyLog::quantile_us(Kind kind, double q) const {

@@ -37,6 +37,9 @@ class LatencyLog {
   // one bucket (about 3 %).
   double quantile_us(Kind kind, double q) const;
   std::uint64_t count(Kind kind) const;
+  // How many recorded times of `kind` lie at or below `us`, to within one bucket, and their sum.
+  std::uint64_t count_at_most(Kind kind, double us) const;
+  double sum_us(Kind kind) const;
 
   static std::string_view name(Kind kind);
 
@@ -51,6 +54,7 @@ class LatencyLog {
   struct Histogram {
     std::array<std::atomic<std::uint64_t>, kBuckets> counts{};
     std::atomic<std::int64_t> max_us{0};
+    std::atomic<std::int64_t> sum_us{0};
   };
   std::array<Histogram, kKinds> histograms_{};
 };

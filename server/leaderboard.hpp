@@ -27,6 +27,7 @@ class Leaderboard {
       : players_(db), now_ms_(std::move(now_ms)), top_(kListSize, kTopMaxAge) {}
 
   Reply handle(const Fields& fields, const Client& client);
+  const TopCache& top_cache() const { return top_; }
 
  private:
   Reply register_nickname(const Form& form, const Client& client, bool with_points);

@@ -14,21 +14,26 @@
 
 namespace {
 
-bool split_listen(const std::string& listen, rcserver::ServerOptions& o) {
+// Usage errors (a bad option, options that contradict each other) end with this status.
+constexpr int kUsageError = 2;
+
+bool split_listen(const std::string& listen, std::string& host, int& port) {
   const auto colon = listen.rfind(':');
   if (colon == std::string::npos || colon == 0) return false;
-  o.host = listen.substr(0, colon);
-  if (o.host.size() > 2 && o.host.front() == '[' && o.host.back() == ']') o.host = o.host.substr(1, o.host.size() - 2);
+  host = listen.substr(0, colon);
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
   try {
     std::size_t used = 0;
-    o.port = std::stoi(listen.substr(colon + 1), &used);
-    return used == listen.size() - colon - 1 && o.port >= 0 && o.port <= 65535;
+    port = std::stoi(listen.substr(colon + 1), &used);
+    return used == listen.size() - colon - 1 && port >= 0 && port <= 65535;
   } catch (const std::exception&) {
     return false;
   }
 }
 
 int serve(rcserver::ServerOptions options, bool latency_report) {
+  const std::string metrics_host =
+      options.metrics_host.find(':') == std::string::npos ? options.metrics_host : "[" + options.metrics_host + "]";
   // SIGINT and SIGTERM stop the server cleanly; every thread started from here on blocks them.
   sigset_t stop_signals;
   sigemptyset(&stop_signals);
@@ -39,14 +44,25 @@ int serve(rcserver::ServerOptions options, bool latency_report) {
   // A client that hangs up mid-reply must not end the server.
   ::signal(SIGPIPE, SIG_IGN);
   const std::string host = options.host.find(':') == std::string::npos ? options.host : "[" + options.host + "]";
-  rcserver::HttpServer server(std::move(options));
+  std::unique_ptr<rcserver::HttpServer> made;
+  try {
+    made = std::make_unique<rcserver::HttpServer>(std::move(options));
+  } catch (const std::invalid_argument& e) {
+    std::cerr << "rcflight-server: " << e.what() << "\n";
+    return kUsageError;
+  }
+  rcserver::HttpServer& server = *made;
   std::cout << "listening on " << host << ":" << server.port() << std::endl;
+  if (server.metrics_port() >= 0)
+    std::cout << "metrics on " << metrics_host << ":" << server.metrics_port() << std::endl;
   std::atomic<bool> finished = false;
   std::thread waiter([&] {
     int signal = 0;
-    // SIGHUP reads the certificate and key again (after a renewal); the open connections stay.
+    // SIGHUP reads the certificate and key again (after a renewal; the open connections stay) and
+    // opens the access log afresh (after a rotation).
     while (sigwait(&stop_signals, &signal) == 0 && signal == SIGHUP) {
       try {
+        server.reopen_access_log();
         server.reload_tls();
         std::cerr << "rcflight-server: certificate and key read again" << std::endl;
       } catch (const std::exception& e) {
@@ -71,11 +87,17 @@ int serve(rcserver::ServerOptions options, bool latency_report) {
 int main(int argc, char** argv) {
   CLI::App app{"rcflight-server: leaderboard, house ads, presence and probe for rcflight"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", "rcflight-server 0.1");
+  // Options from a TOML or INI file, under the command's section ([serve]) with the same keys as on
+  // the command line; given after the command too ("serve --config FILE").
+  app.set_config("--config", "", "read options from a TOML or INI file ([serve] section, the options' keys)");
+  app.fallthrough();
   std::string db = "rcflight-server.db";
 
   rcserver::ServerOptions options;
   std::string listen = "127.0.0.1:8443";
   auto* serve_cmd = app.add_subcommand("serve", "serve the game's requests");
+  std::string metrics_listen = "127.0.0.1:0";
   serve_cmd->add_option("--listen", listen, "ADDR:PORT to listen on; port 0 picks a free one")->capture_default_str();
   serve_cmd->add_option("--cert", options.cert_file, "certificate chain (PEM) for HTTPS")->check(CLI::ExistingFile);
   serve_cmd->add_option("--key", options.key_file, "private key (PEM) for HTTPS")->check(CLI::ExistingFile);
@@ -122,6 +144,11 @@ int main(int argc, char** argv) {
                         "https address the game reaches this server at, for the pictures' URLs");
   serve_cmd->add_option("--geoip", options.geoip_file, "GeoIP country database (e.g. /usr/share/GeoIP/GeoIP.dat)")
       ->check(CLI::ExistingFile);
+  serve_cmd
+      ->add_option("--metrics-listen", metrics_listen,
+                   "ADDR:PORT for /metrics (Prometheus text, plain HTTP); port 0 picks one; \"off\" for none")
+      ->capture_default_str();
+  serve_cmd->add_option("--access-log", options.access_log, "file for one line per request (\"-\": standard error)");
   bool latency_report = false;
   serve_cmd->add_flag("--latency-report", latency_report,
                       "at exit, print on stderr the time requests took inside the server, per kind");
@@ -159,7 +186,12 @@ int main(int argc, char** argv) {
   for (auto* cmd : {serve_cmd, ads_add, ads_list, ads_remove, players_list, players_rename, players_remove, stats_cmd})
     cmd->add_option("--db", db, "SQLite file or postgresql:// URL")->capture_default_str();
 
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // --help and --version end here too, with status 0.
+    return app.exit(e) == 0 ? 0 : kUsageError;
+  }
   try {
     if (*cert_cmd) {
       rcserver::make_dev_cert(cert_dir);
@@ -167,9 +199,13 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (*serve_cmd) {
-      if (!split_listen(listen, options)) {
+      if (!split_listen(listen, options.host, options.port)) {
         std::cerr << "rcflight-server: --listen expects ADDR:PORT, got " << listen << "\n";
-        return 2;
+        return kUsageError;
+      }
+      if (metrics_listen != "off" && !split_listen(metrics_listen, options.metrics_host, options.metrics_port)) {
+        std::cerr << "rcflight-server: --metrics-listen expects ADDR:PORT or off, got " << metrics_listen << "\n";
+        return kUsageError;
       }
       options.db = db;
       return serve(std::move(options), latency_report);

@@ -17,7 +17,11 @@ std::shared_ptr<const TopCache::Entry> TopCache::find(const std::string& game, s
   std::lock_guard lock(mutex_);
   generation = generation_;
   const auto it = entries_.find(game);
-  if (it == entries_.end() || Clock::now() - it->second.entry->made > max_age_) return nullptr;
+  if (it == entries_.end() || Clock::now() - it->second.entry->made > max_age_) {
+    misses_.fetch_add(1, std::memory_order_relaxed);
+    return nullptr;
+  }
+  hits_.fetch_add(1, std::memory_order_relaxed);
   used_.splice(used_.begin(), used_, it->second.used);
   return it->second.entry;
 }

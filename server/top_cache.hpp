@@ -9,6 +9,7 @@
 // costs no memory.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <list>
@@ -54,6 +55,10 @@ class TopCache {
   // The games held now.
   std::size_t games();
 
+  // Finds that gave an entry, and finds that did not, for the metrics.
+  std::uint64_t hits() const { return hits_.load(std::memory_order_relaxed); }
+  std::uint64_t misses() const { return misses_.load(std::memory_order_relaxed); }
+
   // One row in the list format: "flag,nickname,points,playerid@".
   static void append_row(std::string& out, const PlayerRow& row);
 
@@ -72,6 +77,8 @@ class TopCache {
   std::unordered_map<std::string, Slot> entries_;
   std::list<std::string> used_;  // the games held, the most recently listed first
   std::uint64_t generation_ = 0;
+  std::atomic<std::uint64_t> hits_ = 0;
+  std::atomic<std::uint64_t> misses_ = 0;
 };
 
 }  // namespace rcserver

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <mutex>
+#include <regex>
 
 #include "server/player_store.hpp"
 #include "tests/server/server_fixture.hpp"
@@ -22,7 +23,8 @@ const std::string kProgram = std::string(RC_BINARY_DIR) + "/server/rcflight-serv
 // The program started with `args`, its standard output read up to the first line.
 class ServerProcess {
  public:
-  explicit ServerProcess(std::vector<std::string> args) {
+  // Reads `lines` lines of its standard output before returning.
+  explicit ServerProcess(std::vector<std::string> args, int lines = 1) {
     args.insert(args.begin(), kProgram);
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe");
@@ -38,7 +40,12 @@ class ServerProcess {
     close(out[1]);
     if (rc != 0) throw std::runtime_error("cannot start " + kProgram);
     char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') first_line_ += c;
+    for (int line = 0; line < lines; ++line) {
+      std::string text;
+      while (read(out[0], &c, 1) == 1 && c != '\n') text += c;
+      lines_.push_back(text);
+    }
+    first_line_ = lines_.front();
     close(out[0]);
   }
   ~ServerProcess() {
@@ -48,6 +55,7 @@ class ServerProcess {
     }
   }
   const std::string& first_line() const { return first_line_; }
+  const std::string& line(std::size_t i) const { return lines_.at(i); }
   int port() const { return std::stoi(first_line_.substr(first_line_.rfind(':') + 1)); }
   void signal(int sig) { kill(pid_, sig); }
   // The exit status, or 128 + the signal that ended it.
@@ -61,6 +69,7 @@ class ServerProcess {
  private:
   pid_t pid_ = -1;
   std::string first_line_;
+  std::vector<std::string> lines_;
 };
 
 using ProgramTest = ServerTest;
@@ -80,9 +89,13 @@ TEST_P(ProgramTest, PrintsItsAddressFirstAndStopsCleanlyOnSigterm) {
   EXPECT_EQ(p.wait(), 0);
 }
 
-TEST_P(ProgramTest, RefusesContradictoryOptions) {
+TEST_P(ProgramTest, UsageErrorsExitWithStatus2) {
   const auto certs = dir_.path() / "certs";
   const std::vector<std::string> bad[] = {
+      {"serve", "--no-such-option"},
+      {"serve", "--threads", "many"},
+      {"serve", "--listen", "127.0.0.1:0", "--behind-proxy", "--metrics-listen", "nowhere", "--db", db_},
+      {"serve", "--listen", "127.0.0.1:0", "--behind-proxy", "--proxy", "proxy.example.org", "--db", db_},
       {"serve", "--listen", "127.0.0.1:0", "--db", db_},  // neither TLS nor proxy
       {"serve", "--listen", "127.0.0.1:0", "--behind-proxy", "--cert", (certs / "server.pem").string(), "--key",
        (certs / "server.key").string(), "--db", db_},
@@ -92,8 +105,52 @@ TEST_P(ProgramTest, RefusesContradictoryOptions) {
   };
   for (const auto& args : bad) {
     ServerProcess p(args);
-    EXPECT_NE(p.wait(), 0) << args[2];
+    EXPECT_EQ(p.wait(), 2) << args[1] << " " << args[2];
   }
+  ServerProcess version({"--version"});
+  EXPECT_TRUE(version.first_line().starts_with("rcflight-server ")) << version.first_line();
+  EXPECT_EQ(version.wait(), 0);
+}
+
+// The options from a file; /metrics on its own address; one access-log line per request without
+// the whole client address; SIGHUP reloads and the server goes on serving.
+TEST_P(ProgramTest, ConfigFileMetricsAndAccessLog) {
+  const auto certs = dir_.path() / "certs";
+  const auto log = dir_.path() / "access.log";
+  std::ofstream(dir_.path() / "server.toml")
+      << "[serve]\nlisten = \"127.0.0.1:0\"\ncert = \"" << (certs / "server.pem").string() << "\"\nkey = \""
+      << (certs / "server.key").string() << "\"\ndb = \"" << db_ << "\"\naccess-log = \"" << log.string()
+      << "\"\nmetrics-listen = \"127.0.0.1:0\"\n";
+  ServerProcess p({"serve", "--config", (dir_.path() / "server.toml").string()}, 2);
+  ASSERT_TRUE(p.first_line().starts_with("listening on 127.0.0.1:")) << p.first_line();
+  ASSERT_TRUE(p.line(1).starts_with("metrics on 127.0.0.1:")) << p.line(1);
+  httplib::SSLClient c("127.0.0.1", p.port());
+  c.set_ca_cert_path((certs / "ca.pem").c_str());
+  c.enable_server_certificate_verification(true);
+  ASSERT_EQ(c.Get("/")->status, 200);
+  p.signal(SIGHUP);
+  const auto after = c.Get("/nothing");
+  ASSERT_TRUE(after) << httplib::to_string(after.error());
+  EXPECT_EQ(after->status, 404);
+
+  httplib::Client metrics("127.0.0.1", std::stoi(p.line(1).substr(p.line(1).rfind(':') + 1)));
+  const auto scraped = metrics.Get("/metrics");
+  ASSERT_TRUE(scraped);
+  EXPECT_NE(scraped->body.find("rcflight_requests_total{kind=\"probe\",status=\"200\"} 1\n"), std::string::npos)
+      << scraped->body;
+  EXPECT_NE(scraped->body.find("rcflight_request_duration_seconds_count{kind=\"probe\"} 1\n"), std::string::npos);
+  EXPECT_NE(scraped->body.find("# TYPE rcflight_open_connections gauge\nrcflight_open_connections "),
+            std::string::npos);
+  p.signal(SIGTERM);
+  EXPECT_EQ(p.wait(), 0);
+
+  std::ifstream in(log);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u);
+  const std::regex shape(
+      R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z (probe 200 [0-9.]+ms 16B|other 404 [0-9.]+ms 10B) 127\.0\.0\.0/24$)");
+  for (const auto& line : lines) EXPECT_TRUE(std::regex_match(line, shape)) << line;
 }
 
 // Clients stream score updates while the server is killed with SIGKILL; every update the server
