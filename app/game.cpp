@@ -192,6 +192,7 @@ std::string Game::load_content_and_prefs() {
 Game::Game(Key) {}
 
 Game::~Game() {
+  lifecycle_.remove_listener(this);
   script_.reset();
   ui_.reset();
   renderer_.reset();
@@ -210,6 +211,8 @@ bool Game::install_services(std::string* error) {
   Engine& e = *engine_;
   e.set_service<Settings>(&settings_);
   e.set_service<Input>(&input_);
+  e.set_service<AppLifecycle>(&lifecycle_);
+  lifecycle_.add_listener(this);
   e.set_service<PrefStore>(prefs_.get());
   HttpClientOptions net_options{settings_.value("net.ca_file")};
   net_options.wait_for_start = true;  // started in frame()
@@ -270,6 +273,19 @@ bool Game::install_backends(std::string* error) {
   platform_ = std::move(window.platform);
   renderer_ = std::move(window.renderer);
   return true;
+}
+
+void Game::entered_background() {
+  if (audio_) audio_->suspend();
+  // A phone may end the game in the background without another frame: the save's first entries
+  // may still wait for a new file on its worker (every later change is durable at once).
+  if (prefs_) prefs_->flush();
+  log_.info("The game went to the background: paused, sound stopped, saves on disk");
+}
+
+void Game::entered_foreground() {
+  if (audio_) audio_->resume();
+  log_.info("The game came back to the foreground");
 }
 
 void Game::step_frames(int count) {

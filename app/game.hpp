@@ -7,6 +7,7 @@
 #include "app/game_options.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/input/input.hpp"
+#include "platform/system/app_lifecycle.hpp"
 #include "platform/system/frame_stats.hpp"
 #include "platform/system/settings.hpp"
 
@@ -30,17 +31,21 @@ class PlatformBackend;
 class Renderer;
 class UiEvents;
 
-class Game {
+// Also the listener of its own lifecycle: in the background the sound stops and every pending
+// save is on the disk.
+class Game final : private LifecycleListener {
  public:
   // Loads and checks the content and opens the preference store; null with a message in
   // `error` when the game cannot start. `usage_error` tells a refused input script from
   // broken content or an unusable store.
   static std::unique_ptr<Game> create(const GameOptions& options, std::string* error, bool* usage_error = nullptr);
-  ~Game();
+  ~Game() override;
 
   Engine& engine() { return *engine_; }
   Log& log() { return log_; }
   Input& input() { return input_; }
+  // Where tests send the background and foreground a phone would.
+  AppLifecycle& lifecycle() { return lifecycle_; }
   PrefStore& prefs() { return *prefs_; }
   // True when the run has a window (the SDL platform and the GL renderer).
   bool windowed() const { return surface_ != nullptr; }
@@ -87,6 +92,8 @@ class Game {
   // platform and the GL renderer; headless, the null platform (the script feeds Input) and the
   // null renderer.
   bool install_backends(std::string* error);
+  void entered_background() override;
+  void entered_foreground() override;
   void run_windowed();
   void frame(double dt);
   // The --fps line: figures of the flight frames only.
@@ -97,6 +104,8 @@ class Game {
   Random random_;
   Settings settings_;
   Input input_;
+  // Outlives the engine: an ad overlay torn down with it gives the foreground back.
+  AppLifecycle lifecycle_;
   ComponentRegistry registry_;
   Resources resources_;
   std::unique_ptr<PrefStore> prefs_;

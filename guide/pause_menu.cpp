@@ -1,6 +1,7 @@
 #include "guide/pause_menu.hpp"
 
 #include "platform/input/input.hpp"
+#include "platform/system/app_lifecycle.hpp"
 #include "platform/system/settings.hpp"
 
 namespace rc {
@@ -18,6 +19,10 @@ void PauseMenu::describe(Schema<PauseMenu>& s) {
 void PauseMenu::on_activate() {
   show(false);
   focus_losses_ = engine().service<Input>().focus_losses();
+  if (const AppLifecycle* life = engine().find_service<AppLifecycle>()) {
+    backgrounds_ = life->backgrounds();
+    foregrounds_ = life->foregrounds();
+  }
 }
 
 void PauseMenu::update() {
@@ -32,6 +37,13 @@ void PauseMenu::update() {
     focus_losses_ = input.focus_losses();
     // The class is named here in full: PauseMenu::Settings is the button operation.
     if (engine().service<rc::Settings>().value("pause.on_focus_loss") != "0") Pause();
+  }
+  // The player comes back to the pause panel, whatever it was before.
+  if (const AppLifecycle* life = engine().find_service<AppLifecycle>();
+      life && (life->backgrounds() != backgrounds_ || life->foregrounds() != foregrounds_)) {
+    backgrounds_ = life->backgrounds();
+    foregrounds_ = life->foregrounds();
+    if (!paused) Pause();
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The flight's pause: the HUD's pause button, escape (also the phone's back key) and a window
-// that loses the focus open the pause panel and hold the game's time still, so physics, the
+// The flight's pause: the HUD's pause button, escape (also the phone's back key), a window
+// that loses the focus and the game going to the background (and coming back) open the pause
+// panel and hold the game's time still, so physics, the
 // countdown and every scaled wait stand still (a house ad on show holds it too; Resume lets go
 // of the pause's hold only). The hold goes with the flight scene. The panel resumes, restarts the
 // same flight or mission, goes to the menu, or shows the settings.
@@ -16,9 +17,10 @@ class PauseMenu : public Component {
 
   static void describe(Schema<PauseMenu>& s);
 
-  // Before the first frame: hides the panel and notes the focus losses so far.
+  // Before the first frame: hides the panel and notes the focus losses and backgrounds so far.
   void on_activate() override;
-  // Every frame (also while paused): escape toggles the pause; a lost focus pauses.
+  // Every frame (also while paused): escape toggles the pause; a lost focus, the background
+  // and the way back from it pause.
   void update() override;
 
   void Pause();
@@ -31,7 +33,7 @@ class PauseMenu : public Component {
 
  private:
   void show(bool on);
-  unsigned focus_losses_ = 0;
+  unsigned focus_losses_ = 0, backgrounds_ = 0, foregrounds_ = 0;
 };
 
 }  // namespace rc

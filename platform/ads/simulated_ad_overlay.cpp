@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/system/app_lifecycle.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
@@ -66,7 +67,14 @@ void SimulatedAdOverlay::Close() {
   if (object().destroyed()) return;
   const bool watched = engine().unscaled_time() >= ends_at;
   engine().destroy(object());
+  on_destroy();
   if (auto done = std::move(on_close)) done(watched);
+}
+
+void SimulatedAdOverlay::on_destroy() {
+  if (!backgrounded) return;
+  backgrounded = false;
+  if (AppLifecycle* life = engine().find_service<AppLifecycle>()) life->enter_foreground();
 }
 
 GameObject& make_banner_strip(Engine& engine, const std::string& name, const std::string& text, StripPlace at) {
@@ -100,6 +108,10 @@ GameObject& open_full_screen_ad(Engine& engine, const std::string& text, const s
   overlay.ends_at = engine.unscaled_time() + seconds;
   overlay.countdown_prefix = countdown_prefix;
   overlay.on_close = std::move(on_close);
+  if (AppLifecycle* life = engine.find_service<AppLifecycle>()) {
+    overlay.backgrounded = true;
+    life->enter_background();
+  }
 
   GameObject& title = child(root, "AdLabel");
   place(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {700, 80}, {0, 40});

@@ -11,6 +11,9 @@
 namespace rc {
 
 // On the root of a full-screen test ad: counts down in unscaled time and reports the close.
+// While it shows, the game is in the background, as a phone puts it under a network's
+// full-screen ad: the flight pauses and the sound stops; unscaled time, which the countdown and
+// the networks' delays count in, runs on.
 class SimulatedAdOverlay : public Component {
  public:
   static void describe(Schema<SimulatedAdOverlay>& s);
@@ -18,11 +21,14 @@ class SimulatedAdOverlay : public Component {
   void update() override;
   // The close control: reports whether the ad ran to its end, then removes the overlay.
   void Close();
+  // Gone without a close (the engine shutting down): the game comes back to the foreground.
+  void on_destroy() override;
 
   double ends_at = 0.0;
   std::string countdown_prefix;
   ObjectRef countdown;
   std::function<void(bool watched)> on_close;
+  bool backgrounded = false;  // this ad sent the game to the background and has not given it back
 
  private:
   int shown_seconds_ = -1;

@@ -291,6 +291,32 @@ void AudioDevice::detach(AudioSource& s) {
     }
   }
   std::erase(sources_, &s);
+  std::erase(paused_, &s);
+}
+
+void AudioDevice::suspend() {
+  if (suspended_) return;
+  suspended_ = true;
+  for (AudioSource* s : sources_) {
+    if (!s->is_playing()) continue;
+    if (context_)
+      alSourcePause(s->al_source());
+    else
+      s->playing_ = false;
+    paused_.push_back(s);
+  }
+}
+
+void AudioDevice::resume() {
+  if (!suspended_) return;
+  suspended_ = false;
+  for (AudioSource* s : paused_) {
+    if (context_)
+      alSourcePlay(s->al_source());  // a paused source plays on from where it stopped
+    else
+      s->playing_ = true;
+  }
+  paused_.clear();
 }
 
 void AudioDevice::after_frame() {

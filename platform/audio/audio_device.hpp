@@ -71,6 +71,12 @@ class AudioDevice final : public FrameListener {
   // mixes the frame's samples, a Silent one moves the sources on.
   void after_frame() override;
 
+  // The game went to the background: every playing sound pauses where it is (the motor's loop
+  // too); resume() plays them on from there. A sound started meanwhile plays.
+  void suspend();
+  void resume();
+  bool suspended() const { return suspended_; }
+
   // Used by AudioSource: gives it an OpenAL source (0 when none can be made; the Silent output
   // gives a number of its own) and takes it back.
   // The source given may have played before; the AudioSource sets every property it uses. One
@@ -105,6 +111,8 @@ class AudioDevice final : public FrameListener {
   };
   std::map<std::string, Clip> clips_;
   std::vector<AudioSource*> sources_;
+  std::vector<AudioSource*> paused_;  // by suspend(), for resume()
+  bool suspended_ = false;
   // OpenAL sources made when the device opened or given back (stopped, at the start) by sources
   // that went, with the buffer each holds: a beep made during play takes one instead of making
   // a new one.

@@ -515,6 +515,11 @@ const std::string& PrefStore::path() const { return db_ ? db_->path : making_->p
 
 void PrefStore::settle() { settled_ = true; }
 
+void PrefStore::flush() {
+  settle();
+  on_file(true);
+}
+
 bool PrefStore::on_file(bool wait) {
   if (db_) return true;
   {

@@ -156,6 +156,10 @@ class PrefStore {
   // From now on a write made while a new file is still being made waits for the file. The game
   // calls it once its first frame is done, before the player can have changed anything.
   void settle();
+  // Settles, and waits until every write made so far is in the file (a new file still being
+  // made on its worker is waited for): the game is going to the background, where a phone may
+  // end it without warning.
+  void flush();
 
  private:
   // Opens (and makes, when new) the file for open() or the worker; null with the reason in `why`.

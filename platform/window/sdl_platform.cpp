@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "platform/system/app_lifecycle.hpp"
+
 namespace rc {
 
 float stick_value(int raw) {
@@ -54,6 +56,14 @@ void SdlPlatform::handle_event(const SDL_Event& ev) {
   switch (ev.type) {
     case SDL_QUIT:
       quit_ = true;
+      break;
+    // A phone sends the game away (a call, the home button) and brings it back. SDL keeps
+    // WILLENTERBACKGROUND's handling short on Android, so the listeners do only quick work.
+    case SDL_APP_WILLENTERBACKGROUND:
+      if (AppLifecycle* life = engine_.find_service<AppLifecycle>()) life->enter_background();
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      if (AppLifecycle* life = engine_.find_service<AppLifecycle>()) life->enter_foreground();
       break;
     case SDL_WINDOWEVENT:
       if (ev.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;

@@ -1,7 +1,8 @@
 #pragma once
 // The windowed device backend: before each frame it turns SDL's events into Input (mouse,
 // touch, wheel, keyboard, gamepad, and typed text while a text field has the focus), keeps
-// Input's screen size to the drawable and toggles full screen on F11 or Alt+Enter.
+// Input's screen size to the drawable, toggles full screen on F11 or Alt+Enter, and reports a
+// phone's background and foreground events to the AppLifecycle service.
 // Gamepad sticks go through a dead zone, and SDL's (touch, finger) pairs become the small pointer
 // ids the game counts from 1.
 #include <SDL.h>
