@@ -1,5 +1,7 @@
 #include "app/game.hpp"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -48,7 +50,13 @@ constexpr int kExitLockWaitMs = 1000;
 std::string resolve_content_dir(const std::string& option) {
   if (!option.empty()) return option;
   if (const char* env = std::getenv("RCFLIGHT_CONTENT"); env && *env) return env;
-  return RC_DEFAULT_CONTENT_DIR;
+  // The installed layout (bin/ beside share/rcflight/), which the build folder copies.
+  std::filesystem::path base = std::filesystem::current_path();
+  if (char* p = SDL_GetBasePath()) {
+    base = p;
+    SDL_free(p);
+  }
+  return (base / ".." / "share" / "rcflight").lexically_normal().string();
 }
 
 namespace {

@@ -136,7 +136,8 @@ class Game final : private LifecycleListener {
   double first_frame_ms_ = -1.0;
 };
 
-// The content folder: the option, else $RCFLIGHT_CONTENT, else the source tree's.
+// The content folder: the option, else $RCFLIGHT_CONTENT, else share/rcflight beside the
+// program's folder (installed, and in the build folder).
 std::string resolve_content_dir(const std::string& option);
 
 }  // namespace rc

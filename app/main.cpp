@@ -114,7 +114,7 @@ std::string ca_file_refusal(const std::map<std::string, std::string>& settings) 
 int main(int argc, char** argv) {
   rc::GameOptions o;  // notes the start time first thing
   CLI::App app{"rcflight: fly a radio-controlled model airplane"};
-  app.set_version_flag("--version", "rcflight 0.1");
+  app.set_version_flag("--version", "rcflight " RCFLIGHT_VERSION);
   app.add_flag("--headless", o.headless, "Run without a window or sound; simulated time as fast as possible");
   app.add_option("--seconds", o.seconds, "Run this many seconds of game time, then exit")->check(finite_number(0));
   app.add_option("--scene", o.scene, "The first scene")->capture_default_str();

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev famfamfam-flag-png
   libpq-dev postgresql-15 libgeoip-dev geoip-database wrk libboost-dev nghttp2-client nginx-light
   libicu-dev xvfb xauth python3 clang-format-14
+  help2man desktop-file-utils appstream lintian
 )
 
 missing=()

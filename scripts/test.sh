@@ -44,6 +44,8 @@ run_config() {
 }
 
 run_config build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The two Debian packages, checked by lintian (errors fail the run).
+stage "packages" bash scripts/package.sh build
 if [ "${RCFLIGHT_QUICK:-0}" != 1 ]; then
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_config build-asan -DCMAKE_BUILD_TYPE=Debug -DRCFLIGHT_SANITIZE=ON -DRCFLIGHT_BENCH=OFF

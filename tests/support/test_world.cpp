@@ -17,7 +17,7 @@ TestWorld::TestWorld(WorldOptions options)
   log.set_console(false);
   for (auto add : options_.components) add(registry);
   if (options_.content) {
-    settings.content_dir = RC_SOURCE_DIR "/content";
+    settings.content_dir = RC_BINARY_DIR "/share/rcflight";
     const auto errors = load_content(settings.content_dir, registry, resources);
     EXPECT_TRUE(errors.empty()) << errors.front();
   }
