@@ -76,6 +76,36 @@ TEST_F(PlacementsTest, TheBannerProbeSendsTheGameToNoNetUnlessTheHostAnswers) {
   }
 }
 
+// The banner probes the ad network's host, the interstitial the well-known page, each its own.
+TEST_F(PlacementsTest, EachProbeAsksItsOwnTarget) {
+  HttpsTestServer page(ca().issue());
+  settings.set("ads.probe.url", page.url("/a/page"));
+  server.on("/", TestReply::text("ok"));
+  page.on("/", TestReply::text("ok"));
+  enter("Banner");
+  ASSERT_TRUE(frames_until([&] { return server.request_count() == 1; }, 500));
+  EXPECT_EQ(page.request_count(), 0u);
+  engine().load_scene_now("Interstitial");
+  seconds(2.1);
+  ASSERT_TRUE(frames_until([&] { return page.request_count() == 1; }, 500));
+  EXPECT_EQ(server.request_count(), 1u);
+  EXPECT_EQ(page.requests().back().path, "/");
+  EXPECT_EQ(engine().active_scene(), "Interstitial");
+}
+
+// With ads on, the delayed placement makes its template after its timer too, in scaled time.
+TEST_F(PlacementsTest, TheDelayedPlacementMakesItsTemplateAfterItsTimerWithAdsOn) {
+  enter("Delayed");
+  engine().set_time_scale(0.0f);
+  seconds(5);
+  EXPECT_EQ(engine().find("Label"), nullptr);
+  engine().set_time_scale(1.0f);
+  seconds(3.9);
+  EXPECT_EQ(engine().find("Label"), nullptr);
+  seconds(0.2);
+  EXPECT_NE(engine().find("Label"), nullptr);
+}
+
 TEST_F(PlacementsTest, TheInterstitialWaitsItsDelayInScaledTimeThenShowsAndProbes) {
   server.on("/", TestReply::text("gone", 404));
   enter("Interstitial");

@@ -16,6 +16,7 @@
 #include "platform/net/http_client.hpp"
 #include "platform/ui/button.hpp"
 #include "tests/support/https_test_server.hpp"
+#include "tests/support/test_ca.hpp"
 #include "tests/support/test_world.hpp"
 
 namespace rc::test {

@@ -96,6 +96,7 @@ void TestWorld::frames(int n, double dt) {
 HttpClient& TestWorld::net() { return *net_; }
 HttpsTestServer& TestWorld::server() { return web_->server; }
 const std::string& TestWorld::ca_file() const { return web_->ca_file; }
+const TestCa& TestWorld::ca() const { return web_->ca; }
 UiEvents& TestWorld::ui_events() { return *ui_; }
 SimulatedPrimaryNetwork& TestWorld::primary() { return *primary_; }
 SimulatedVideoNetwork& TestWorld::video() { return *video_; }

@@ -32,6 +32,7 @@ class UiEvents;
 namespace rc::test {
 
 class HttpsTestServer;
+class TestCa;
 struct TestWeb;
 
 struct WorldOptions {
@@ -75,6 +76,8 @@ class TestWorld {
   HttpClient& net();
   HttpsTestServer& server();
   const std::string& ca_file() const;
+  // The CA the web client trusts, for a second server of a test.
+  const TestCa& ca() const;
   UiEvents& ui_events();
   SimulatedPrimaryNetwork& primary();
   SimulatedVideoNetwork& video();
