@@ -32,33 +32,31 @@ stage() {
 
 quiet() { "$@" >/dev/null; }
 
-common=(-G Ninja -DRCFLIGHT_WERROR=ON -DRCFLIGHT_UNITY=ON)
-
+# The four configurations are CMakePresets.json's, each named for its folder.
 run_config() {
-  local dir=$1; shift
-  stage "$dir configure" quiet cmake -S . -B "$dir" "${common[@]}" "$@"
-  stage "$dir build" cmake --build "$dir" -j "$jobs"
+  local dir=$1
+  stage "$dir configure" quiet cmake --preset "$dir"
+  stage "$dir build" cmake --build --preset "$dir" -j "$jobs"
   # Windowed tests need a display: Xvfb with Mesa's software renderer.
   stage "$dir tests" xvfb-run -a -s '-screen 0 2560x1440x24' \
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
 }
 
-run_config build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_config build
 # The two Debian packages, checked by lintian (errors fail the run).
 stage "packages" bash scripts/package.sh build
 if [ "${RCFLIGHT_QUICK:-0}" != 1 ]; then
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    run_config build-asan -DCMAKE_BUILD_TYPE=Debug -DRCFLIGHT_SANITIZE=ON -DRCFLIGHT_BENCH=OFF
+    run_config build-asan
   # The parsers of outside text under libFuzzer, 20 s each, two at a time (scripts/fuzz.sh 600 by hand).
   stage "fuzz" bash scripts/fuzz.sh --jobs 2 20
   # A short mutation loop over the shipped content on the sanitizer build (the long one is by hand).
   stage "content fuzz" python3 scripts/fuzz_content.py --binary build-asan/app/rcflight --budget 45 --jobs "$jobs"
-  run_config build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DRCFLIGHT_BENCH=OFF
+  run_config build-clang
   # ThreadSanitizer builds only what the "threads" tests need (the server's tests bring their own
   # suppressions for Debian's uninstrumented cpp-httplib).
-  stage "build-tsan configure" quiet cmake -S . -B build-tsan "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DRCFLIGHT_SANITIZE=thread -DRCFLIGHT_BENCH=OFF
-  stage "build-tsan build" cmake --build build-tsan -j "$jobs" --target thread_tests
+  stage "build-tsan configure" quiet cmake --preset build-tsan
+  stage "build-tsan build" cmake --build --preset build-tsan -j "$jobs"
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     stage "build-tsan tests" ctest --test-dir build-tsan -L threads --output-on-failure -j "$jobs" --timeout 600
 fi

@@ -87,7 +87,7 @@ int serve(rcserver::ServerOptions options, bool latency_report) {
 int main(int argc, char** argv) {
   CLI::App app{"rcflight-server: leaderboard, house ads, presence and probe for rcflight"};
   app.require_subcommand(1);
-  app.set_version_flag("--version", "rcflight-server 0.1");
+  app.set_version_flag("--version", "rcflight-server " RCFLIGHT_VERSION);
   // Options from a TOML or INI file, under the command's section ([serve]) with the same keys as on
   // the command line; given after the command too ("serve --config FILE").
   app.set_config("--config", "", "read options from a TOML or INI file ([serve] section, the options' keys)");

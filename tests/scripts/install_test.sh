@@ -25,8 +25,16 @@ env -u RCFLIGHT_CONTENT ASAN_OPTIONS=detect_leaks=0 "$stage/usr/bin/rcflight" --
   --seconds 1 --prefs "$stage/p.sqlite" --report "$stage/report.json" >"$stage/log.txt" 2>&1 ||
   { cat "$stage/log.txt"; exit 1; }
 grep -q '"scene": "Menu"' "$stage/report.json" || { cat "$stage/report.json"; exit 1; }
-"$stage/usr/bin/rcflight" --version | grep -q "rcflight $(sed -n 's/^rcflight (\(.*\)).*/\1/p' \
-  <(zcat "$stage/usr/share/doc/rcflight/changelog.gz"))"
+# Both programs show the one version the build has (project(VERSION)), as the packages do.
+version=$(zcat "$stage/usr/share/doc/rcflight/changelog.gz" | sed -n '1s/^rcflight (\(.*\)).*/\1/p')
+[ "$("$stage/usr/bin/rcflight" --version)" = "rcflight $version" ] || { echo "rcflight --version"; exit 1; }
+if [ -x "$stage/usr/bin/rcflight-server" ]; then
+  [ "$("$stage/usr/bin/rcflight-server" --version)" = "rcflight-server $version" ] ||
+    { echo "rcflight-server --version"; exit 1; }
+  for f in share/rcflight-server/rcflight-server.service share/man/man1/rcflight-server.1.gz; do
+    [ -e "$stage/usr/$f" ] || { echo "not installed: $f"; exit 1; }
+  done
+fi
 
 desktop-file-validate "$stage/usr/share/applications/example.quorel.RCFlight.desktop"
 appstreamcli validate --no-net "$stage/usr/share/metainfo/example.quorel.RCFlight.metainfo.xml"
