@@ -4,6 +4,7 @@
 #include "guide/flight_hints.hpp"
 #include "guide/flight_readouts.hpp"
 #include "guide/flight_record.hpp"
+#include "guide/mission_list.hpp"
 #include "guide/mission_list_entry.hpp"
 #include "guide/mission_progress.hpp"
 #include "guide/mission_result.hpp"
@@ -23,6 +24,7 @@ void register_guide_components(ComponentRegistry& registry) {
   registry.add<ThrottleGauge>("ThrottleGauge");
   registry.add<FlightHints>("FlightHints");
   registry.add<MissionResult>("MissionResult");
+  registry.add<MissionList>("MissionList");
   registry.add<MissionListEntry>("MissionListEntry");
   registry.add<ScreenFlash>("ScreenFlash");
   registry.add<PanelToggle>("PanelToggle");

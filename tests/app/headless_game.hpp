@@ -10,12 +10,15 @@
 
 namespace rc::test {
 
-inline std::unique_ptr<Game> start_headless_game(const std::string& prefs_path, bool autopilot, std::uint64_t seed) {
+// `content_dir` empty: the game's own content.
+inline std::unique_ptr<Game> start_headless_game(const std::string& prefs_path, bool autopilot, std::uint64_t seed,
+                                                 const std::string& content_dir = "") {
   GameOptions o;
   o.headless = true;
   o.autopilot = autopilot;
   o.seed = seed;
   o.prefs_path = prefs_path;
+  o.content_dir = content_dir;
   // As in the development editor: the menu's connectivity probe would find no ad host here.
   o.dev = true;
   std::string error;

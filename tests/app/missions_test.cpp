@@ -12,6 +12,7 @@
 #include "app/game.hpp"
 #include "core/check_point_detection.hpp"
 #include "core/game_manager.hpp"
+#include "core/mission_layouts.hpp"
 #include "core/mission_timer.hpp"
 #include "flight/rc_toy.hpp"
 #include "platform/prefs/pref_store.hpp"
@@ -41,9 +42,9 @@ class MissionsTest : public ::testing::Test {
   std::string prefs_path() const { return (dir / "prefs.sqlite").string(); }
 
   // A new start of the game over the test's preference file, at the menu.
-  Game& start(bool autopilot = true) {
+  Game& start(bool autopilot = true, const std::string& content_dir = "") {
     game.reset();
-    game = start_headless_game(prefs_path(), autopilot, 1);
+    game = start_headless_game(prefs_path(), autopilot, 1, content_dir);
     return *game;
   }
   void open_menu() {
@@ -61,10 +62,11 @@ class MissionsTest : public ::testing::Test {
     // The save's commits from the frame before the last checkpoint to the results scene's second frame.
     int completion_commits = -1;
   };
-  // Presses the menu's mission button and runs until the flight scene gives way.
-  Flight fly_from_menu() {
+  // Presses a menu button that flies (the mission button, or a row of the mission list) and runs
+  // until the flight scene gives way.
+  Flight fly_from_menu(const std::string& button = "PlayMissionButton") {
     Engine& e = game->engine();
-    EXPECT_TRUE(click_button(e, "PlayMissionButton"));
+    EXPECT_TRUE(click_button(e, button));
     Flight f;
     bool flying = false;
     int commits_before_last = -1;
@@ -104,7 +106,9 @@ class MissionsTest : public ::testing::Test {
 };
 
 TEST_F(MissionsTest, ThePilotCompletesEveryCourseWithTimeToSpare) {
-  for (int m = 1; m <= 6; ++m) {
+  const int missions = mission_count(start().engine().resources());
+  ASSERT_GE(missions, 1);
+  for (int m = 1; m <= missions; ++m) {
     SCOPED_TRACE("Mission" + std::to_string(m));
     start().prefs().set_int("currentMission", m);
     open_menu();
@@ -117,11 +121,37 @@ TEST_F(MissionsTest, ThePilotCompletesEveryCourseWithTimeToSpare) {
     EXPECT_FALSE(f.wrong_checkpoint);
     // A good player beats the clock with a margin; the pilot is one.
     EXPECT_GE(f.seconds_left, 15.0f);
-    EXPECT_EQ(game->prefs().get_int("currentMission", -1), m < 6 ? m + 1 : 6);
+    EXPECT_EQ(game->prefs().get_int("currentMission", -1), m < missions ? m + 1 : missions);
     // The next mission, the best time and the reward of the results scene land in one transaction.
     EXPECT_EQ(f.completion_commits, 1);
     EXPECT_GT(game->prefs().get_int("bestTime" + std::to_string(m), -1), 0);
   }
+}
+
+// A new mission is one more layout file: nothing else names the missions.
+TEST_F(MissionsTest, AMissionAddedAsOneFileIsListedAndFlown) {
+  const fs::path content = dir / "content";
+  fs::copy(fs::path(RC_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+  int last = 0;
+  while (fs::exists(content / "resources" / (mission_layout(last + 1) + ".json"))) ++last;
+  ASSERT_GE(last, 1);
+  const std::string added = mission_layout(last + 1);
+  fs::copy_file(content / "resources" / (mission_layout(last) + ".json"), content / "resources" / (added + ".json"));
+
+  start(true, content.string()).prefs().set_int("currentMission", last + 1);
+  open_menu();
+  ASSERT_TRUE(click_button(game->engine(), "MissionsButton"));
+  game->step_frames(2);
+  EXPECT_EQ(mission_count(game->engine().resources()), last + 1);
+  GameObject* row = game->engine().find(added + "Row");
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(row->get_component<Button>()->interactable);
+  EXPECT_EQ(text_of(added + "Row").rfind("Mission " + std::to_string(last + 1), 0), 0u) << text_of(added + "Row");
+
+  const Flight f = fly_from_menu(added + "Row");
+  EXPECT_EQ(f.ended_in, "Completed");
+  EXPECT_EQ(f.counted, f.course);
+  EXPECT_GT(game->prefs().get_int("bestTime" + std::to_string(last + 1), -1), 0);
 }
 
 TEST_F(MissionsTest, IndonesianMenuCountdownAndProgress) {

@@ -1,5 +1,6 @@
 // Result screens with the flight's figures and the mission's best time, the mission list in the
 // menu (replays never lower the stored progress), and the final screen after the last mission.
+#include "core/mission_layouts.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "tests/guide/guide_fixture.hpp"
 
@@ -66,14 +67,15 @@ TEST_F(GuideTest, TheMissionListOpensMissionsUpToTheCurrentOneAndShowsTheRestLoc
 }
 
 TEST_F(GuideTest, AfterTheLastMissionTheFinalScreenOffersEveryMissionAgain) {
-  start(6);
+  const int last = mission_count(start().engine().resources());
+  start(last);
   click("PlayMissionButton");
   ASSERT_TRUE(run_until_scene("Completed"));
   game->step_frames(1);
   EXPECT_TRUE(shown("FinalPanel"));
   EXPECT_FALSE(shown("PlayMissionButton"));
   EXPECT_EQ(text_of("FinalTitle"), "All missions done!");
-  for (int m = 1; m <= 6; ++m)
+  for (int m = 1; m <= last; ++m)
     EXPECT_TRUE(engine().find("Mission" + std::to_string(m) + "Row")->get_component<Button>()->interactable) << m;
   click("Mission3Row");
   seconds(0.2);
