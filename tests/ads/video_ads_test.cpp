@@ -114,6 +114,26 @@ TEST_F(VideoAdsTest, FailuresAreLoggedInTheirFormats) {
   EXPECT_TRUE(logged("OnShowFailure: [NOT_READY]: Placement Interstitial_Android is not ready"));
 }
 
+// A loaded video that fails to show is only logged: nothing is loaded again and nothing paid.
+TEST_F(VideoAdsTest, AVideoThatFailsToShowIsNotReloaded) {
+  video_options.fail_show = true;
+  start_loaded();
+  const int before = coins();
+  for (const char* id : {"Rewarded_Android", "Interstitial_Android"}) {
+    SCOPED_TRACE(id);
+    const std::size_t loads = count(std::string("Load Success: ") + id);
+    if (id == std::string("Rewarded_Android"))
+      ads().ShowRewardedAd();
+    else
+      ads().ShowNonRewardedAd();
+    frames(1);
+    EXPECT_TRUE(logged("OnShowFailure: [VIDEO_PLAYER_ERROR]: Simulated show failure"));
+    seconds(2);
+    EXPECT_EQ(count(std::string("Load Success: ") + id), loads);
+  }
+  EXPECT_EQ(coins(), before);
+}
+
 TEST_F(VideoAdsTest, ToggleBannerShowsThenHidesWithoutDestroying) {
   start_loaded();
   ads().ToggleBanner();

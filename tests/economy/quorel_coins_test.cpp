@@ -127,6 +127,29 @@ TEST_F(WalletTest, AHandEditedBalanceStopsTheLoadAndIsKeptUntilTheNextChange) {
   EXPECT_EQ(stored_balance(), "25");
 }
 
+// The balance is a 32-bit number: changes stop at the ends of its range, a stored value beyond
+// them does not load.
+TEST_F(WalletTest, TheBalanceStaysWithinThirtyTwoBits) {
+  store_balance("2147483600");
+  start();
+  until_loaded();
+  wallet().AddCoin(100);
+  EXPECT_EQ(wallet().currentcoin, 2147483647);
+  EXPECT_EQ(stored_balance(), "2147483647");
+  wallet().SpendCoin(2147483647);
+  wallet().SpendCoin(2147483647);
+  wallet().SpendCoin(10);
+  EXPECT_EQ(wallet().currentcoin, -2147483647 - 1);
+  EXPECT_EQ(stored_balance(), "-2147483648");
+  stop();
+  store_balance("2147483648");
+  start();
+  until_loaded();
+  EXPECT_EQ(wallet().currentcoin, 0);
+  EXPECT_TRUE(
+      log.contains("InitQuorelCoin: format error: the stored balance \"2147483648\" is not a 32-bit whole number"));
+}
+
 // A credit before the load meets an unreadable balance: it is the next change, so it is kept.
 TEST_F(WalletTest, ACreditInTheFirstSecondIsSavedOverAnUnreadableBalance) {
   for (const std::string& stored : {scrambled("1a0"), std::string("not scrambled")}) {

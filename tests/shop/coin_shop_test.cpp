@@ -75,6 +75,53 @@ TEST_F(CoinShopTest, TheRewardedAdPaysAndLocksTheButtonForThirtySeconds) {
   EXPECT_EQ(coins(), 200);
 }
 
+// The lock comes with the request, also when no ad can be shown: not loaded, or failing to show.
+TEST_F(CoinShopTest, AnUnreadyOrFailingRewardedAdLocksTheButtonAllTheSame) {
+  for (const bool fill : {false, true}) {
+    SCOPED_TRACE(fill ? "fails to show" : "never loads");
+    primary_options.fill = fill;
+    primary_options.fail_show = fill;
+    start_with(100);
+    open_shop();
+    ASSERT_TRUE(click_button(engine(), "WatchAdButton"));
+    frames(2);
+    EXPECT_TRUE(logged(fill ? "HandleRewardedAdFailedToShow event received with message: Simulated show failure"
+                            : "Rewarded ad is not ready"));
+    EXPECT_FALSE(ad_open());
+    EXPECT_TRUE(QuorelCoins::cc->adwatched);
+    ASSERT_TRUE(click_button(engine(), "WatchAdButton"));
+    EXPECT_EQ(text_of("CoinshopAlertText"), "Ad has been watched. Try again after later...");
+    EXPECT_EQ(coins(), 100);
+    seconds(30);
+    EXPECT_FALSE(QuorelCoins::cc->adwatched);
+    log.clear();
+  }
+}
+
+// Before the wallet has read the stored balance it cannot tell what the player owns: no sale.
+TEST_F(CoinShopTest, APurchaseBeforeTheBalanceIsReadIsRefused) {
+  start_with(100);
+  start("Shop");
+  seconds(0.5);
+  ASSERT_FALSE(QuorelCoins::cc->loaded());
+  QuorelCoins::cc->AddCoin(6000);  // counted from 0 until the load: enough, but not yet known
+  open_shop();
+  ASSERT_TRUE(click_button(engine(), "RemoveAdsButton"));
+  frames(1);
+  EXPECT_TRUE(logged("Not enough coins"));
+  EXPECT_EQ(text_of("AlertContent"), "You don't have enough coins.");
+  EXPECT_FALSE(PrimaryAds::me->NoAds);
+  EXPECT_FALSE(prefs->has_key(marker().key));
+  seconds(0.5);
+  ASSERT_TRUE(QuorelCoins::cc->loaded());
+  EXPECT_EQ(coins(), 6100);
+  ASSERT_TRUE(click_button(engine(), "AlertCloseButton"));
+  frames(1);
+  ASSERT_TRUE(click_button(engine(), "RemoveAdsButton"));
+  EXPECT_EQ(coins(), 1100);
+  EXPECT_TRUE(PrimaryAds::me->NoAds);
+}
+
 TEST_F(CoinShopTest, ReopeningTheShopUnlocksTheButtonAtOnce) {
   start_with(100);
   open_shop();
