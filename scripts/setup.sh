@@ -26,3 +26,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo_cmd apt-get update -q
   $sudo_cmd apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+# Inside a git checkout, commits go through the repository's hooks (scripts/hooks/commit-msg keeps
+# subjects to 72 characters).
+if git -C "$(dirname "$0")/.." rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git -C "$(dirname "$0")/.." config core.hooksPath scripts/hooks
+fi

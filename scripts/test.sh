@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds the game three ways and runs every test:
+# Sets up a fresh Debian 12 machine, builds the game in five configurations and runs every test:
 #   build/        g++ 12, optimised with debug info (windowed tests under Xvfb)
 #   build-asan/   g++ 12 with AddressSanitizer and UndefinedBehaviorSanitizer
 #   build-clang/  clang++ 14 (g++ 12 has a known coroutine miscompile; both must pass)
