@@ -112,7 +112,8 @@ seed_pg="$seed_sql SELECT 'bench', (100000 + i)::text, 'P' || (100000 + i), 'P' 
 start_server() {  # DB OUT → sets $port
   # Emptied here: the background start truncates it only once it runs, after the wait below began.
   : >"$2"
-  "${server_cpus[@]}" "$server" serve --listen 127.0.0.1:0 --behind-proxy --rate-limit 0 --threads "$threads" \
+  "${server_cpus[@]}" "$server" serve --listen 127.0.0.1:0 --behind-proxy --rate-limit 0 \
+    --registrations-per-minute 0 --updates-per-minute 0 --threads "$threads" \
     --latency-report --db "$1" >"$2" 2>"$2.err" &
   pids+=($!)
   servers+=($!)

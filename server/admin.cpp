@@ -109,9 +109,45 @@ void Admin::rename_player(const std::string& game, const std::string& player_id,
   PlayerStore players(db_);
   if (players.nickname_taken(game, nickname, skeleton, player_id))
     throw std::invalid_argument("the nickname " + nickname + " is taken in " + game + ", or one that reads like it");
-  if (!players.rename(game, player_id, nickname, skeleton))
+  if (!players.set(game, player_id, nickname, skeleton, std::nullopt, now_ms(), "rename"))
     throw std::invalid_argument("no player " + player_id + " in " + game);
   out_ << "renamed player " << player_id << " to " << nickname << "\n";
+}
+
+void Admin::player_history(const std::string& player_id, const std::string& game) {
+  const auto changes = PlayerStore(db_).history(player_id, game);
+  if (changes.empty()) throw std::invalid_argument("no changes kept for player " + player_id);
+  out_ << "time\tgame\tchange\tnickname\tpoints\tfrom\n";
+  for (const PlayerChange& c : changes)
+    out_ << utc_time_text(c.at_ms) << '\t' << c.game << '\t' << c.kind << '\t' << c.nickname << '\t' << c.points << '\t'
+         << (c.network.empty() ? "-" : c.network) << '\n';
+}
+
+void Admin::revert_player(const std::string& player_id, std::string game, const std::string& to) {
+  const auto to_ms = parse_utc_time(to);
+  if (!to_ms) throw std::invalid_argument("bad time " + to + ": expected YYYY-MM-DDTHH:MM:SS[.mmm]Z (UTC)");
+  PlayerStore players(db_);
+  const auto changes = players.history(player_id, game);
+  if (changes.empty()) throw std::invalid_argument("no changes kept for player " + player_id);
+  for (const PlayerChange& c : changes)
+    if (c.game != changes.front().game)
+      throw std::invalid_argument("player " + player_id + " plays " + changes.front().game + " and " + c.game +
+                                  ": give --game");
+  game = changes.front().game;
+  const PlayerChange* state = nullptr;
+  for (const PlayerChange& c : changes)
+    if (c.at_ms <= *to_ms) state = &c;
+  if (!state)
+    throw std::invalid_argument("nothing kept of player " + player_id + " at or before " + utc_time_text(*to_ms) +
+                                "; the first change kept is at " + utc_time_text(changes.front().at_ms));
+  const std::string skeleton = NicknameRules().skeleton(state->nickname);
+  if (players.nickname_taken(game, state->nickname, skeleton, player_id))
+    throw std::invalid_argument("the nickname " + state->nickname + " is now held by another player of " + game +
+                                ", or one that reads like it");
+  if (!players.set(game, player_id, state->nickname, skeleton, state->points, now_ms(), "revert"))
+    throw std::invalid_argument("no player " + player_id + " in " + game);
+  out_ << "player " << player_id << " in " << game << " is " << state->nickname << " with " << state->points
+       << " points again, as at " << utc_time_text(state->at_ms) << "\n";
 }
 
 void Admin::remove_player(const std::string& game, const std::string& player_id) {

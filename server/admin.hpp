@@ -23,6 +23,11 @@ class Admin {
   void list_players(const std::string& game);
   void rename_player(const std::string& game, const std::string& player_id, const std::string& nickname);
   void remove_player(const std::string& game, const std::string& player_id);
+  // Every change kept of the player's nickname and points, in `game` or (empty) all games.
+  void player_history(const std::string& player_id, const std::string& game);
+  // Sets the player's nickname and points back to the last change kept at or before `to` (UTC
+  // text); `game` may be empty when the player plays one game only.
+  void revert_player(const std::string& player_id, std::string game, const std::string& to);
   void stats();
 
  private:

@@ -52,7 +52,7 @@ struct Migration {
 };
 
 // Each step moves the schema up by one version.
-constexpr std::array<Migration, 3> kMigrations = {{
+constexpr std::array<Migration, 4> kMigrations = {{
     {R"(CREATE TABLE players (
          game TEXT NOT NULL, player_id TEXT NOT NULL, nickname TEXT NOT NULL, points BIGINT NOT NULL,
          country TEXT NOT NULL DEFAULT '', gamedata TEXT NOT NULL DEFAULT '',
@@ -74,6 +74,13 @@ constexpr std::array<Migration, 3> kMigrations = {{
      R"(DROP INDEX players_nickname;
         CREATE UNIQUE INDEX players_skeleton ON players (game, skeleton, legacy_id);)"},
     {"", cut_presence_addresses},
+    // Every change of a nickname or points from here on; what players hold now is the first.
+    {R"(CREATE TABLE player_changes (id {id}, game TEXT NOT NULL, player_id TEXT NOT NULL, at BIGINT NOT NULL,
+          kind TEXT NOT NULL, nickname TEXT NOT NULL, points BIGINT NOT NULL, network TEXT NOT NULL);
+        CREATE INDEX player_changes_player ON player_changes (player_id, game, at);
+        INSERT INTO player_changes (game, player_id, at, kind, nickname, points, network)
+          SELECT game, player_id, last_seen, 'kept before', nickname, points, '' FROM players;)",
+     nullptr},
 }};
 
 std::string for_dialect(std::string_view sql, Dialect d) {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/client_network.hpp"
 #include "server/text_rules.hpp"
 
 namespace rcserver {
@@ -78,8 +79,9 @@ Reply Leaderboard::register_nickname(const Form& form, const Client& client, boo
     if (!parsed) return bad_request("bad initialscore: expected a whole number from 0 to 2147483647");
     points = *parsed;
   }
-  const PlayerVisit visit{*form.get("gamename"), *form.get("playerid"), points,
-                          *form.get("gamedata"), client.country,        now_ms_()};
+  if (!registrations_.allow(limit_key(client.address))) return too_many_requests();
+  const PlayerVisit visit{*form.get("gamename"), *form.get("playerid"),          points,   *form.get("gamedata"),
+                          client.country,        stored_network(client.address), now_ms_()};
   return {200, register_unique(visit, requested)};
 }
 
@@ -89,13 +91,17 @@ Reply Leaderboard::update_score(const Form& form, const Client& client) {
   if (!score) return bad_request("missing field score");
   const auto points = parse_whole_number(*score);
   if (!points) return bad_request("bad score: expected a whole number from 0 to 2147483647");
-  const PlayerVisit visit{
-      *form.get("gamename"), *form.get("playerupdate"), *points, *form.get("gamedata"), client.country, now_ms_()};
+  const std::string limited = limit_key(client.address);
+  if (!updates_.allow(limited)) return too_many_requests();
+  const PlayerVisit visit{*form.get("gamename"), *form.get("playerupdate"),      *points,  *form.get("gamedata"),
+                          client.country,        stored_network(client.address), now_ms_()};
   // A player first seen through a score update (registered elsewhere) keeps the record's nickname.
-  if (const auto stored = players_.update_score(visit))
+  if (const auto stored = players_.update_score(visit)) {
     top_.points_changed(visit.game, visit.player_id, *stored);
-  else
+  } else {
+    if (!registrations_.allow(limited)) return too_many_requests();
     register_unique(visit, nickname_in_record(visit.gamedata));
+  }
   return {200, "ok"};
 }
 
@@ -107,9 +113,9 @@ Reply Leaderboard::list(const Form& form) {
   std::uint64_t generation = 0;
   auto top = top_.find(game, generation);
   if (!top) top = top_.store(game, generation, players_.top(game, kListSize));
-  std::string body = top->text;
-  if (!top->player_ids.contains(player_id))
-    if (const auto own = players_.find(game, player_id)) TopCache::append_row(body, *own);
+  std::string body = TopCache::rows_for(*top, player_id);
+  if (!top->id_at.contains(player_id))
+    if (const auto own = players_.find(game, player_id)) TopCache::append_row(body, *own, own->player_id);
   return {200, std::move(body)};
 }
 

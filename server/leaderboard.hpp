@@ -3,6 +3,8 @@
 //
 // The protocol has no authentication: whoever knows or guesses a player id (five digits) can
 // register a nickname or raise the points for it. Points are only ever raised, never lowered.
+// What the server does against it: list rows of other players carry no id, writes are limited per
+// client address, and every change is kept (PlayerStore::history) so the maker can undo it.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +12,17 @@
 
 #include "server/nickname_rules.hpp"
 #include "server/player_store.hpp"
+#include "server/rate_limiter.hpp"
 #include "server/reply.hpp"
 #include "server/top_cache.hpp"
 
 namespace rcserver {
+
+// Per client address (IPv6: per /64); past a limit the answer is 429 and nothing is stored.
+struct LeaderboardLimits {
+  double registrations_per_minute = 10;  // nickname registrations and new players; 0: no limit
+  double updates_per_minute = 60;
+};
 
 class Leaderboard {
  public:
@@ -23,8 +32,12 @@ class Leaderboard {
   // How long a cached top may miss the writes of other processes on the same database.
   static constexpr std::chrono::milliseconds kTopMaxAge{1000};
 
-  Leaderboard(Database& db, std::function<std::int64_t()> now_ms)
-      : players_(db), now_ms_(std::move(now_ms)), top_(kListSize, kTopMaxAge) {}
+  Leaderboard(Database& db, std::function<std::int64_t()> now_ms, LeaderboardLimits limits = {})
+      : players_(db),
+        now_ms_(std::move(now_ms)),
+        top_(kListSize, kTopMaxAge),
+        registrations_(limits.registrations_per_minute / 60, limits.registrations_per_minute),
+        updates_(limits.updates_per_minute / 60, limits.updates_per_minute) {}
 
   Reply handle(const Fields& fields, const Client& client);
   const TopCache& top_cache() const { return top_; }
@@ -40,6 +53,8 @@ class Leaderboard {
   PlayerStore players_;
   std::function<std::int64_t()> now_ms_;
   TopCache top_;
+  RateLimiter registrations_;  // new players and new nicknames
+  RateLimiter updates_;
 };
 
 }  // namespace rcserver

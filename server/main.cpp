@@ -140,6 +140,16 @@ int main(int argc, char** argv) {
                    "open connections at most from one client address")
       ->capture_default_str()
       ->check(CLI::Range(1, 1000000));
+  serve_cmd
+      ->add_option("--registrations-per-minute", options.registrations_per_minute,
+                   "nickname registrations and new players a minute per address (0: no limit)")
+      ->capture_default_str()
+      ->check(CLI::NonNegativeNumber);
+  serve_cmd
+      ->add_option("--updates-per-minute", options.updates_per_minute,
+                   "score updates a minute per address (0: no limit)")
+      ->capture_default_str()
+      ->check(CLI::NonNegativeNumber);
   serve_cmd->add_option("--public-url", options.public_url,
                         "https address the game reaches this server at, for the pictures' URLs");
   serve_cmd->add_option("--geoip", options.geoip_file, "GeoIP country database (e.g. /usr/share/GeoIP/GeoIP.dat)")
@@ -182,8 +192,19 @@ int main(int argc, char** argv) {
   players_remove->add_option("--game", game, "the game's name")->required();
   players_remove->add_option("--id", player_id, "the player's id")->required();
 
+  std::string revert_to;
+  auto* players_history = players_cmd->add_subcommand("history", "every change of a player's nickname and points");
+  players_history->add_option("ID", player_id, "the player's id")->required();
+  players_history->add_option("--game", game, "only this game");
+  auto* players_revert =
+      players_cmd->add_subcommand("revert", "set a player's nickname and points back to what they were at a time");
+  players_revert->add_option("ID", player_id, "the player's id")->required();
+  players_revert->add_option("--to", revert_to, "UTC time as history prints it, e.g. 2027-01-03T23:05:09Z")->required();
+  players_revert->add_option("--game", game, "the game, when the player plays more than one");
+
   auto* stats_cmd = app.add_subcommand("stats", "players online, pings per day and clicks per ad");
-  for (auto* cmd : {serve_cmd, ads_add, ads_list, ads_remove, players_list, players_rename, players_remove, stats_cmd})
+  for (auto* cmd : {serve_cmd, ads_add, ads_list, ads_remove, players_list, players_rename, players_remove,
+                    players_history, players_revert, stats_cmd})
     cmd->add_option("--db", db, "SQLite file or postgresql:// URL")->capture_default_str();
 
   try {
@@ -218,6 +239,8 @@ int main(int argc, char** argv) {
     if (*players_list) admin.list_players(game);
     if (*players_rename) admin.rename_player(game, player_id, nickname);
     if (*players_remove) admin.remove_player(game, player_id);
+    if (*players_history) admin.player_history(player_id, game);
+    if (*players_revert) admin.revert_player(player_id, game, revert_to);
     if (*stats_cmd) admin.stats();
     return 0;
   } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/database.hpp"
@@ -26,9 +27,21 @@ struct PlayerVisit {
   std::int64_t points = 0;  // kept only when higher than the stored points
   std::string gamedata;
   std::string country;
+  std::string network;  // the client's, as stored (stored_network)
   std::int64_t now_ms = 0;
 };
 
+// A change of a player's nickname or points, as the audit table keeps it: the state it left.
+struct PlayerChange {
+  std::string game;
+  std::int64_t at_ms = 0;
+  std::string kind;  // "new", "registration", "score", "rename", "revert", "kept before" (older database)
+  std::string nickname;
+  std::int64_t points = 0;
+  std::string network;  // the client's network; empty for the maker's commands
+};
+
+// Every write that changes a nickname or points also keeps the new state in `player_changes`.
 class PlayerStore {
  public:
   explicit PlayerStore(Database& db) : db_(db) {}
@@ -47,8 +60,12 @@ class PlayerStore {
 
   std::vector<PlayerRow> top(const std::string& game, int limit);
   std::optional<PlayerRow> find(const std::string& game, const std::string& player_id);
-  bool rename(const std::string& game, const std::string& player_id, const std::string& nickname,
-              const std::string& skeleton);
+  // The maker's change of a player: the nickname (of `skeleton`) and, when given, the points
+  // (which may go down here). False when the player is unknown.
+  bool set(const std::string& game, const std::string& player_id, const std::string& nickname,
+           const std::string& skeleton, std::optional<std::int64_t> points, std::int64_t now_ms, std::string_view kind);
+  // The player's changes, in each game (or only `game` when not empty) in the order they were made.
+  std::vector<PlayerChange> history(const std::string& player_id, const std::string& game);
   bool remove(const std::string& game, const std::string& player_id);
 
  private:

@@ -13,6 +13,7 @@ struct Reply {
 };
 
 inline Reply bad_request(std::string reason) { return {400, std::move(reason) + "\n"}; }
+inline Reply too_many_requests() { return {429, "too many requests\n"}; }
 
 // The fields of a form body or a query string, as the HTTP layer parsed them.
 using Fields = std::multimap<std::string, std::string>;

@@ -15,7 +15,7 @@ namespace rcserver {
 struct Services {
   Services(const ServerOptions& o, std::size_t db_connections, LatencyLog* timings)
       : db(o.db, db_connections, o.wal_limit_mib * 1024 * 1024, timings),
-        leaderboard(db, o.now_ms),
+        leaderboard(db, o.now_ms, {o.registrations_per_minute, o.updates_per_minute}),
         house_ads(db),
         presence(db, o.now_ms, {.retention_days = o.presence_days}),
         countries(o.geoip_file.empty() ? std::make_unique<CountryLookup>()

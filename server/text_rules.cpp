@@ -1,6 +1,8 @@
 #include "server/text_rules.hpp"
 
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <limits>
 
 namespace rcserver {
@@ -123,6 +125,43 @@ bool is_valid_ad_url(std::string_view url) {
   if (!is_valid_utf8(url) || has_control_chars(url)) return false;
   if (url[kScheme.size()] == '/') return false;
   return url.find_first_of(" #") == std::string_view::npos;
+}
+
+std::string utc_time_text(std::int64_t ms) {
+  using namespace std::chrono;
+  const sys_time<milliseconds> t{milliseconds(ms)};
+  const sys_days day = floor<days>(t);
+  const year_month_day ymd(day);
+  const hh_mm_ss<milliseconds> time(t - day);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                static_cast<int>(time.seconds().count()), static_cast<int>(time.subseconds().count()));
+  return text;
+}
+
+std::optional<std::int64_t> parse_utc_time(std::string_view text) {
+  using namespace std::chrono;
+  if (text.ends_with('Z')) text.remove_suffix(1);
+  int fraction = 0;
+  if (text.size() == 23 && text[19] == '.') {
+    const auto parsed = parse_whole_number(text.substr(20));
+    if (!parsed) return std::nullopt;
+    fraction = static_cast<int>(*parsed);
+    text = text.substr(0, 19);
+  }
+  // YYYY-MM-DDTHH:MM:SS, each field digits.
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':')
+    return std::nullopt;
+  const auto field = [&](std::size_t at, std::size_t size) { return parse_whole_number(text.substr(at, size)); };
+  const auto y = field(0, 4), mo = field(5, 2), d = field(8, 2), h = field(11, 2), mi = field(14, 2), s = field(17, 2);
+  if (!y || !mo || !d || !h || !mi || !s || *h > 23 || *mi > 59 || *s > 59) return std::nullopt;
+  const year_month_day ymd{year(static_cast<int>(*y)), month(static_cast<unsigned>(*mo)),
+                           day(static_cast<unsigned>(*d))};
+  if (!ymd.ok()) return std::nullopt;
+  const auto t = sys_days(ymd) + hours(*h) + minutes(*mi) + seconds(*s) + milliseconds(fraction);
+  return duration_cast<milliseconds>(t.time_since_epoch()).count();
 }
 
 }  // namespace rcserver

@@ -32,4 +32,10 @@ bool is_valid_name(std::string_view text);
 // An absolute https URL without control characters, blanks or "#" (which separates an ad's fields).
 bool is_valid_ad_url(std::string_view url);
 
+// A time in milliseconds since 1970 as UTC text, "2027-01-03T23:05:09.123Z".
+std::string utc_time_text(std::int64_t ms);
+
+// The time of a text "YYYY-MM-DDTHH:MM:SS" with optional ".mmm" and "Z" (UTC); nothing otherwise.
+std::optional<std::int64_t> parse_utc_time(std::string_view text);
+
 }  // namespace rcserver

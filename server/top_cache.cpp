@@ -2,15 +2,22 @@
 
 namespace rcserver {
 
-void TopCache::append_row(std::string& out, const PlayerRow& r) {
+void TopCache::append_row(std::string& out, const PlayerRow& r, std::string_view id) {
   out += r.country;
   out += ',';
   out += r.nickname;
   out += ',';
   out += std::to_string(r.points);
   out += ',';
-  out += r.player_id;
+  out += id;
   out += '@';
+}
+
+std::string TopCache::rows_for(const Entry& entry, const std::string& player_id) {
+  std::string text = entry.text;
+  if (const auto it = entry.id_at.find(player_id); it != entry.id_at.end())
+    text.replace(it->second, kStandInId.size(), player_id);
+  return text;
 }
 
 std::shared_ptr<const TopCache::Entry> TopCache::find(const std::string& game, std::uint64_t& generation) {
@@ -30,8 +37,8 @@ std::shared_ptr<const TopCache::Entry> TopCache::store(const std::string& game, 
                                                        const std::vector<PlayerRow>& rows) {
   auto entry = std::make_shared<Entry>();
   for (const PlayerRow& r : rows) {
-    append_row(entry->text, r);
-    entry->player_ids.insert(r.player_id);
+    append_row(entry->text, r, kStandInId);
+    entry->id_at.emplace(r.player_id, entry->text.size() - 1 - kStandInId.size());
   }
   entry->full = rows.size() >= size_;
   entry->lowest_points = rows.empty() ? 0 : rows.back().points;
@@ -68,7 +75,7 @@ void TopCache::points_changed(const std::string& game, const std::string& player
   }
   const Entry& e = *it->second.entry;
   // Equal points can enter too: ties go to the player seen first.
-  if (!e.full || points >= e.lowest_points || e.player_ids.contains(player_id)) forget_locked(game);
+  if (!e.full || points >= e.lowest_points || e.id_at.contains(player_id)) forget_locked(game);
 }
 
 void TopCache::forget(const std::string& game) {

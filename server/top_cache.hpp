@@ -2,7 +2,7 @@
 // that most list requests read only the asking player's own row. A score update leaves the cached
 // top alone unless its player is in it or its points reach the lowest listed points. Writes by
 // other processes on the same database (a second server, the admin commands) are seen once an
-// entry is older than `max_age`.
+// entry is older than `max_age`. Rows carry a stand-in instead of the players' ids.
 //
 // Only games that have players are kept (a list for a name nobody plays is not), and at most
 // `max_games` of them, the least recently listed dropped first: a client that invents game names
@@ -16,8 +16,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "server/player_store.hpp"
@@ -28,9 +28,14 @@ class TopCache {
  public:
   using Clock = std::chrono::steady_clock;
 
+  // What a row of another player carries in place of its id: the game needs only its own id
+  // (to highlight its own row), and an id published is one anybody can send updates for. Ids are
+  // digits, so no player ever holds this one.
+  static constexpr std::string_view kStandInId = "-";
+
   struct Entry {
-    std::string text;  // the rows in the list format
-    std::unordered_set<std::string> player_ids;
+    std::string text;                                    // the rows in the list format, every id the stand-in
+    std::unordered_map<std::string, std::size_t> id_at;  // player id -> where its stand-in is in `text`
     std::int64_t lowest_points = 0;
     bool full = false;  // as many rows as asked for: a player with fewer points cannot enter
     Clock::time_point made;
@@ -59,8 +64,10 @@ class TopCache {
   std::uint64_t hits() const { return hits_.load(std::memory_order_relaxed); }
   std::uint64_t misses() const { return misses_.load(std::memory_order_relaxed); }
 
-  // One row in the list format: "flag,nickname,points,playerid@".
-  static void append_row(std::string& out, const PlayerRow& row);
+  // One row in the list format: "flag,nickname,points,playerid@", with `id` as its id.
+  static void append_row(std::string& out, const PlayerRow& row, std::string_view id);
+  // The entry's rows for the player `player_id`: its own row, when listed, with its own id.
+  static std::string rows_for(const Entry& entry, const std::string& player_id);
 
  private:
   void forget_locked(const std::string& game);

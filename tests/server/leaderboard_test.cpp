@@ -1,9 +1,13 @@
 // The leaderboard over HTTPS on loopback, on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "server/admin.hpp"
 #include "server/database.hpp"
 #include "server/player_store.hpp"
 #include "server/sqlite_connection.hpp"
+#include "server/text_rules.hpp"
 #include "tests/server/server_fixture.hpp"
 
 namespace rctest {
@@ -107,7 +111,7 @@ TEST_P(LeaderboardTest, AnOlderDatabaseKeepsItsLookAlikeNicknamesButGivesNoNewOn
       [](rcserver::Connection& c) { return c.query("SELECT trackid, client, last_seen FROM presence"); });
   EXPECT_EQ(presence, (std::vector<rcserver::Row>{{"abc", "203.0.113.0/24", "1800000000007"}}));
   EXPECT_EQ(rows_of(leaderboard(list("1")).body),
-            (std::vector<std::string>{",Admin,30,11111", ",ADMIN,20,22222", ",Ad\u200Bmin,10,33333"}));
+            (std::vector<std::string>{",Admin,30,-", ",ADMIN,20,-", ",Ad\u200Bmin,10,-"}));
   EXPECT_EQ(leaderboard(registration("44444", "admin")).body, "admin2");
   EXPECT_EQ(leaderboard(registration("22222", "ADMIN")).body, "ADMIN");  // its own name stays
   EXPECT_EQ(leaderboard(registration("33333", "Ad\u200Bmin")).body, "Admin3");
@@ -143,7 +147,7 @@ TEST_P(LeaderboardTest, ScoreFromAnUnknownPlayerRegistersTheRecordsNickname) {
   EXPECT_EQ(leaderboard(score("22222", "5", R"({"poin":5,"nickname":"Zed","playerid":"22222"})")).status, 200);
   EXPECT_EQ(leaderboard(score("33333", "7", "not json")).status, 200);
   EXPECT_EQ(rows_of(leaderboard(list("1")).body),
-            (std::vector<std::string>{",Pilot33333,7,33333", ",Zed2,5,22222", ",Zed,0,11111"}));
+            (std::vector<std::string>{",Pilot33333,7,-", ",Zed2,5,-", ",Zed,0,-"}));
 }
 
 TEST_P(LeaderboardTest, ListsTheTop100ByPointsThenTheAskingPlayersOwnRow) {
@@ -155,10 +159,13 @@ TEST_P(LeaderboardTest, ListsTheTop100ByPointsThenTheAskingPlayersOwnRow) {
   }
   const auto top = rows_of(leaderboard(list("10050")).body);
   ASSERT_EQ(top.size(), 100u);
-  EXPECT_EQ(top[0], ",P10105,105,10105");
-  EXPECT_EQ(top[1], ",P10106,105,10106");
-  EXPECT_EQ(top[2], ",P10104,104,10104");
-  EXPECT_EQ(top[99], ",P10007,7,10007");
+  // Only the asking player's own row carries its id: the others carry a stand-in nobody holds.
+  EXPECT_EQ(top[0], ",P10105,105,-");
+  EXPECT_EQ(top[1], ",P10106,105,-");
+  EXPECT_EQ(top[2], ",P10104,104,-");
+  EXPECT_EQ(top[56], ",P10050,50,10050");
+  EXPECT_EQ(top[99], ",P10007,7,-");
+  EXPECT_EQ(rows_of(leaderboard(list("10104")).body)[56], ",P10050,50,-");
 
   const auto outside = rows_of(leaderboard(list("10001")).body);
   ASSERT_EQ(outside.size(), 101u);
@@ -182,11 +189,11 @@ TEST_P(LeaderboardTest, TheListFollowsEachWriteThatChangesTheTop) {
     std::string row;
   };
   const Step steps[] = {
-      {score("10002", "4"), 99, ",P10006,6,10006"},     // stays outside: the top is unchanged
-      {score("10001", "200"), 0, ",P10001,200,10001"},  // enters first; P10006 drops out
-      {score("10003", "7"), 99, ",P10003,7,10003"},     // ties the lowest, seen before P10007
-      {score("10050", "51"), 55, ",P10050,51,10050"},   // a listed player's points rise
-      {registration("10105", "Zed"), 1, ",Zed,105,10105"},
+      {score("10002", "4"), 99, ",P10006,6,-"},     // stays outside: the top is unchanged
+      {score("10001", "200"), 0, ",P10001,200,-"},  // enters first; P10006 drops out
+      {score("10003", "7"), 99, ",P10003,7,-"},     // ties the lowest, seen before P10007
+      {score("10050", "51"), 55, ",P10050,51,-"},   // a listed player's points rise
+      {registration("10105", "Zed"), 1, ",Zed,105,-"},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.row);
@@ -235,6 +242,64 @@ TEST_P(LeaderboardTest, BadRequestsGet400WithAReasonAndStoreNothing) {
 
   rcserver::Database db(db_);
   EXPECT_TRUE(rcserver::PlayerStore(db).top("g1", 10).empty());
+}
+
+TEST_P(LeaderboardTest, RegistrationsAndUpdatesAreLimitedPerAddress) {
+  auto o = options();
+  o.registrations_per_minute = 3;
+  o.updates_per_minute = 4;
+  start(o);
+  for (const char* id : {"11111", "22222", "33333"}) EXPECT_EQ(leaderboard(registration(id, "Ace")).status, 200);
+  EXPECT_EQ(leaderboard(registration("44444", "Dee")).status, 429);
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(leaderboard(score("11111", std::to_string(i))).status, 200);
+  EXPECT_EQ(leaderboard(score("11111", "500")).status, 429);
+  // Lists are not limited; nothing refused was stored.
+  EXPECT_EQ(rows_of(leaderboard(list("11111")).body),
+            (std::vector<std::string>{",Ace,4,11111", ",Ace2,0,-", ",Ace3,0,-"}));
+}
+
+// Every change of a nickname or points is kept, and the maker can set a player back to a time.
+TEST_P(LeaderboardTest, ChangesAreKeptAndAPlayerCanBeSetBack) {
+  start();
+  ASSERT_EQ(leaderboard(registration_with_points("11111", "Ace", "10")).body, "Ace");
+  ASSERT_EQ(leaderboard(score("11111", "50")).status, 200);
+  ASSERT_EQ(leaderboard(score("11111", "40")).status, 200);  // no change: not kept
+  ASSERT_EQ(leaderboard(registration("11111", "Hacked")).body, "Hacked");
+  ASSERT_EQ(leaderboard(score("11111", "999999")).status, 200);
+  ASSERT_EQ(leaderboard(registration("22222", "Ace")).body, "Ace");
+
+  rcserver::Database db(db_);
+  const auto changes = rcserver::PlayerStore(db).history("11111", "");
+  struct Kept {
+    std::string kind, nickname;
+    std::int64_t points;
+  };
+  const Kept expected[] = {
+      {"new", "Ace", 10}, {"score", "Ace", 50}, {"registration", "Hacked", 50}, {"score", "Hacked", 999999}};
+  ASSERT_EQ(changes.size(), std::size(expected));
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    EXPECT_EQ(changes[i].kind, expected[i].kind);
+    EXPECT_EQ(changes[i].nickname, expected[i].nickname);
+    EXPECT_EQ(changes[i].points, expected[i].points);
+    EXPECT_EQ(changes[i].network, "127.0.0.0/24");
+  }
+  std::ostringstream out;
+  rcserver::Admin admin(db, out);
+  admin.player_history("11111", "");
+  EXPECT_NE(out.str().find(rcserver::utc_time_text(changes[1].at_ms) + "\tg1\tscore\tAce\t50\t127.0.0.0/24\n"),
+            std::string::npos)
+      << out.str();
+
+  // Back to after the score of 50: the nickname Ace is held by 22222 now.
+  const std::string before_hack = rcserver::utc_time_text(changes[2].at_ms - 1);
+  EXPECT_THROW(admin.revert_player("11111", "", before_hack), std::invalid_argument);
+  admin.remove_player("g1", "22222");
+  admin.revert_player("11111", "", before_hack);
+  EXPECT_EQ(rows_of(leaderboard(list("11111")).body), std::vector<std::string>{",Ace,50,11111"});
+  EXPECT_EQ(rcserver::PlayerStore(db).history("11111", "g1").back().kind, "revert");
+  for (const char* bad : {"yesterday", "2027-13-01T00:00:00Z", "1970-01-01T00:00:00Z"})
+    EXPECT_THROW(admin.revert_player("11111", "", bad), std::invalid_argument) << bad;
+  EXPECT_THROW(admin.revert_player("99999", "", before_hack), std::invalid_argument);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LeaderboardTest, ::testing::Values("sqlite", "postgresql"),

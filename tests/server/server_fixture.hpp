@@ -105,6 +105,8 @@ class ServerTest : public ::testing::TestWithParam<std::string> {
     o.key_file = (dir_.path() / "certs/server.key").string();
     o.db = db_;
     o.rate_limit = 0;
+    o.registrations_per_minute = 0;
+    o.updates_per_minute = 0;
     o.threads = 4;
     o.now_ms = std::ref(clock_);
     return o;

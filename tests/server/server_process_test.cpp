@@ -158,7 +158,8 @@ TEST_P(ProgramTest, ConfigFileMetricsAndAccessLog) {
 TEST_P(ProgramTest, KillNineLosesNoAcknowledgedScoreUpdate) {
   const auto certs = dir_.path() / "certs";
   ServerProcess p({"serve", "--listen", "127.0.0.1:0", "--cert", (certs / "server.pem").string(), "--key",
-                   (certs / "server.key").string(), "--db", db_, "--rate-limit", "0"});
+                   (certs / "server.key").string(), "--db", db_, "--rate-limit", "0", "--updates-per-minute", "0",
+                   "--registrations-per-minute", "0"});
   ASSERT_TRUE(p.first_line().starts_with("listening on")) << p.first_line();
   const int port = p.port();
 

@@ -147,7 +147,7 @@ TEST_P(BehindProxyTest, FlagIsTheCountryOfTheAddress) {
   const httplib::Params reg2 = {{"playerid", "22222"}, {"newnickname", "Bee"}, {"gamename", "g1"}, {"gamedata", "{}"}};
   ASSERT_EQ(c.Post("/anonleader/v2.php", reg2)->body, "Bee");  // loopback: no country
   const auto listed = c.Post("/anonleader/v2.php", httplib::Params{{"playerid", "1"}, {"loadplayers", "g1"}});
-  EXPECT_EQ(listed->body, "us,Ace,0,11111@,Bee,0,22222@");
+  EXPECT_EQ(listed->body, "us,Ace,0,-@,Bee,0,-@");
 }
 
 TEST_P(BehindProxyTest, SlowClientIsCutOff) {

@@ -25,5 +25,15 @@ TEST(TextRules, WholeNumbersAndUrls) {
     EXPECT_FALSE(is_valid_ad_url(bad)) << bad;
 }
 
+TEST(TextRules, UtcTimesReadBackAsWritten) {
+  EXPECT_EQ(utc_time_text(1'800'000'000'123), "2027-01-15T08:00:00.123Z");
+  EXPECT_EQ(parse_utc_time("2027-01-15T08:00:00.123Z"), 1'800'000'000'123);
+  EXPECT_EQ(parse_utc_time("2027-01-15T08:00:00Z"), 1'800'000'000'000);
+  EXPECT_EQ(parse_utc_time("2027-01-15T08:00:00"), 1'800'000'000'000);
+  for (const char* bad : {"", "2027-01-15", "2027-02-30T00:00:00Z", "2027-01-15T24:00:00Z", "2027-01-15 08:00:00",
+                          "2027-01-15T08:00:00.1Z", "+027-01-15T08:00:00Z"})
+    EXPECT_FALSE(parse_utc_time(bad)) << bad;
+}
+
 }  // namespace
 }  // namespace rcserver
