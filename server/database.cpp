@@ -108,9 +108,9 @@ Database::Database(const std::string& location, std::size_t connections, std::in
     ConnectionPool::Factory make = [location, wal_limit] {
       return std::make_unique<SqliteConnection>(location, wal_limit);
     };
-    ConnectionPool::Factory make_writer = [location, wal_limit] {
+    ConnectionPool::Factory make_writer = [this, location, wal_limit] {
       auto c = std::make_unique<SqliteConnection>(location, wal_limit);
-      c->bound_log(wal_limit);
+      c->bound_log(wal_limit, checkpoint_mutex_);
       return c;
     };
     readers_ = std::make_unique<ConnectionPool>(make, connections);
@@ -121,7 +121,8 @@ Database::Database(const std::string& location, std::size_t connections, std::in
   }
   migrate();
   if (dialect_ == Dialect::sqlite)
-    checkpointer_ = std::make_unique<WalCheckpointer>(std::make_unique<SqliteConnection>(location, wal_limit), timings);
+    checkpointer_ = std::make_unique<WalCheckpointer>(std::make_unique<SqliteConnection>(location, wal_limit),
+                                                      checkpoint_mutex_, timings);
 }
 
 void Database::rollback(Connection& c) {

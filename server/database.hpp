@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -61,6 +62,8 @@ class Database {
   void migrate();
   void write_erased(const std::function<void(Connection&)>& work);
 
+  // Held by each checkpoint in this process: SQLite refuses a second one at once, without waiting.
+  std::mutex checkpoint_mutex_;
   Dialect dialect_;
   std::unique_ptr<ConnectionPool> readers_;
   std::unique_ptr<ConnectionPool> own_writers_;  // SQLite only; PostgreSQL writes through readers_

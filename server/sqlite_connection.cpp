@@ -119,14 +119,19 @@ void SqliteConnection::execute(std::string_view sql) {
   }
 }
 
-void SqliteConnection::bound_log(std::int64_t wal_limit) {
+void SqliteConnection::bound_log(std::int64_t wal_limit, std::mutex& checkpoints) {
   const std::int64_t page_size = std::stoll(query("PRAGMA page_size").front().front());
   log_threshold_pages_ = std::max<std::int64_t>(1, wal_limit / 2 / page_size);
+  checkpoints_ = &checkpoints;
   sqlite3_wal_hook(
       db_,
-      [](void* self, sqlite3* db, const char*, int pages) {
-        if (pages > static_cast<SqliteConnection*>(self)->log_threshold_pages_)
+      [](void* data, sqlite3* db, const char*, int pages) {
+        auto* self = static_cast<SqliteConnection*>(data);
+        if (pages > self->log_threshold_pages_) {
+          // Waits for a copy running on the checkpoint thread, which would make this one fail.
+          std::lock_guard lock(*self->checkpoints_);
           sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+        }
         return SQLITE_OK;
       },
       this);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "server/connection.hpp"
@@ -30,7 +31,8 @@ class SqliteConnection : public Connection {
   // bytes, copies the log and starts it again (a RESTART checkpoint, which waits for readers of old
   // pages) before the commit returns. Under steady reads a checkpoint that never waits cannot start the log
   // again, and it grows without end; the writes behind this one wait for the copy instead.
-  void bound_log(std::int64_t wal_limit);
+  // `checkpoints` is held by every checkpoint of the process's connections to this file.
+  void bound_log(std::int64_t wal_limit, std::mutex& checkpoints);
 
  private:
   sqlite3_stmt* prepare(std::string_view sql);
@@ -41,6 +43,7 @@ class SqliteConnection : public Connection {
   };
   sqlite3* db_ = nullptr;
   std::int64_t log_threshold_pages_ = 0;
+  std::mutex* checkpoints_ = nullptr;
   std::map<std::string, std::unique_ptr<sqlite3_stmt, StatementDeleter>, std::less<>> statements_;
 };
 

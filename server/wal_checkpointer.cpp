@@ -4,8 +4,8 @@
 
 namespace rcserver {
 
-WalCheckpointer::WalCheckpointer(std::unique_ptr<Connection> connection, LatencyLog* timings)
-    : connection_(std::move(connection)), timings_(timings), thread_([this] { loop(); }) {}
+WalCheckpointer::WalCheckpointer(std::unique_ptr<Connection> connection, std::mutex& checkpoints, LatencyLog* timings)
+    : connection_(std::move(connection)), checkpoints_(checkpoints), timings_(timings), thread_([this] { loop(); }) {}
 
 WalCheckpointer::~WalCheckpointer() {
   {
@@ -22,6 +22,7 @@ void WalCheckpointer::loop() {
     lock.unlock();
     try {
       // PASSIVE copies what no reader still needs and never blocks a writer or a reader.
+      std::lock_guard copying(checkpoints_);
       const auto started = std::chrono::steady_clock::now();
       connection_->query("PRAGMA wal_checkpoint(PASSIVE)");
       if (timings_) timings_->record(LatencyLog::Kind::Checkpoint, std::chrono::steady_clock::now() - started);

@@ -21,8 +21,9 @@ class WalCheckpointer {
  public:
   static constexpr std::chrono::milliseconds kInterval{100};
 
-  // `timings`, when given, receives the time of each checkpoint.
-  WalCheckpointer(std::unique_ptr<Connection> connection, LatencyLog* timings);
+  // `checkpoints` is held by each copy (see SqliteConnection::bound_log); `timings`, when given,
+  // receives the time of each checkpoint.
+  WalCheckpointer(std::unique_ptr<Connection> connection, std::mutex& checkpoints, LatencyLog* timings);
   ~WalCheckpointer();
   WalCheckpointer(const WalCheckpointer&) = delete;
   WalCheckpointer& operator=(const WalCheckpointer&) = delete;
@@ -31,6 +32,7 @@ class WalCheckpointer {
   void loop();
 
   std::unique_ptr<Connection> connection_;
+  std::mutex& checkpoints_;
   LatencyLog* timings_;
   std::mutex mutex_;
   std::condition_variable wake_;
