@@ -9,6 +9,7 @@
 
 #include "ads/quorel_ad_click.hpp"
 #include "ads/quorel_ads_manager.hpp"
+#include "ads/quorel_in_game_ad_display.hpp"
 #include "guide/pause_menu.hpp"
 #include "platform/ui/image.hpp"
 #include "tests/ads/ads_fixture.hpp"
@@ -205,6 +206,41 @@ TEST_F(HouseAdsTest, AScenePlacementShowsTheNextAdAndCloseAlwaysResumes) {
 
 // The flight's pause and a house ad each hold time still: neither one letting go resumes time
 // the other still holds, in either order.
+// The in-game display: one configured picture and link, no pause, no click report.
+TEST_F(HouseAdsTest, TheInGameDisplayShowsItsPictureOpensItsLinkAndCloses) {
+  add_template("Test/InGameAd", R"({"object": {"name": "InGameAd",
+    "components": [{"type": "QuorelInGameAdDisplay", "adimage": {"ref": "InGamePicture"}}],
+    "children": [{"name": "InGamePicture", "components": [{"type": "Image"}]}]}})");
+  for (const bool picture_there : {true, false}) {
+    SCOPED_TRACE(picture_there ? "picture served" : "picture missing");
+    add_scene("InGame", R"({"objects": [{"name": "HouseAds", "components": [{"type": "QuorelAdsManager",
+      "currentIAdImage": ")" +
+                            server.url(picture_there ? "/in-game.png" : "/gone.png") +
+                            R"(", "currentIAdLink": "https://maker.example/other-game",
+      "adDisplay": {"template": "Test/InGameAd"}}]}]})");
+    serve_picture("/in-game.png", 6);
+    server.on("/gone.png", TestReply::text("gone", 404));
+    server.on(kFeed, TestReply::text(feed({})));
+    start("InGame");
+    manager().OpenInGameAdDisplay();
+    frames(1);
+    GameObject* display = engine().find("InGameAd");
+    ASSERT_NE(display, nullptr);
+    ASSERT_TRUE(frames_until([&] { return net().in_flight() == 0 && engine().frame_count() > 2; }));
+    const Image* img = engine().find("InGamePicture")->get_component<Image>();
+    EXPECT_EQ(img->picture ? img->picture->width : 0, picture_there ? 6 : 0);
+    EXPECT_EQ(engine().time_scale(), 1.0f);
+    const std::size_t requests = server.request_count();
+    display->get_component<QuorelInGameAdDisplay>()->OpenAdLink();
+    EXPECT_EQ(links.opened().back(), "https://maker.example/other-game");
+    frames(5);
+    EXPECT_EQ(server.request_count(), requests);  // no click report
+    display->get_component<QuorelInGameAdDisplay>()->CloseAd();
+    frames(1);
+    EXPECT_EQ(engine().find("InGameAd"), nullptr);
+  }
+}
+
 TEST_F(HouseAdsTest, APauseAndAHouseAdKeepTimeStillUntilBothLetGo) {
   server.on(kFeed, TestReply::text(feed({"https://a.example/#" + server.url("/p.png") + "#1"})));
   serve_picture("/p.png", 3);
