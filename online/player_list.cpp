@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/system/printable.hpp"
+#include "platform/system/utf8.hpp"
 
 namespace rc {
 

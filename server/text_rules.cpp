@@ -5,41 +5,16 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/system/utf8.hpp"
+
 namespace rcserver {
 namespace {
 
 constexpr std::size_t kMaxNicknameUnits = 17;
 
-// Decodes one code point at `pos`; returns its length, or 0 when the bytes are not UTF-8.
+// One code point at `pos`: its length, or 0 when the bytes are not UTF-8.
 std::size_t decode(std::string_view text, std::size_t pos, char32_t& out) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(pos);
-  std::size_t len = 0;
-  char32_t cp = 0;
-  if (lead < 0x80) {
-    out = lead;
-    return 1;
-  } else if ((lead & 0xE0) == 0xC0) {
-    len = 2;
-    cp = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    len = 3;
-    cp = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    len = 4;
-    cp = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (pos + len > text.size()) return 0;
-  for (std::size_t i = 1; i < len; ++i) {
-    if ((byte(pos + i) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (byte(pos + i) & 0x3F);
-  }
-  constexpr char32_t kMinForLength[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kMinForLength[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  out = cp;
-  return len;
+  return rc::utf8_character(text.substr(pos), out);
 }
 
 bool is_control(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
@@ -48,15 +23,7 @@ std::size_t units(char32_t cp) { return cp > 0xFFFF ? 2 : 1; }
 
 }  // namespace
 
-bool is_valid_utf8(std::string_view text) {
-  char32_t cp = 0;
-  for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t len = decode(text, pos, cp);
-    if (len == 0) return false;
-    pos += len;
-  }
-  return true;
-}
+bool is_valid_utf8(std::string_view text) { return rc::is_valid_utf8(text); }
 
 bool has_control_chars(std::string_view text) {
   char32_t cp = 0;

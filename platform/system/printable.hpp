@@ -15,11 +15,6 @@ inline constexpr std::size_t kPrintableBytes = 300;
 // cut at a character before that many bytes and ends with "... (N bytes)".
 std::string printable(std::string_view text, std::size_t max_bytes = kPrintableBytes);
 
-// The length of the valid UTF-8 character at the start of `text`, or 0 when it starts with a
-// byte that begins none (a stray continuation byte, an overlong form, a surrogate, past U+10FFFF,
-// cut short). `code` receives the character's code point.
-std::size_t utf8_character(std::string_view text, char32_t& code);
-
 // C0 and C1 controls, DEL, and the marks, embeddings, overrides and isolates that reorder the
 // rest of a line: what a terminal or a text view acts on instead of showing.
 bool is_control_or_direction_mark(char32_t c);

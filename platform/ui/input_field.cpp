@@ -1,22 +1,17 @@
 #include "platform/ui/input_field.hpp"
 
 #include "platform/engine/engine.hpp"
+#include "platform/system/utf8.hpp"
 #include "platform/ui/text.hpp"
 
 namespace rc {
 
 namespace {
 
-bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// The first `limit` characters of a UTF-8 text.
+// The first `limit` code points of a UTF-8 text.
 std::string cut(const std::string& s, int limit) {
   if (limit <= 0) return s;
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (!is_continuation(s[i]) && chars++ == std::size_t(limit)) return s.substr(0, i);
-  }
-  return s;
+  return s.substr(0, code_points_prefix(s, std::size_t(limit)));
 }
 
 }  // namespace
@@ -64,9 +59,8 @@ void InputField::insert(const std::string& utf8) {
 
 void InputField::backspace() {
   if (!is_focused() || text_value.empty()) return;
-  std::size_t i = text_value.size() - 1;
-  while (i > 0 && is_continuation(text_value[i])) --i;
-  text_value.erase(i);
+  // The whole last character as the player sees it: a letter with its accents, a flag.
+  text_value.erase(last_grapheme_start(text_value));
   refresh();
 }
 

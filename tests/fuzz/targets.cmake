@@ -3,8 +3,9 @@
 # replays of their corpus in every test build).
 set(rc_prefs_sources platform/prefs/pref_store.cpp platform/prefs/save_damage.cpp platform/prefs/sqlite_memory.cpp
                      platform/engine/block_pool.cpp platform/system/log.cpp)
-rc_fuzz_target(fuzz_player_list SOURCES online/player_list.cpp platform/system/printable.cpp)
-rc_fuzz_target(fuzz_nickname_reply SOURCES online/player_list.cpp platform/system/printable.cpp)
+set(rc_text_sources online/player_list.cpp platform/system/printable.cpp platform/system/utf8.cpp)
+rc_fuzz_target(fuzz_player_list SOURCES ${rc_text_sources} LIBS ICU::uc)
+rc_fuzz_target(fuzz_nickname_reply SOURCES ${rc_text_sources} LIBS ICU::uc)
 rc_fuzz_target(fuzz_house_ads SOURCES ads/quorel_ads_data.cpp LIBS nlohmann_json::nlohmann_json)
 rc_fuzz_target(fuzz_player_record SOURCES core/quorel_game_data.cpp ${rc_prefs_sources}
                LIBS nlohmann_json::nlohmann_json SQLite::SQLite3 Threads::Threads)

@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "platform/render/text/font_atlas.hpp"
-#include "platform/render/text/utf8.hpp"
+#include "platform/system/utf8.hpp"
 #include "platform/ui/text.hpp"
 
 namespace rc {

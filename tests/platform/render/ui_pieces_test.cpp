@@ -44,9 +44,13 @@ TEST_F(UiPiecesTest, TextFieldTypesUpToItsLimitAndEndsOnEnter) {
   EXPECT_EQ(field.text(), "b\xC3\xA9");
   field.backspace();
   EXPECT_EQ(field.text(), "b");
+  // A backspace takes the whole character the player sees: a letter with the accent typed after it.
+  field.insert("ae\xCC\x81");
+  field.backspace();
+  EXPECT_EQ(field.text(), "ba");
   field.end_edit();
   EXPECT_FALSE(InputField::focused);
-  EXPECT_EQ(label.text, "b");
+  EXPECT_EQ(label.text, "ba");
   EXPECT_EQ(probe("Nick").events.back(), "call Hit");
   field.set_text("");
   EXPECT_EQ(label.text, "Nickname");
