@@ -47,7 +47,7 @@ run() {
 # Waits for an out file, then ends its program by its process id.
 collect() {
   local out=$1
-  for _ in $(seq 1 $(((warm + measure + 60) * 10))); do
+  for _ in $(seq 1 $(((warm + measure + 30) * 10))); do
     [ -s "$out" ] && break
     sleep 0.1
   done
@@ -62,12 +62,17 @@ for size in $sizes; do
     for round in $(seq 1 "$rounds"); do
       if [ $((round % 2)) = 1 ]; then game_cores=$cores_a peer_cores=$cores_b; else game_cores=$cores_b peer_cores=$cores_a; fi
       for g_i in "${!games[@]}"; do
-        rm -f "$tmp/game.out" "$tmp/peer.out"
-        run game "$game_cores" "$size" "$threading" "$tmp/game.out" "${games[$g_i]}"
-        run peer "$peer_cores" "$size" "$threading" "$tmp/peer.out"
-        g=$(collect "$tmp/game.out") || g=
-        p=$(collect "$tmp/peer.out") || p=
-        wait || true
+        # crrcsim now and then crashes as it starts: the pairing is made again.
+        for _attempt in 1 2 3; do
+          rm -f "$tmp/game.out" "$tmp/peer.out"
+          run game "$game_cores" "$size" "$threading" "$tmp/game.out" "${games[$g_i]}"
+          run peer "$peer_cores" "$size" "$threading" "$tmp/peer.out"
+          g=$(collect "$tmp/game.out") || g=
+          p=$(collect "$tmp/peer.out") || p=
+          [ -z "$g" ] && [ -s "$tmp/peer.out" ] && kill -KILL "$(cut -d' ' -f2 "$tmp/peer.out")" 2>/dev/null
+          wait || true
+          [ -n "$g" ] && [ -n "$p" ] && break
+        done
         name=game
         [ "$g_i" = 1 ] && name=base
         if [ -z "$g" ] || [ -z "$p" ]; then

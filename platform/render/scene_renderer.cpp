@@ -120,8 +120,9 @@ void main() {
 
 // Terrain parts per side at most, and cells per side of a part at least: parts out of view are
 // left out, and each part in view is drawn in the coarsest form that looks the same from where
-// the camera is.
-constexpr int kTerrainPartsPerSide = 8;
+// the camera is. Parts of 16 cells keep the near ground drawn in full small (the game's 161
+// samples: 10 x 10 parts) and still have forms of 2, 4 and 8 cells across.
+constexpr int kTerrainPartsPerSide = 10;
 constexpr int kTerrainMinBlock = 16;
 
 constexpr int kMaxSegments = 128;
