@@ -95,6 +95,26 @@ TEST_F(LeaderboardPanelTest, OpeningWithANicknameSendsThePointsThenListsThePlaye
   }
 }
 
+// A list without rows is a list: shown empty, with the loading indicator gone.
+TEST_F(LeaderboardPanelTest, AListReplyWithoutRowsShowsAnEmptyList) {
+  start(0, 10, "Ace");
+  server.on(kLeaderboardPath, TestReply::text("de,Ace,10,12345@,Bob,5,777@"));
+  open_panel();
+  ASSERT_TRUE(run_until([&] { return rows()->children().size() == 2; }));
+  for (const std::string reply : {"", "@@"}) {
+    SCOPED_TRACE(reply);
+    server.on(kLeaderboardPath, TestReply::text(reply));
+    log.clear();
+    panel()->get_component<QuorelLeaderboardPanel>()->ReloadClp();
+    EXPECT_TRUE(shown("LeaderboardLoading"));
+    ASSERT_TRUE(run_until([&] { return log.contains("FetchLeaderboard Result : " + reply); }));
+    run_seconds(0.1);
+    EXPECT_TRUE(shown("LeaderboardList"));
+    EXPECT_FALSE(shown("LeaderboardLoading"));
+    EXPECT_EQ(rows()->children().size(), 0u);
+  }
+}
+
 TEST_F(LeaderboardPanelTest, PointsNeverGoDownAndANewPlayerGetsTheNicknameEntry) {
   start(200, 300, "");
   open_panel();

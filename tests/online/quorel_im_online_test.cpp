@@ -41,6 +41,29 @@ TEST_F(PresenceTest, PingsAtActivationAndEveryInterval) {
 
 // A reply that would retitle and clear the player's terminal, or fill it, reaches the log escaped
 // and cut.
+// Each wait starts when the one before ends: pings the server holds back delay none after them.
+TEST_F(PresenceTest, ASlowPingDoesNotHoldBackTheNext) {
+  server.on("/presence/index.php", TestReply::held("late"));
+  start_ping("abc", 0.5f);
+  ASSERT_TRUE(started());
+  // start() ran 1.1 s: the pings at 0, 0.5 and 1 s are all out, none answered.
+  ASSERT_TRUE(run_until([&] { return server.held_count() >= 3; }, 0.2));
+  EXPECT_EQ(pings().size(), 3u);
+  EXPECT_EQ(log_count("index.php?property=abc:\nReceived: late"), 0u);
+  server.release_held();
+  ASSERT_TRUE(run_until([&] { return log_count("index.php?property=abc:\nReceived: late") >= 3; }));
+}
+
+// The setting may leave out the root's last "/": the ping's address puts it in.
+TEST_F(PresenceTest, ARootWithoutItsLastSlashGetsOne) {
+  settings.values["presence.url"] = server.url("/presence");
+  server.on("/presence/index.php", TestReply::text("hello"));
+  start_ping("abc", 300.0f);
+  ASSERT_TRUE(run_until([&] { return log_count("index.php?property=abc:\nReceived: hello") == 1; }));
+  ASSERT_EQ(pings().size(), 1u);
+  EXPECT_EQ(pings().front().query, "property=abc");
+}
+
 TEST_F(PresenceTest, TheReplyIsLoggedEscapedAndCut) {
   server.on("/presence/index.php", TestReply::text("ok\x1b]0;pwned\x07\x1b[2J" + std::string(100'000, 'z')));
   start_ping("abc", 300.0f);
