@@ -91,6 +91,7 @@ TEST_F(PlacementsTest, EachProbeAsksItsOwnTarget) {
   EXPECT_EQ(server.request_count(), 1u);
   EXPECT_EQ(page.requests().back().path, "/");
   EXPECT_EQ(engine().active_scene(), "Interstitial");
+  stop();  // the web client lets go of its connection before the page's server stops
 }
 
 // With ads on, the delayed placement makes its template after its timer too, in scaled time.
