@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -70,6 +71,19 @@ bool parse_safe_insets(const std::string& text, SafeInsets& out) {
   if (!(in >> std::ws).eof()) return false;
   out = {v[0], v[1], v[2], v[3]};
   return true;
+}
+
+// How long a transfer may crawl before it counts as broken: "net.stall_seconds", 1 to 3600.
+bool read_stall_seconds(const Settings& settings, long& out, std::string* error) {
+  const std::string v = settings.value("net.stall_seconds");
+  long n = 0;
+  const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+  if (ec == std::errc() && end == v.data() + v.size() && n >= 1 && n <= 3600) {
+    out = n;
+    return true;
+  }
+  if (error) *error = "Setting net.stall_seconds must be a whole number of seconds from 1 to 3600, not \"" + v + "\"";
+  return false;
 }
 
 }  // namespace
@@ -223,6 +237,7 @@ bool Game::install_services(std::string* error) {
   lifecycle_.add_listener(this);
   e.set_service<PrefStore>(prefs_.get());
   HttpClientOptions net_options{settings_.value("net.ca_file")};
+  if (!read_stall_seconds(settings_, net_options.stall_seconds, error)) return false;
   net_options.wait_for_start = true;  // started in frame()
   net_ = std::make_unique<HttpClient>(std::move(net_options));
   e.set_service<HttpClient>(net_.get());

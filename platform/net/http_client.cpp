@@ -208,7 +208,7 @@ struct HttpClient::Worker {
     curl->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!options.ca_file.empty()) curl->easy_setopt(e, CURLOPT_CAINFO, options.ca_file.c_str());
     curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT, options.stall_seconds);
-    curl->easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl->easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, kMinBytesPerSecond);
     curl->easy_setopt(e, CURLOPT_LOW_SPEED_TIME, options.stall_seconds);
     curl->easy_setopt(e, CURLOPT_WRITEFUNCTION, &on_body);
     curl->easy_setopt(e, CURLOPT_WRITEDATA, t.get());
@@ -251,7 +251,7 @@ struct HttpClient::Worker {
       return r;
     }
     if (t.kind == Kind::Picture) {
-      r.picture = decode_picture(r.body, kMaxPictureDimension, &r.error);
+      r.picture = decode_picture(r.body, kMaxPictureDimension, kMaxPicturePixels, &r.error);
       if (!r.picture) {
         r.outcome = HttpOutcome::DataProcessingError;
         return r;

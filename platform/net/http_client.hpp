@@ -6,8 +6,9 @@
 // Safe by construction: certificate and host-name checks are always on (a CA file may be added
 // for test servers, never a switch to turn checks off); only https, also after redirects, and
 // at most 5 of them; reply bodies are capped while they arrive (text 1 MiB; pictures 8 MiB and
-// 4096 x 4096 pixels). There is no time limit, but a transfer that moves no byte for
-// `stall_seconds` counts as a broken connection.
+// 2048 x 2048 and 2 million pixels). There is no time limit, but a transfer that moves fewer than
+// kMinBytesPerSecond for `stall_seconds` counts as a broken connection (a server that sent a byte
+// a second would otherwise hold a request for the twelve days its capped body takes).
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -35,8 +36,12 @@ class HttpClient : public FrameListener {
  public:
   static constexpr std::size_t kMaxTextBytes = std::size_t(1) << 20;
   static constexpr std::size_t kMaxPictureBytes = std::size_t(8) << 20;
-  static constexpr int kMaxPictureDimension = 4096;
+  // A house ad fills at most the screen; a 4096 x 4096 picture took 64 MB a copy and raised a
+  // headless game's peak seven times over. A full-HD picture still fits.
+  static constexpr int kMaxPictureDimension = 2048;
+  static constexpr long kMaxPicturePixels = 2048 * 1024;
   static constexpr long kMaxRedirects = 5;
+  static constexpr long kMinBytesPerSecond = 64;
 
   explicit HttpClient(HttpClientOptions options = {});
   // The engine's default when the run registered none: a client trusting the system's CAs and

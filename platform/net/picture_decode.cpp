@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 namespace rc {
@@ -60,7 +59,8 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 }  // namespace
 
-std::shared_ptr<const Picture> decode_picture(std::string_view bytes, int max_dimension, std::string* error) {
+std::shared_ptr<const Picture> decode_picture(std::string_view bytes, int max_dimension, long max_pixels,
+                                              std::string* error) {
   const bool png = is_png(bytes), jpeg = !png && is_jpeg(bytes);
   if (!png && !jpeg) {
     *error = "The reply is not a PNG or JPEG picture";
@@ -76,6 +76,10 @@ std::shared_ptr<const Picture> decode_picture(std::string_view bytes, int max_di
              " pixels";
     return nullptr;
   }
+  if (size->width * size->height > max_pixels) {
+    *error = "The picture has more than " + std::to_string(max_pixels) + " pixels";
+    return nullptr;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   SurfacePtr decoded(IMG_LoadTyped_RW(rw, 1, png ? "PNG" : "JPG"));
   if (!decoded) {
@@ -86,18 +90,25 @@ std::shared_ptr<const Picture> decode_picture(std::string_view bytes, int max_di
     *error = "The picture's size does not match its header";
     return nullptr;
   }
-  SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  if (!rgba) {
+  // SDL converts pixels of a palette only as a whole surface (a byte a pixel before, so little).
+  if (SDL_ISPIXELFORMAT_INDEXED(decoded->format->format)) {
+    decoded.reset(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!decoded) {
+      *error = std::string("The picture cannot be converted: ") + SDL_GetError();
+      return nullptr;
+    }
+  }
+  // Converted straight into the picture's own pixels: one copy besides SDL's decoded surface.
+  auto pic = std::make_shared<Picture>();
+  pic->width = decoded->w;
+  pic->height = decoded->h;
+  const int row = decoded->w * 4;
+  pic->rgba.resize(std::size_t(row) * std::size_t(decoded->h));
+  if (SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels, decoded->pitch,
+                        SDL_PIXELFORMAT_RGBA32, pic->rgba.data(), row) != 0) {
     *error = std::string("The picture cannot be converted: ") + SDL_GetError();
     return nullptr;
   }
-  auto pic = std::make_shared<Picture>();
-  pic->width = rgba->w;
-  pic->height = rgba->h;
-  const std::size_t row = std::size_t(rgba->w) * 4;
-  pic->rgba.resize(row * std::size_t(rgba->h));
-  const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-  for (int y = 0; y < rgba->h; ++y) std::memcpy(pic->rgba.data() + row * std::size_t(y), src + y * rgba->pitch, row);
   return pic;
 }
 

@@ -11,7 +11,8 @@
 namespace rc {
 
 // Null with `error` set when the bytes are no PNG or JPEG, are broken, or the picture is wider
-// or taller than `max_dimension`.
-std::shared_ptr<const Picture> decode_picture(std::string_view bytes, int max_dimension, std::string* error);
+// or taller than `max_dimension`, or of more than `max_pixels` pixels.
+std::shared_ptr<const Picture> decode_picture(std::string_view bytes, int max_dimension, long max_pixels,
+                                              std::string* error);
 
 }  // namespace rc

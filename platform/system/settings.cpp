@@ -34,6 +34,8 @@ constexpr std::array kSettings = {
     SettingDeclaration{"maker.domain", "quorel.example", "the maker's website, named in the invitation text"},
     SettingDeclaration{"net.ca_file", "",
                        "a PEM file of extra CAs the web client trusts (test servers); never turns checks off"},
+    SettingDeclaration{"net.stall_seconds", "120",
+                       "seconds a web transfer may move less than 64 bytes a second before it counts as broken"},
     SettingDeclaration{"pause.on_focus_loss", "1",
                        "1: a window that loses the focus pauses the flight; 0: it flies on (windows sharing a test "
                        "display)"},

@@ -103,6 +103,18 @@ HttpsTestServer::HttpsTestServer(const TestCert& cert)
           return sink.write(block.data(), block.size());
         });
         break;
+      case TestReply::Mode::Trickle: {
+        const std::string body = reply.body;
+        res.set_chunked_content_provider("text/plain", [body](std::size_t offset, httplib::DataSink& sink) {
+          if (offset >= body.size()) {
+            sink.done();
+            return true;
+          }
+          std::this_thread::sleep_for(std::chrono::seconds(1));
+          return sink.write(body.data() + offset, 1);
+        });
+        break;
+      }
       case TestReply::Mode::Unsized: {
         const std::size_t total = reply.unsized_bytes;
         res.set_chunked_content_provider("text/plain", [total](std::size_t offset, httplib::DataSink& sink) {

@@ -24,7 +24,8 @@ class SSLServer;
 namespace rc::test {
 
 struct TestReply {
-  enum class Mode { Plain, Held, Dropped, Endless, Unsized, Redirect };
+  // Trickle: the body one byte a second, chunked.
+  enum class Mode { Plain, Held, Dropped, Endless, Unsized, Redirect, Trickle };
   Mode mode = Mode::Plain;
   int status = 200;
   std::string body;

@@ -194,6 +194,23 @@ TEST_F(HttpClientTest, PicturesAreDecodedIntoRgbaWithinTheirCaps) {
   EXPECT_EQ(p[2], 7);
   EXPECT_EQ(p[3], 255);
 
+  // A picture of a palette comes out in RGBA too.
+  SDL_Surface* indexed = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 8, SDL_PIXELFORMAT_INDEX8);
+  const SDL_Color red{255, 0, 0, 255};
+  SDL_SetPaletteColors(indexed->format->palette, &red, 0, 1);
+  SDL_FillRect(indexed, nullptr, 0);
+  const std::string indexed_path = (dir / "indexed.png").string();
+  IMG_SavePNG(indexed, indexed_path.c_str());
+  SDL_FreeSurface(indexed);
+  std::ifstream indexed_in(indexed_path, std::ios::binary);
+  server.on("/indexed.png", TestReply::text(std::string(std::istreambuf_iterator<char>(indexed_in), {})));
+  const HttpResult pal = fetch(net.get_picture(server.url("/indexed.png")));
+  ASSERT_EQ(pal.outcome, HttpOutcome::Success) << pal.error;
+  ASSERT_EQ(pal.picture->rgba.size(), 4u * 2u * 4u);
+  EXPECT_EQ(pal.picture->rgba[0], 255);
+  EXPECT_EQ(pal.picture->rgba[1], 0);
+  EXPECT_EQ(pal.picture->rgba[3], 255);
+
   for (const char* path : {"/huge.png", "/text.png", "/big.png"}) {
     const HttpResult r = fetch(net.get_picture(server.url(path)));
     EXPECT_EQ(r.outcome, HttpOutcome::DataProcessingError) << path;
@@ -278,6 +295,14 @@ TEST_F(HttpClientTest, ATransferWithoutProgressCountsAsBroken) {
   ASSERT_TRUE(wait_done(impatient, req));
   EXPECT_EQ(req.result().outcome, HttpOutcome::ConnectionError);
   EXPECT_FALSE(req.result().error.empty());
+  // A byte a second is progress too slow to wait for: it would hold the request for minutes.
+  TestReply trickle = TestReply::text(std::string(100, 'z'));
+  trickle.mode = TestReply::Mode::Trickle;
+  server.on("/trickle", trickle);
+  WebRequest slow = impatient.get(server.url("/trickle"));
+  ASSERT_TRUE(wait_done(impatient, slow));
+  EXPECT_EQ(slow.result().outcome, HttpOutcome::ConnectionError);
+  EXPECT_NE(slow.result().error.find("too slow"), std::string::npos) << slow.result().error;
 }
 
 }  // namespace
