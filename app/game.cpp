@@ -1,6 +1,7 @@
 #include "app/game.hpp"
 
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <charconv>
 #include <chrono>
@@ -385,6 +386,8 @@ void Game::frame(double dt) {
   // so replies arrive at realistic game times and scripted actions line up with them.
   if (waiting_for_net || on_the_wire()) std::this_thread::sleep_until(start + std::chrono::duration<double>(dt));
   const auto end = std::chrono::steady_clock::now();
+  // Every frame after the start-up's, for the report's worst frame whatever the scene.
+  if (!first) all_frames_.add(std::chrono::duration<double, std::milli>(end - start).count(), 0.0, 0);
   if (options_.fps && RCToy::instance)
     flight_frames_.add(std::chrono::duration<double, std::milli>(end - start).count(),
                        FrameStats::process_cpu_ms() - cpu_start, renderer_->stats().draw_calls);
@@ -459,7 +462,13 @@ std::string Game::report_json() const {
     frames["cpuMsPerFrame"] = f.cpu_ms;
     frames["drawCalls"] = f.draw_calls;
   }
+  // The worst frame of the run after the first, in any scene (a slow reply must not stall one).
+  frames["worstAfterFirstMs"] = all_frames_.figures().worst_ms;
   j["frames"] = frames;
+  // The process's largest resident size so far (the kernel's high-water mark).
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  j["peakMemoryKb"] = usage.ru_maxrss;
   j["scene"] = engine_->active_scene();
   j["firstFrameMs"] = first_frame_ms_;
   j["timeScale"] = engine_->time_scale();

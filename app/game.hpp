@@ -133,6 +133,7 @@ class Game final : private LifecycleListener {
   bool services_started_ = false;
   // With --fps: the frames in which an airplane flies (menus draw far faster and would flatter).
   FrameStats flight_frames_;
+  FrameStats all_frames_;
   double first_frame_ms_ = -1.0;
 };
 
