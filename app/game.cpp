@@ -22,6 +22,7 @@
 #include "app/component_list.hpp"
 #include "app/save_damage_notice.hpp"
 #include "app/script_player.hpp"
+#include "app/user_folders.hpp"
 #include "core/game_manager.hpp"
 #include "economy/quorel_coins.hpp"
 #include "flight/rc_toy.hpp"
@@ -96,7 +97,7 @@ WindowOptions Game::window_options() const {
   wo.height = options_.window_height;
   wo.vsync = options_.vsync;
   wo.content_dir = settings_.content_dir;
-  wo.program_cache_dir = ProgramCache::default_dir().string();
+  wo.program_cache_dir = default_program_cache_dir().string();
   return wo;
 }
 
@@ -179,7 +180,7 @@ bool Game::start_up(std::string* error, bool* usage_error) {
 std::string Game::load_content_and_prefs() {
   // The preference store opens beside the content; at a first start its new file is made on a
   // worker of its own, since its syncs wait on the disk. The content's errors come first.
-  const std::string prefs_path = options_.prefs_path.empty() ? PrefStore::default_path() : options_.prefs_path;
+  const std::string prefs_path = options_.prefs_path.empty() ? default_prefs_path() : options_.prefs_path;
   PrefStoreOpen opened;
   std::exception_ptr thrown;
   std::vector<std::string> errors;

@@ -11,6 +11,7 @@
 
 #include "app/coins_command.hpp"
 #include "app/game.hpp"
+#include "app/user_folders.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/prefs/prefs_command.hpp"
 
@@ -191,11 +192,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (*prefs) {
-    const std::string path = o.prefs_path.empty() ? rc::PrefStore::default_path() : o.prefs_path;
+    const std::string path = o.prefs_path.empty() ? rc::default_prefs_path() : o.prefs_path;
     return rc::run_prefs_command(prefs_args, path, std::cout, std::cerr);
   }
   if (*coins) {
-    const std::string path = o.prefs_path.empty() ? rc::PrefStore::default_path() : o.prefs_path;
+    const std::string path = o.prefs_path.empty() ? rc::default_prefs_path() : o.prefs_path;
     return rc::run_coins_command(path, std::cout, std::cerr);
   }
 

@@ -207,15 +207,6 @@ Inspection inspect_read_only(const std::string& path) {
   return inspect(conn.get());
 }
 
-std::string home_dir() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  std::array<char, 4096> buf{};
-  passwd pw{};
-  passwd* found = nullptr;
-  if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir) return found->pw_dir;
-  return ".";
-}
-
 std::string quoted(const std::string& key) { return "\"" + key + "\""; }
 
 // Neither the file nor a WAL beside it holds anything: nothing is stored there yet.
@@ -495,13 +486,6 @@ std::unique_ptr<PrefStore::Db> PrefStore::make_db(const std::string& path, Log* 
     stmt->reset(s);
   }
   return db;
-}
-
-std::string PrefStore::default_path() {
-  namespace fs = std::filesystem;
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  const fs::path base = (xdg && xdg[0] == '/') ? fs::path(xdg) : fs::path(home_dir()) / ".local" / "share";
-  return (base / "rcflight" / "prefs.sqlite").string();
 }
 
 PrefStore::PrefStore(OpenToken, std::unique_ptr<Db> db) : db_(std::move(db)), write_wait_ms_(kBusyTimeoutMs) {}

@@ -117,10 +117,6 @@ class PrefStore {
   // The engine's default when the run registered no store: one in memory, kept for the run.
   static std::unique_ptr<PrefStore> make_fallback(Engine& engine);
 
-  // $XDG_DATA_HOME/rcflight/prefs.sqlite, else $HOME/.local/share/rcflight/prefs.sqlite
-  // (a relative XDG_DATA_HOME is ignored, as the XDG base directory rules ask).
-  static std::string default_path();
-
   PrefStore(OpenToken, std::unique_ptr<Db> db);
   PrefStore(OpenToken, std::unique_ptr<Making> making);
   ~PrefStore();

@@ -44,14 +44,6 @@ ProgramCache::ProgramCache(std::filesystem::path dir) : dir_(std::move(dir)) {
   usable_ = formats > 0;
 }
 
-std::filesystem::path ProgramCache::default_dir() {
-  const char* xdg = std::getenv("XDG_CACHE_HOME");
-  if (xdg && xdg[0] == '/') return std::filesystem::path(xdg) / "rcflight" / "programs";
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return std::filesystem::path(home) / ".cache" / "rcflight" / "programs";
-  return {};
-}
-
 std::filesystem::path ProgramCache::file_for(const char* vertex_src, const char* fragment_src,
                                              std::uint64_t* key) const {
   std::uint64_t h = 0xcbf29ce484222325ull;

@@ -16,10 +16,6 @@ class ProgramCache {
   // No folder: nothing is kept (every program compiles).
   explicit ProgramCache(std::filesystem::path dir);
 
-  // The user's cache folder for the game's programs ($XDG_CACHE_HOME or ~/.cache); empty when
-  // neither is known.
-  static std::filesystem::path default_dir();
-
   // A linked program made from the kept binary of these sources, or 0 when there is none the
   // driver takes.
   GLuint load(const char* vertex_src, const char* fragment_src) const;

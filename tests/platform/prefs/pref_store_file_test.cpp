@@ -153,39 +153,5 @@ TEST(PrefStoreFile, PathsThatCannotBeOpenedGiveAnError) {
   EXPECT_EQ(test::read_bytes(dir.file("plain")), "x");
 }
 
-// Sets or unsets an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    value ? setenv(name, value, 1) : unsetenv(name);
-  }
-  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-TEST(PrefStoreFile, DefaultPathFollowsXdgDataHomeThenHome) {
-  struct Case {
-    const char* xdg;  // null: unset
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"/data/xdg", "/data/xdg/rcflight/prefs.sqlite"},
-      {nullptr, "/home/pilot/.local/share/rcflight/prefs.sqlite"},
-      {"", "/home/pilot/.local/share/rcflight/prefs.sqlite"},
-      {"relative/data", "/home/pilot/.local/share/rcflight/prefs.sqlite"},
-  };
-  ScopedEnv home("HOME", "/home/pilot");
-  for (const Case& c : cases) {
-    ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
-    EXPECT_EQ(PrefStore::default_path(), c.expected) << (c.xdg ? c.xdg : "(unset)");
-  }
-}
-
 }  // namespace
 }  // namespace rc
