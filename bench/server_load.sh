@@ -11,6 +11,14 @@
 #
 #   bash bench/server_load.sh [SECONDS] [CONNECTIONS]     (defaults: 20 s, 64 connections)
 #   RCFLIGHT_BENCH_SMOKE=1 bash bench/server_load.sh      (2 s, 1,000 players: checks the script runs)
+#   SUITE=http [OLD_BUILD=DIR] bash bench/server_load.sh [SECONDS]
+#       the HTTP layer on SQLite, each run once per server (this build's and, with OLD_BUILD, an
+#       older build's, side by side in one run): lists over TLS at 64 connections beside nginx
+#       serving a static file of the list's size over TLS on the same cores; lists at 256 and 1,024
+#       keep-alive connections and beside 1,000 slow connections that trickle their headers (paced
+#       at LIST_RATE);
+#       32 list and 32 score-update connections at once (updates/s and p99, the WAL's size after);
+#       lists of many game names (one new name per request) and the server's memory after.
 #
 # The servers run with --behind-proxy (plain HTTP, as behind a TLS proxy in a scaled deployment),
 # so the figures measure the server and its database, not TLS; the rate limit is off.
@@ -128,7 +136,7 @@ load() {  # NAME SCRIPT PORT...
   shift 2
   local per=$(( connections / $# )) i=0 runs=()
   for p in "$@"; do
-    "${wrk_cpus[@]}" wrk -t "$wrk_threads" -c "$per" -d "${seconds}s" --latency -s "$script" "http://127.0.0.1:$p" \
+    "${wrk_cpus[@]}" wrk -t "$wrk_threads" -c "$per" -d "${seconds}s" --latency -s "$script" "${scheme:-http}://127.0.0.1:$p" \
       >"$work/wrk.$i.out" &
     runs+=($!)
     i=$((i + 1))
@@ -163,6 +171,136 @@ stop_servers() {
   servers=()
 }
 servers=()
+
+# The HTTP layer's suite (SUITE=http): see the top of this file.
+http_suite() {
+  local certs=$work/certs db0=$work/http.db
+  "$server" dev-cert "$certs" >/dev/null
+  "$server" players list --db "$db0" --game bench >/dev/null
+  sqlite3 "$db0" "$seed_sqlite"
+  local builds=("new:$build")
+  [ -n "${OLD_BUILD:-}" ] && builds+=("old:$OLD_BUILD")
+  # serve_with BIN DB MODE(tls|plain) → $port, the server in $servers
+  serve_with() {
+    : >"$work/h.out"
+    local mode_args=(--behind-proxy)
+    [ "$3" = tls ] && mode_args=(--cert "$certs/server.pem" --key "$certs/server.key")
+    "${server_cpus[@]}" "$1" serve --listen 127.0.0.1:0 "${mode_args[@]}" --rate-limit 0 --latency-report \
+      --db "$2" >"$work/h.out" 2>"$work/h.out.err" &
+    pids+=($!)
+    servers+=($!)
+    for _ in $(seq 100); do grep -q '^listening on ' "$work/h.out" 2>/dev/null && break; sleep 0.1; done
+    port=$(sed -n 's/^listening on 127.0.0.1://p' "$work/h.out")
+    [ -n "$port" ] || { cat "$work/h.out.err" >&2; exit 1; }
+  }
+  cat >"$work/update32.lua" <<LUA
+$(cat "$work/update.lua")
+LUA
+  cat >"$work/names.lua" <<LUA
+math.randomseed(os.time())
+wrk.method = "POST"
+wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
+local n = 0
+request = function()
+  n = n + 1
+  return wrk.format(nil, "/anonleader/v2.php", nil, "playerid=100000&loadplayers=g" .. math.random(1, 1000000000) .. "x" .. n)
+end
+LUA
+  # slow N PORT: N connections that each send a request line and then one header byte a second,
+  # opening again whenever the server closes them.
+  cat >"$work/slow.py" <<'PY'
+import asyncio, sys
+count, port = int(sys.argv[1]), int(sys.argv[2])
+async def one():
+    while True:
+        try:
+            r, w = await asyncio.open_connection("127.0.0.1", port)
+            w.write(b"POST /anonleader/v2.php HTTP/1.1\r\nHost: x\r\n")
+            while True:
+                await asyncio.sleep(1)
+                w.write(b"X")
+                await w.drain()
+        except Exception:
+            await asyncio.sleep(0.1)
+async def main():
+    await asyncio.gather(*(one() for _ in range(count)))
+asyncio.run(main())
+PY
+  # nginx serving a static file of BYTES (a list reply's size) over TLS, on the servers' cores,
+  # right after each server's TLS run so that both see the same load on the machine.
+  nginx_run() {  # BYTES
+  mkdir -p "$work/nginx/html"
+    head -c "$1" /dev/zero | tr '\0' x >"$work/nginx/html/list.txt"
+    local nginx_port workers
+    nginx_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+    workers=$(taskset -c "${SERVER_CPUS:-0-$(( $(nproc) - 1 ))}" nproc)
+    cat >"$work/nginx/nginx.conf" <<CONF
+worker_processes $workers;
+pid $work/nginx/nginx.pid;
+error_log $work/nginx/error.log;
+events { worker_connections 4096; }
+http {
+    access_log off;
+    client_body_temp_path $work/nginx/body;
+    server {
+      listen 127.0.0.1:$nginx_port ssl;
+      ssl_certificate $certs/server.pem;
+      ssl_certificate_key $certs/server.key;
+      ssl_protocols TLSv1.2 TLSv1.3;
+      keepalive_requests 1000000;
+      root $work/nginx/html;
+    }
+}
+CONF
+    # nginx's workers run as an unprivileged user, which must reach the file.
+    chmod 711 "$work"
+    chmod -R a+rX "$work/nginx"
+    "${server_cpus[@]}" nginx -p "$work/nginx" -c "$work/nginx/nginx.conf"
+    cat >"$work/static.lua" <<'LUA'
+wrk.method = "GET"
+request = function() return wrk.format(nil, "/list.txt") end
+LUA
+    scheme=https load "nginx: static file of $1 bytes over TLS, 64 connections" "$work/static.lua" "$nginx_port"
+    kill "$(cat "$work/nginx/nginx.pid")"
+    sleep 1
+  }
+  for entry in "${builds[@]}"; do
+    local tag=${entry%%:*} bin=${entry#*:}/server/rcflight-server
+    cp "$db0" "$work/run.db"
+    serve_with "$bin" "$work/run.db" tls
+    scheme=https load "$tag: list over TLS, 64 connections" "$work/list.lua" "$port"
+    list_bytes=$(curl -sk -d "playerid=100000&loadplayers=bench" "https://127.0.0.1:$port/anonleader/v2.php" | wc -c)
+    stop_servers "$work/h.out"
+    nginx_run "$list_bytes"
+    serve_with "$bin" "$work/run.db" plain
+    # Paced: as fast as they go, the latency is only the queue (connections / rate).
+    for c in 256 1024; do
+      connections=$c load "$tag: list at $list_rate/s, $c keep-alive connections" \
+        "$(connections=$c paced "$work/list.lua" "$list_rate" 1)" "$port"
+    done
+    "${wrk_cpus[@]}" python3 "$work/slow.py" 1000 "$port" &
+    local slow_pid=$!
+    sleep 2
+    load "$tag: list at $list_rate/s beside 1,000 slow connections" "$(paced "$work/list.lua" "$list_rate" 1)" "$port"
+    kill "$slow_pid"
+    wait "$slow_pid" 2>/dev/null || true
+    # 32 list and 32 update connections at once, each wrk reporting its own kind.
+    "${wrk_cpus[@]}" wrk -t 2 -c 32 -d "${seconds}s" --latency -s "$work/list.lua" "http://127.0.0.1:$port" >"$work/mixed.list" &
+    local lists=$!
+    connections=32 load "$tag: score updates beside 32 list connections" "$work/update32.lua" "$port"
+    wait "$lists"
+    echo "    lists meanwhile: $(sed -n 's/^Requests\/sec: *//p' "$work/mixed.list") req/s; WAL after: $(du -k "$work/run.db-wal" 2>/dev/null | cut -f1) KiB"
+    load "$tag: lists of many game names" "$work/names.lua" "$port"
+    echo "    server memory after: $(awk '/VmRSS/ {print $2, $3}' "/proc/${servers[0]}/status")"
+    stop_servers "$work/h.out"
+    rm -f "$work"/run.db*
+  done
+}
+if [ "${SUITE:-}" = http ]; then
+  echo "rcflight-server HTTP layer: $players players, ${seconds} s a run"
+  http_suite
+  exit 0
+fi
 
 echo "rcflight-server load: $players players, $connections connections, ${seconds} s a run, $threads server threads"
 

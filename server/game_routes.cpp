@@ -31,29 +31,36 @@ bool is_picture_name(std::string_view name) {
   return true;
 }
 
+bool waits(Kind) { return true; }
+
+// On SQLite a list reads the cached top and one row from a local file: quicker than the hand-over
+// to a worker and back. Writes wait for their commit's sync; PostgreSQL for the network.
+bool waits_unless_sqlite_list(Kind kind) { return kind != Kind::List; }
+
 }  // namespace
 
 RouteTable game_routes(Services& s, std::string public_url, std::string fallback_base) {
   using M = Route::Method;
+  const bool sqlite = s.db.dialect() == Dialect::sqlite;
   auto ads_base = [public_url = std::move(public_url), fallback = std::move(fallback_base)](std::string_view host) {
     if (!public_url.empty()) return public_url;
     return is_plain_host(host) ? "https://" + std::string(host) : fallback;
   };
   return RouteTable({
-      {M::Get, "/", always<Kind::Probe>, false, "",
+      {M::Get, "/", always<Kind::Probe>, nullptr, "",
        [](const Request&) {
          return Reply{200, "rcflight-server\n", kText};
        }},
-      {M::Post, "/anonleader/v2.php", leaderboard_kind, true, "",
+      {M::Post, "/anonleader/v2.php", leaderboard_kind, sqlite ? waits_unless_sqlite_list : waits, "",
        [&s](const Request& r) { return s.leaderboard.handle(r.fields, r.client); }},
-      {M::Post, "/morbelquin/morbeladfeed.php", always<Kind::AdsFeed>, true, "",
+      {M::Post, "/morbelquin/morbeladfeed.php", always<Kind::AdsFeed>, waits, "",
        [&s, ads_base](const Request& r) { return s.house_ads.handle(r.fields, ads_base(r.host)); }},
-      {M::Get, "/ads/", always<Kind::AdPicture>, true, "public, max-age=86400",
+      {M::Get, "/ads/", always<Kind::AdPicture>, waits, "public, max-age=86400",
        [&s](const Request& r) {
          const std::string_view name = r.path.substr(5);
          return is_picture_name(name) ? s.house_ads.picture(std::string(name)) : Reply{404, "not found\n", kText};
        }},
-      {M::Get, "/index.php", always<Kind::Presence>, true, "",
+      {M::Get, "/index.php", always<Kind::Presence>, waits, "",
        [&s](const Request& r) { return s.presence.handle(r.fields, r.client); }},
   });
 }

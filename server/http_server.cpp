@@ -114,7 +114,7 @@ struct HttpServer::State {
     if (options.metrics_port >= 0) {
       metrics_acceptor = listen_on(*loops.front(), options.metrics_host, options.metrics_port);
       metrics_routes = std::make_unique<RouteTable>(std::vector<Route>{
-          {Route::Method::Get, "/metrics", always<LatencyLog::Kind::Other>, false, "", [this](const Request&) {
+          {Route::Method::Get, "/metrics", always<LatencyLog::Kind::Other>, nullptr, "", [this](const Request&) {
              Reply r;
              r.body = metrics.render(latency, {connections.open(), services.leaderboard.top_cache().hits(),
                                                services.leaderboard.top_cache().misses()});

@@ -24,7 +24,7 @@ struct ServerOptions {
   std::string db = "rcflight-server.db";
   double rate_limit = 20;  // requests a second per address; 0 switches the limit off
   double burst = 40;
-  int threads = 16;        // worker threads for the requests that wait for the database
+  int threads = 64;        // worker threads for the requests that wait for the database
   int io_threads = 0;      // event-loop threads; 0: one per core this process may run on
   std::string public_url;  // e.g. "https://ads.example.org"; else taken from the request's Host
   std::string geoip_file;

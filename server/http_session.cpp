@@ -243,7 +243,7 @@ asio::awaitable<Outcome> handle(Stream& stream, beast::flat_buffer& buffer, cons
   done.kind = route->kind(fields);
   const Request request{path, fields, client, req[http::field::host]};
   Outcome outcome{false, {}, req.keep_alive(), version, route->cache_control};
-  if (route->on_worker)
+  if (route->waits && route->waits(done.kind))
     outcome.reply =
         co_await asio::co_spawn(cx.workers, on_worker(cx, *route, request, client, Clock::now()), asio::use_awaitable);
   else

@@ -25,7 +25,9 @@ struct Route {
   Method method;
   std::string_view path;  // the exact path, or every path below it when it ends in "/" ("/" is exact)
   LatencyLog::Kind (*kind)(const Fields&);
-  bool on_worker;                  // it waits for the database: run on a worker thread, never on the event loop
+  // Whether a request of this kind waits (for a commit, for another machine): it then runs on a
+  // worker thread, never on the event loop. Null: it never waits.
+  bool (*waits)(LatencyLog::Kind);
   std::string_view cache_control;  // sent with a 200 reply when not empty
   std::function<Reply(const Request&)> handle;
 };
