@@ -10,7 +10,9 @@
 # Cores (taskset lists): PG_CPUS for PostgreSQL (default 0-3), SERVER1_CPUS and SERVER2_CPUS for
 # the two processes (4-6, 7-9), WRK_CPUS for wrk (10-13). The servers run with --behind-proxy and
 # without rate limits, as bench/server_load.sh does. Needs a build in build/ (or BUILD=DIR), wrk
-# and postgresql-15.
+# and postgresql-15. On a machine whose disk is busy with other work, the database's commit syncs
+# set the pace of both runs; PG_SYNC=off (synchronous_commit off for the servers' sessions, which
+# gives up the durability of acknowledged writes) shows what the servers alone would carry.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
@@ -23,7 +25,8 @@ if [ "${RCFLIGHT_BENCH_SMOKE:-0}" = 1 ]; then
 fi
 build=${BUILD:-build}
 server=$build/server/rcflight-server
-pin() { taskset -c "$1" "${@:2}"; }
+# NICE=-15 (as root) runs everything here ahead of the other work on a shared machine.
+pin() { nice -n "${NICE:-0}" taskset -c "$1" "${@:2}"; }
 pg_cpus=${PG_CPUS:-0-3}
 server_cpus=("${SERVER1_CPUS:-4-6}" "${SERVER2_CPUS:-7-9}")
 wrk_cpus=${WRK_CPUS:-10-13}
@@ -58,10 +61,12 @@ psql -q "${base}load" -c "INSERT INTO players (game, player_id, nickname, skelet
   first_seen, last_seen) SELECT 'bench', (100000 + i)::text, 'P' || (100000 + i), 'P' || (100000 + i),
   (i * 7919) % 1000000, 'id', '{}', i, i FROM generate_series(0, $players - 1) AS i" -c "ANALYZE players"
 
+db_url="${base}load"
+[ "${PG_SYNC:-on}" = off ] && db_url+="?options=-c%20synchronous_commit%3Doff"
 start_server() {  # CPUS OUT -> sets $port
   : >"$2"
   pin "$1" "$server" serve --listen 127.0.0.1:0 --behind-proxy --rate-limit 0 --registrations-per-minute 0 \
-    --updates-per-minute 0 --db "${base}load" >"$2" 2>"$2.err" &
+    --updates-per-minute 0 --db "$db_url" >"$2" 2>"$2.err" &
   servers+=($!)
   for _ in $(seq 100); do grep -q '^listening on ' "$2" 2>/dev/null && break; sleep 0.1; done
   port=$(sed -n 's/^listening on 127.0.0.1://p' "$2")
@@ -78,20 +83,7 @@ load() {  # PORT...
     i=$((i + 1))
   done
   for r in "${runs[@]}"; do wait "$r"; done
-  python3 - "$work"/wrk.*.out <<'PY'
-import re, sys
-rps = p99 = 0.0
-errors = 0
-unit = {"us": 0.001, "ms": 1.0, "s": 1000.0}
-for f in sys.argv[1:]:
-    text = open(f).read()
-    rps += float(re.search(r"Requests/sec:\s+([\d.]+)", text).group(1))
-    m = re.search(r"99%\s+([\d.]+)(us|ms|s)\b", text)
-    p99 = max(p99, float(m.group(1)) * unit[m.group(2)])
-    m = re.search(r"Non-2xx or 3xx responses:\s+(\d+)", text)
-    errors += int(m.group(1)) if m else 0
-print(f"{rps:.0f} {p99:.2f} {errors}")
-PY
+  python3 bench/wrk_summary.py "$work"/wrk.*.out
   rm -f "$work"/wrk.*.out
 }
 
@@ -102,7 +94,7 @@ stop_servers() {
 }
 
 echo "rcflight-server scale-out: $players players, $connections connections, ${seconds} s a run;" \
-  "PostgreSQL on $pg_cpus, servers on ${server_cpus[*]}, wrk on $wrk_cpus"
+  "PostgreSQL on $pg_cpus (synchronous_commit ${PG_SYNC:-on}), servers on ${server_cpus[*]}, wrk on $wrk_cpus"
 start_server "${server_cpus[0]}" "$work/one.out"
 read -r one one_p99 one_errors < <(load "$port")
 stop_servers

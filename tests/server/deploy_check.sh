@@ -8,20 +8,7 @@ server=$1
 work=$(mktemp -d /tmp/rcflight-deploy.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 "$server" dev-cert "$work/certs" >/dev/null
-sed -e "s|/etc/ssl/rcflight/fullchain.pem|$work/certs/server.pem|" \
-    -e "s|/etc/ssl/rcflight/privkey.pem|$work/certs/server.key|" \
-    "$src/server/deploy/nginx-rcflight.conf" >"$work/site.conf"
-cat >"$work/nginx.conf" <<CONF
-pid $work/nginx.pid;
-error_log $work/error.log;
-events {}
-http {
-    access_log off;
-    client_body_temp_path $work/body;
-    proxy_temp_path $work/proxy;
-    include $work/site.conf;
-}
-CONF
+bash "$src/tests/server/nginx_conf.sh" "$work"
 nginx -t -q -p "$work" -c "$work/nginx.conf"
 if command -v systemd-analyze >/dev/null; then
   cp "$src/server/deploy/rcflight-server.service" "$work/"

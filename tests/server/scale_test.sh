@@ -48,27 +48,7 @@ start_instance two
 port2=$port
 
 nginx_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-sed -e "s|server 127.0.0.1:8080;|server 127.0.0.1:$port1; server 127.0.0.1:$port2;|" \
-    -e "s|listen 443 ssl;|listen 127.0.0.1:$nginx_port ssl;|" -e "/listen \[::\]:443 ssl;/d" \
-    -e "s|/etc/ssl/rcflight/fullchain.pem|$work/certs/server.pem|" \
-    -e "s|/etc/ssl/rcflight/privkey.pem|$work/certs/server.key|" \
-    "$src/server/deploy/nginx-rcflight.conf" >"$work/site.conf"
-# nginx started as root runs its workers as nobody, who could not reach this folder.
-user_line=""
-[ "$(id -u)" -ne 0 ] || user_line="user root;"
-cat >"$work/nginx.conf" <<CONF
-$user_line
-worker_processes 1;
-pid $work/nginx.pid;
-error_log $work/error.log;
-events {}
-http {
-    access_log off;
-    client_body_temp_path $work/body;
-    proxy_temp_path $work/proxy;
-    include $work/site.conf;
-}
-CONF
+bash "$src/tests/server/nginx_conf.sh" "$work" "127.0.0.1:$nginx_port" "127.0.0.1:$port1" "127.0.0.1:$port2"
 nginx -p "$work" -c "$work/nginx.conf" || fail "nginx did not start"
 
 leaderboard() {  # URL FROM FORM... -> "STATUS BODY"
