@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <chrono>
@@ -206,6 +207,7 @@ std::string Game::load_content_and_prefs() {
   prefs_ = std::move(opened.store);
   // A frame never waits for another program's lock on the save: the write waits for retry().
   prefs_->set_write_wait(0);
+  prefs_->set_trace(settings_.value("prefs.trace") == "1");
   if (opened.salvaged) {
     log_.error(opened.salvaged->describe(prefs_path));
     save_damage_ = std::make_unique<SaveDamageNotice>(std::move(*opened.salvaged));
@@ -374,6 +376,11 @@ void Game::frame(double dt) {
   engine_->frame(dt);
   if (save_damage_ && save_damage_->show()) save_damage_.reset();
   prefs_->retry();
+  // Only for a report, which is where they go (the sample reads a /proc file).
+  if (!options_.report_file.empty() && engine_->unscaled_time() + 1e-9 >= next_sample_) {
+    samples_.push_back(sample_now());
+    next_sample_ += 60.0;
+  }
   // The first frame is ready when its work is done: the wait below paces simulated time to the
   // network, it is not start-up work.
   if (first_frame_ms_ < 0) {
@@ -498,6 +505,20 @@ std::string Game::report_json() const {
     a["canFly"] = toy.canFly;
     j["airplane"] = a;
   }
+  const auto counts = [](const Sample& s) {
+    nlohmann::ordered_json c;
+    c["time"] = s.time;
+    c["rssKb"] = s.rss_kb;
+    c["objects"] = s.objects;
+    c["routines"] = s.routines;
+    c["openRequests"] = s.requests;
+    c["logEntries"] = s.log_entries;
+    return c;
+  };
+  j["engine"] = counts(sample_now());
+  auto samples = nlohmann::ordered_json::array();
+  for (const Sample& s : samples_) samples.push_back(counts(s));
+  j["samples"] = samples;
   if (QuorelCoins::cc) {
     nlohmann::ordered_json w;
     w["currentcoin"] = QuorelCoins::cc->currentcoin;
@@ -505,6 +526,20 @@ std::string Game::report_json() const {
     j["wallet"] = w;
   }
   return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+Game::Sample Game::sample_now() const {
+  Sample s{engine_->unscaled_time(), 0, 0, engine_->live_routines(), net_ ? net_->in_flight() : 0,
+           log_.entries().size()};
+  engine_->for_each_object([&s](GameObject&) { ++s.objects; });
+  // The resident set, from the kernel's page counts.
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  s.rss_kb = resident * (sysconf(_SC_PAGESIZE) / 1024);
+  return s;
 }
 
 bool Game::write_report(const std::string& path) const {

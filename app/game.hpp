@@ -3,6 +3,7 @@
 // feeds it frames, headless or in a window.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_options.hpp"
 #include "platform/engine/engine.hpp"
@@ -135,6 +136,16 @@ class Game final : private LifecycleListener {
   FrameStats flight_frames_;
   FrameStats all_frames_;
   double first_frame_ms_ = -1.0;
+  // What the run holds, once a minute of game time (the report's "samples"): a long run's
+  // memory and counts that must not grow.
+  struct Sample {
+    double time;
+    long rss_kb;
+    std::size_t objects, routines, requests, log_entries;
+  };
+  Sample sample_now() const;
+  std::vector<Sample> samples_;
+  double next_sample_ = 60.0;
 };
 
 // The content folder: the option, else $RCFLIGHT_CONTENT, else share/rcflight beside the

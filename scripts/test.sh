@@ -45,6 +45,10 @@ run_config() {
 run_config build
 # The two Debian packages, checked by lintian (errors fail the run).
 stage "packages" bash scripts/package.sh build
+# The game and the server killed at random while they write (by hand: --kills 1000), and ten
+# game minutes of missions, free flights and the leaderboard (by hand: --hours 2).
+stage "kill test" scripts/kill_test.sh --kills 100 --build build
+stage "soak" scripts/soak.sh --hours 0.1667 --build build
 if [ "${RCFLIGHT_QUICK:-0}" != 1 ]; then
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_config build-asan

@@ -42,6 +42,13 @@ void Engine::remove_listener(FrameListener* l) {
 
 // ---------------------------------------------------------------- the frame
 
+std::size_t Engine::live_routines() const {
+  std::size_t n = 0;
+  for (const Component* c : routine_owners_)
+    if (c) n += c->routine_count();
+  return n;
+}
+
 void Engine::frame(double dt) {
   ++frame_count_;
   unscaled_time_ += dt;

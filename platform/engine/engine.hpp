@@ -191,6 +191,8 @@ class Engine {
   void start_routine(Component& c, Routine r);
   void stop_routines(Component& c);
   std::size_t pending_activations() const { return pending_.size(); }
+  // Timed routines alive, of every component (the soak's growth check).
+  std::size_t live_routines() const;
 
  private:
   void activate(Component& c);

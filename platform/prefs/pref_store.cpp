@@ -592,7 +592,10 @@ bool PrefStore::set_int(const std::string& key, int value) {
   {
     const WriteWait wait(db_->conn.get(), write_wait_ms_);
     StmtUse q(db_->upsert);
-    if (q.bind(1, key) && q.bind(2, value) && q.step() == SQLITE_DONE) return true;
+    if (q.bind(1, key) && q.bind(2, value) && q.step() == SQLITE_DONE) {
+      if (trace_) traced("save " + quoted(key) + " to");
+      return true;
+    }
   }
   return keep_unsaved(key, PrefValue(value), "save " + quoted(key) + " to");
 }
@@ -604,7 +607,10 @@ bool PrefStore::set_string(const std::string& key, const std::string& value) {
   {
     const WriteWait wait(db_->conn.get(), write_wait_ms_);
     StmtUse q(db_->upsert);
-    if (q.bind(1, key) && q.bind(2, value) && q.step() == SQLITE_DONE) return true;
+    if (q.bind(1, key) && q.bind(2, value) && q.step() == SQLITE_DONE) {
+      if (trace_) traced("save " + quoted(key) + " to");
+      return true;
+    }
   }
   return keep_unsaved(key, PrefValue(value), "save " + quoted(key) + " to");
 }
@@ -615,7 +621,10 @@ bool PrefStore::delete_key(const std::string& key) {
   {
     const WriteWait wait(db_->conn.get(), write_wait_ms_);
     StmtUse q(db_->remove);
-    if (q.bind(1, key) && q.step() == SQLITE_DONE) return true;
+    if (q.bind(1, key) && q.step() == SQLITE_DONE) {
+      if (trace_) traced("delete " + quoted(key) + " from");
+      return true;
+    }
   }
   return keep_unsaved(key, std::nullopt, "delete " + quoted(key) + " from");
 }
@@ -705,11 +714,20 @@ bool PrefStore::save_unsaved(bool quiet) {
     if (several && !sqlite3_get_autocommit(conn)) sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
   }
+  if (trace_) traced(describe_changes(unsaved_, unsaved_clear_));
   if (!last_failure_.empty() && db_->log) db_->log->info("prefs: the changes that waited are saved to " + db_->path);
   last_failure_.clear();
   unsaved_.clear();
   unsaved_clear_ = false;
   return true;
+}
+
+void PrefStore::traced(const std::string& what) const {
+  // "save "a" and "b" to" reads "saved "a" and "b"".
+  const std::size_t verb = what.find(' '), tail = what.rfind(' ');
+  if (db_->log && verb != std::string::npos && tail > verb)
+    db_->log->info("prefs: saved " + what.substr(verb + 1, tail - verb - 1) +
+                   (what.starts_with("delete") ? " (deleted)" : ""));
 }
 
 void PrefStore::retry() {

@@ -137,6 +137,9 @@ class PrefStore {
   // A write that finds the file locked by another process waits at most `ms` for it (the game's
   // frames wait for nothing) and is kept unsaved for retry(). Reads keep their short wait.
   void set_write_wait(int ms) { write_wait_ms_ = ms; }
+  // With trace on, each change that reached the file logs "prefs: saved " and its keys, after
+  // its commit: what a test that kills the game counts as acknowledged.
+  void set_trace(bool on) { trace_ = on; }
   // Saves what is unsaved when the file takes it now, at most every few frames; nothing to do
   // when all is saved.
   void retry();
@@ -197,6 +200,9 @@ class PrefStore {
   std::map<std::string, Change> unsaved_;
   bool unsaved_clear_ = false;
   int write_wait_ms_;
+  bool trace_ = false;
+  // Logs the trace line of a commit (see set_trace).
+  void traced(const std::string& what) const;
   std::string last_failure_;  // SQLite's reason for the latest failed save
   std::chrono::steady_clock::time_point next_retry_{};
 };

@@ -39,6 +39,8 @@ constexpr std::array kSettings = {
     SettingDeclaration{"pause.on_focus_loss", "1",
                        "1: a window that loses the focus pauses the flight; 0: it flies on (windows sharing a test "
                        "display)"},
+    SettingDeclaration{"prefs.trace", "0",
+                       "1: the log has a line naming the keys of each change once it is in the save file (kill tests)"},
     SettingDeclaration{"presence.url", "https://quorel.example/",
                        "the presence server's root; pings go to its index.php?property=<trackid>"},
     SettingDeclaration{"screen.safe_insets", "0 0 0 0",
