@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/content/content_files.hpp"
 #include "platform/content/content_json.hpp"
 #include "platform/content/field_decoder.hpp"
 #include "platform/content/json_path.hpp"
@@ -488,10 +489,81 @@ std::unique_ptr<Prototype> parse_prototype(const std::string& text, const std::s
   return std::move(f.proto);
 }
 
+namespace {
+
+// Expands and cross-checks the parsed files, and hands them to `out` when all of them hold.
+void link(std::vector<ParsedFile>& parsed, std::vector<std::string>& errors, Resources& out) {
+  // Templates are expanded from their unexpanded sources, so the order of files does not matter.
+  // The expander takes each template's parsed root and expands it once; the files using it copy
+  // that expansion, and the template's own file gets it back at the end. No file names a scene
+  // as its template: a scene expands in place.
+  TemplateExpander ex([](const std::string&) -> const Prototype* { return nullptr; }, errors);
+  std::set<std::string, std::less<>> templates;
+  for (auto& pf : parsed) {
+    if (pf.is_scene) continue;
+    templates.insert(pf.proto->path);
+    ex.give(pf.proto->path, pf.proto->source, std::move(pf.proto->roots.at(0)));
+  }
+  for (auto& pf : parsed) {
+    if (pf.is_scene)
+      ex.expand_file(*pf.proto, true);
+    else
+      ex.expand_template_file(pf.proto->path);
+  }
+  for (auto& pf : parsed)
+    if (!pf.is_scene) pf.proto->roots.at(0) = ex.take_expansion(pf.proto->path);
+  // Reference checks walk the expanded trees, which are only bounded when every expansion held.
+  if (!errors.empty()) return;
+  const auto exists = [&](const std::string& t) { return templates.contains(t); };
+  for (ParsedFile& pf : parsed) {
+    check_refs(pf, errors);
+    check_template_refs(*pf.proto, pf.is_scene, exists, errors);
+    if (pf.is_scene)
+      out.add_scene(std::move(pf.proto));
+    else
+      out.add_template(std::move(pf.proto));
+  }
+}
+
+// The content as its index lists it: scenes/NAME.json and resources/PATH.json.
+std::vector<std::string> load_indexed(const ContentFiles& files, const std::filesystem::path& dir,
+                                      const ComponentRegistry& registry, Resources& out) {
+  std::vector<std::string> errors;
+  std::vector<std::string> scene_files = files.list("scenes", ".json"),
+                           template_files = files.list("resources", ".json");
+  if (scene_files.empty()) return {(dir / "scenes").string() + ": no scenes in the content's index"};
+  std::sort(scene_files.begin(), scene_files.end());
+  std::sort(template_files.begin(), template_files.end());
+  std::vector<ParsedFile> parsed;
+  const auto parse_all = [&](const std::vector<std::string>& names, std::string_view folder, bool is_scene) {
+    for (const std::string& name : names) {
+      const std::string path = name.substr(folder.size() + 1, name.size() - folder.size() - 1 - 5);  // less ".json"
+      std::string text, why;
+      if (!files.read(name, text, why)) {
+        errors.push_back((dir / name).string() + ": " + why);
+        continue;
+      }
+      ParsedFile pf = parse_file(text, name, path, is_scene, registry, errors);
+      if (pf.proto) parsed.push_back(std::move(pf));
+    }
+  };
+  parse_all(scene_files, "scenes", true);
+  parse_all(template_files, "resources", false);
+  link(parsed, errors, out);
+  return errors;
+}
+
+}  // namespace
+
 std::vector<std::string> load_content(const std::filesystem::path& dir, const ComponentRegistry& registry,
                                       Resources& out) {
   namespace fs = std::filesystem;
   std::vector<std::string> errors;
+  // Installed content and archives list their files in an index; a development copy is walked.
+  std::string why;
+  const std::unique_ptr<ContentFiles> files = ContentFiles::open(dir, &why);
+  if (!why.empty()) return {why};
+  if (files) return load_indexed(*files, dir, registry, out);
   const fs::path scenes = dir / "scenes", resources = dir / "resources";
   std::error_code ec;
   if (!fs::is_directory(scenes, ec)) {
@@ -523,36 +595,7 @@ std::vector<std::string> load_content(const std::filesystem::path& dir, const Co
   parse_all(scene_files, scenes, true);
   parse_all(template_files, resources, false);
 
-  // Templates are expanded from their unexpanded sources, so the order of files does not matter.
-  // The expander takes each template's parsed root and expands it once; the files using it copy
-  // that expansion, and the template's own file gets it back at the end. No file names a scene
-  // as its template: a scene expands in place.
-  TemplateExpander ex([](const std::string&) -> const Prototype* { return nullptr; }, errors);
-  std::set<std::string, std::less<>> templates;
-  for (auto& pf : parsed) {
-    if (pf.is_scene) continue;
-    templates.insert(pf.proto->path);
-    ex.give(pf.proto->path, pf.proto->source, std::move(pf.proto->roots.at(0)));
-  }
-  for (auto& pf : parsed) {
-    if (pf.is_scene)
-      ex.expand_file(*pf.proto, true);
-    else
-      ex.expand_template_file(pf.proto->path);
-  }
-  for (auto& pf : parsed)
-    if (!pf.is_scene) pf.proto->roots.at(0) = ex.take_expansion(pf.proto->path);
-  // Reference checks walk the expanded trees, which are only bounded when every expansion held.
-  if (!errors.empty()) return errors;
-  const auto exists = [&](const std::string& t) { return templates.contains(t); };
-  for (ParsedFile& pf : parsed) {
-    check_refs(pf, errors);
-    check_template_refs(*pf.proto, pf.is_scene, exists, errors);
-    if (pf.is_scene)
-      out.add_scene(std::move(pf.proto));
-    else
-      out.add_template(std::move(pf.proto));
-  }
+  link(parsed, errors, out);
   return errors;
 }
 
