@@ -1,18 +1,19 @@
 #pragma once
-// A world for the language tests: the game's components, a real preference file in a temporary
+// A world for the language tests: the UI and language components, a real preference file in a temporary
 // folder, the settings service, and scenes given as JSON text.
 #include <gtest/gtest.h>
 
-#include "app/component_list.hpp"
 #include "localization/game_language.hpp"
+#include "localization/localization_components.hpp"
 #include "platform/prefs/pref_store.hpp"
+#include "platform/ui/ui_components.hpp"
 #include "tests/support/test_world.hpp"
 
 namespace rc::test {
 
 class LanguageTest : public ::testing::Test, public TestWorld {
  protected:
-  LanguageTest() : TestWorld({.components = {register_all_components}, .seed = 3}) {
+  LanguageTest() : TestWorld({.components = {register_ui_components, register_localization_components}, .seed = 3}) {
     add_scene("Service", R"({"objects": [{"name": "Language", "components": [{"type": "GameLanguage"}]}]})");
   }
 
