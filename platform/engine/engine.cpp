@@ -1,3 +1,6 @@
+// The engine's frame: phases, lists of components, activation, objects made and freed, scene
+// loads, button calls. Routines are in engine_routines.cpp, finding objects in object_search.cpp,
+// making objects from content in instantiate.cpp.
 #include "platform/engine/engine.hpp"
 
 #include <algorithm>
@@ -8,8 +11,6 @@
 namespace rc {
 
 namespace {
-// Sums of frame lengths drift by a few ulps; a wait of 1 s after 50 frames of 0.02 s is over.
-constexpr double kTimeEpsilon = 1e-7;
 // Free blocks of each size kept ready after a load: a scene's first alerts, pop-ups, rings
 // entering the physics world and Bullet's contact pairs take no more than this before freed
 // ones come back.
@@ -223,88 +224,6 @@ void Engine::compact_lists() {
   lists_dirty_ = false;
 }
 
-// ---------------------------------------------------------------- routines
-
-void Engine::start_routine(Component& c, Routine r) {
-  if (!r.valid()) return;
-  if (!c.enabled_) {
-    log_.error("A routine cannot start on the inactive object " + c.object().name());
-    return;
-  }
-  auto h = r.handle();
-  h.promise().engine = this;
-  c.routines_.push_back(std::move(r));
-  if (!c.in_routine_list_) {
-    c.in_routine_list_ = true;
-    routine_owners_.push_back(&c);
-  }
-  const auto saved = running_routine_;
-  running_routine_ = h;
-  h.resume();
-  running_routine_ = saved;
-  if (h.promise().error) {
-    log_.error("A routine of " + c.object().name() + " failed with an exception");
-    h.promise().error = nullptr;
-  }
-  std::erase_if(finished_while_running_, [&](const Routine& z) { return z.handle() == h; });
-  if (h.done()) std::erase_if(c.routines_, [&](const Routine& x) { return x.handle() == h; });
-}
-
-void Engine::stop_routines(Component& c) {
-  for (auto& r : c.routines_) {
-    // A routine that stops its own owner ends when it next suspends, never while it runs.
-    if (r.handle() && r.handle() == running_routine_) finished_while_running_.push_back(std::move(r));
-  }
-  c.routines_.clear();
-}
-
-void Engine::run_routines() {
-  const std::size_t owners = routine_owners_.size();
-  for (std::size_t k = 0; k < owners; ++k) {
-    Component* c = routine_owners_[k];
-    if (!c) continue;
-    for (std::size_t i = 0; i < c->routines_.size();) {
-      auto h = c->routines_[i].handle();
-      const WaitState& w = h.promise().wait;
-      bool due = false;
-      switch (w.kind) {
-        case WaitKind::None:
-          due = true;
-          break;
-        case WaitKind::Seconds:
-          due = w.frame < frame_count_ && time_ + kTimeEpsilon >= w.wake_time;
-          break;
-        case WaitKind::NextFrame:
-          due = w.frame < frame_count_;
-          break;
-        case WaitKind::Until:
-          due = w.frame < frame_count_ && w.until && w.until();
-          break;
-      }
-      if (!due) {
-        ++i;
-        continue;
-      }
-      h.promise().wait = WaitState{};
-      running_routine_ = h;
-      h.resume();
-      running_routine_ = {};
-      if (h.promise().error) {
-        log_.error("A routine of " + c->object().name() + " failed with an exception");
-        h.promise().error = nullptr;
-      }
-      finished_while_running_.clear();  // stopped while running: now suspended, safe to end
-      if (i < c->routines_.size() && c->routines_[i].handle() == h) {
-        if (h.done())
-          c->routines_.erase(c->routines_.begin() + std::ptrdiff_t(i));
-        else
-          ++i;
-      }
-      if (batch_interrupted()) return;
-    }
-  }
-}
-
 // ---------------------------------------------------------------- objects
 
 GameObject& Engine::create_object(std::string name) {
@@ -328,122 +247,6 @@ void Engine::keep_alive(GameObject& o) {
   if (it == scene_roots_.end()) return;
   kept_roots_.push_back(std::move(*it));
   scene_roots_.erase(it);
-}
-
-namespace {
-GameObject* find_in(const GameObject& o, std::string_view name) {
-  if (!o.active_self()) return nullptr;
-  if (o.name() == name) return const_cast<GameObject*>(&o);
-  for (const auto& c : o.children())
-    if (GameObject* f = find_in(*c, name)) return f;
-  return nullptr;
-}
-void visit_tag(const GameObject& o, std::string_view tag, const std::function<void(GameObject&)>& fn) {
-  if (!o.active_self()) return;
-  if (o.tag() == tag) fn(const_cast<GameObject&>(o));
-  for (const auto& c : o.children()) visit_tag(*c, tag, fn);
-}
-GameObject* find_tag_in(const GameObject& o, std::string_view tag) {
-  if (!o.active_self()) return nullptr;
-  if (o.tag() == tag) return const_cast<GameObject*>(&o);
-  for (const auto& c : o.children())
-    if (GameObject* f = find_tag_in(*c, tag)) return f;
-  return nullptr;
-}
-void visit(GameObject& o, const std::function<void(GameObject&)>& fn) {
-  fn(o);
-  for (std::size_t i = 0; i < o.children().size(); ++i) visit(*o.children()[i], fn);
-}
-}  // namespace
-
-bool Engine::reached(const GameObject& o) {
-  const GameObject* top = &o;
-  for (const GameObject* p = &o; p; p = p->parent_) {
-    if (!p->active_) return false;
-    top = p;
-  }
-  return top->listed_root_;
-}
-
-bool Engine::comes_first(const GameObject& a, const GameObject& b) const {
-  auto depth = [](const GameObject* o) {
-    int d = 0;
-    for (; o->parent_; o = o->parent_) ++d;
-    return d;
-  };
-  const GameObject* x = &a;
-  const GameObject* y = &b;
-  const int da = depth(x), db = depth(y);
-  for (int d = da; d > db; --d) x = x->parent_;
-  for (int d = db; d > da; --d) y = y->parent_;
-  // One above the other: the search meets the upper one first.
-  if (x == y) return da < db;
-  while (x->parent_ != y->parent_) {
-    x = x->parent_;
-    y = y->parent_;
-  }
-  auto earlier = [&](const auto& siblings) -> int {
-    for (const auto& s : siblings) {
-      if (s.get() == x) return 1;
-      if (s.get() == y) return 0;
-    }
-    return -1;
-  };
-  if (x->parent_) return earlier(x->parent_->children_) == 1;
-  // Scene roots are searched before kept ones.
-  const int in_scene = earlier(scene_roots_);
-  return in_scene >= 0 ? in_scene == 1 : earlier(kept_roots_) == 1;
-}
-
-// The object a depth-first search for the key would meet first, among the index's objects
-// with that key: almost always the only one the search reaches.
-template <auto Link, auto Key>
-GameObject* Engine::first_reached(const ObjectIndex& index, std::string_view key) const {
-  const std::size_t hash = ObjectIndex::hash_of(key);
-  GameObject* best = nullptr;
-  for (GameObject* o = index.chain(hash); o; o = (o->*Link).next)
-    if ((o->*Link).hash == hash && (o->*Key)() == key && reached(*o) && (!best || comes_first(*o, *best))) best = o;
-  return best;
-}
-
-GameObject* Engine::find(std::string_view name) const {
-  if (!name.empty()) return first_reached<&GameObject::name_link_, &GameObject::name>(names_, name);
-  for (const auto& r : scene_roots_)
-    if (GameObject* f = find_in(*r, name)) return f;
-  for (const auto& r : kept_roots_)
-    if (GameObject* f = find_in(*r, name)) return f;
-  return nullptr;
-}
-
-GameObject* Engine::find_with_tag(std::string_view tag) const {
-  if (!tag.empty()) return first_reached<&GameObject::tag_link_, &GameObject::tag>(tags_, tag);
-  for (const auto& r : scene_roots_)
-    if (GameObject* f = find_tag_in(*r, tag)) return f;
-  for (const auto& r : kept_roots_)
-    if (GameObject* f = find_tag_in(*r, tag)) return f;
-  return nullptr;
-}
-
-std::vector<GameObject*> Engine::find_all_with_tag(std::string_view tag) const {
-  std::vector<GameObject*> out;
-  for_each_with_tag(tag, [&](GameObject& o) { out.push_back(&o); });
-  return out;
-}
-
-void Engine::for_each_with_tag(std::string_view tag, const std::function<void(GameObject&)>& fn) const {
-  for (const auto& r : scene_roots_) visit_tag(*r, tag, fn);
-  for (const auto& r : kept_roots_) visit_tag(*r, tag, fn);
-}
-
-void Engine::for_each_object(const std::function<void(GameObject&)>& fn) const {
-  for_each_root([&](GameObject& r) { visit(r, fn); });
-}
-
-std::vector<GameObject*> Engine::roots() const {
-  std::vector<GameObject*> out;
-  for (const auto& r : scene_roots_) out.push_back(r.get());
-  for (const auto& r : kept_roots_) out.push_back(r.get());
-  return out;
 }
 
 void Engine::flush_destroyed() {

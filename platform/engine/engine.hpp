@@ -76,6 +76,8 @@ class Engine {
  public:
   static constexpr float kFixedStep = 0.02f;
   static constexpr int kMaxStepsPerFrame = 8;
+  // Sums of frame lengths drift by a few ulps; a wait of 1 s after 50 frames of 0.02 s is over.
+  static constexpr double kTimeEpsilon = 1e-7;
 
   Engine(const ComponentRegistry& registry, const Resources& resources, Log& log, Random& random);
   Engine(const Engine&) = delete;
