@@ -25,8 +25,9 @@ if [ "${RCFLIGHT_BENCH_SMOKE:-0}" = 1 ]; then
 fi
 build=${BUILD:-build}
 server=$build/server/rcflight-server
-# NICE=-15 (as root) runs everything here ahead of the other work on a shared machine.
-pin() { nice -n "${NICE:-0}" taskset -c "$1" "${@:2}"; }
+# NICE=-15 (as root) runs everything here ahead of the other work on a shared machine. A prefix,
+# not a function: a function started with & is a subshell, and $! would not be the server.
+pin() { pin=(nice -n "${NICE:-0}" taskset -c "$1"); }
 pg_cpus=${PG_CPUS:-0-3}
 server_cpus=("${SERVER1_CPUS:-4-6}" "${SERVER2_CPUS:-7-9}")
 wrk_cpus=${WRK_CPUS:-10-13}
@@ -52,7 +53,8 @@ request = function()
 end
 LUA
 
-pin "$pg_cpus" bash tests/server/pg_cluster.sh start "$work/pg"
+pin "$pg_cpus"
+"${pin[@]}" bash tests/server/pg_cluster.sh start "$work/pg"
 base=$(cat "$work/pg/url")
 psql -q "${base}postgres" -c "CREATE DATABASE load"
 "$server" players list --db "${base}load" --game bench >/dev/null
@@ -65,7 +67,8 @@ db_url="${base}load"
 [ "${PG_SYNC:-on}" = off ] && db_url+="?options=-c%20synchronous_commit%3Doff"
 start_server() {  # CPUS OUT -> sets $port
   : >"$2"
-  pin "$1" "$server" serve --listen 127.0.0.1:0 --behind-proxy --rate-limit 0 --registrations-per-minute 0 \
+  pin "$1"
+  "${pin[@]}" "$server" serve --listen 127.0.0.1:0 --behind-proxy --rate-limit 0 --registrations-per-minute 0 \
     --updates-per-minute 0 --db "$db_url" >"$2" 2>"$2.err" &
   servers+=($!)
   for _ in $(seq 100); do grep -q '^listening on ' "$2" 2>/dev/null && break; sleep 0.1; done
@@ -77,7 +80,8 @@ start_server() {  # CPUS OUT -> sets $port
 load() {  # PORT...
   local per=$((connections / $#)) i=0 runs=()
   for p in "$@"; do
-    pin "$wrk_cpus" wrk -t 2 -c "$per" -d "${seconds}s" --latency -s "$work/update.lua" "http://127.0.0.1:$p" \
+    pin "$wrk_cpus"
+    "${pin[@]}" wrk -t 2 -c "$per" -d "${seconds}s" --latency -s "$work/update.lua" "http://127.0.0.1:$p" \
       >"$work/wrk.$i.out" &
     runs+=($!)
     i=$((i + 1))
