@@ -27,7 +27,8 @@ trap 'rm -rf "$tmp"' EXIT
 gcc -shared -fPIC -O2 -o "$tmp/swap_counter.so" "$here/swap_counter.c" -ldl
 printf '0.5 click FreeFlightButton\n1.5 click Trainer\n' > "$tmp/free_flight.txt"
 
-# run WHO CORES SIZE THREADING OUT [GAME]: starts one program in the background.
+# run WHO CORES SIZE THREADING OUT [GAME]: starts one program in the background. A game build
+# plays the content of its own source tree (GAME is build/app/rcflight there).
 run() {
   local who=$1 cores=$2 size=$3 threading=$4 out=$5 game=${6:-}
   local w=${size%x*} h=${size#*x}
@@ -35,20 +36,24 @@ run() {
   [ "$threading" = single ] && env+=(LP_NUM_THREADS=0)
   if [ "$who" = game ]; then
     env "${env[@]}" SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null taskset -c "$cores" \
-      xvfb-run -a -s "-screen 0 ${w}x${h}x24" "$game" --dev --scene Menu --autopilot --window-size "$size" \
+      xvfb-run -a -s "-screen 0 ${w}x${h}x24" "$game" --dev --scene Menu --autopilot --window-size "$size" --content "$(dirname "$game")/../../content" \
       --seconds $((warm + measure + 20)) --prefs "$tmp/prefs.sqlite" --script "$tmp/free_flight.txt" \
       --set pause.on_focus_loss=0 > "$tmp/game.log" 2>&1 &
+    game_job=$!
   else
     (cd "$tmp" && env "${env[@]}" SDL_AUDIODRIVER=dummy taskset -c "$cores" \
       xvfb-run -a -s "-screen 0 ${w}x${h}x24" "$crrcsim" -x "$w" -y "$h" -s off > "$tmp/crrcsim.log" 2>&1) &
+    peer_job=$!
   fi
 }
 
-# Waits for an out file, then ends its program by its process id.
+# Waits for an out file (while the job that writes it runs), then ends its program by its process
+# id.
 collect() {
-  local out=$1
+  local out=$1 job=$2
   for _ in $(seq 1 $(((warm + measure + 30) * 10))); do
     [ -s "$out" ] && break
+    kill -0 "$job" 2>/dev/null || { sleep 0.2; break; }
     sleep 0.1
   done
   [ -s "$out" ] || { echo "no figures in $out" >&2; return 1; }
@@ -67,8 +72,8 @@ for size in $sizes; do
           rm -f "$tmp/game.out" "$tmp/peer.out"
           run game "$game_cores" "$size" "$threading" "$tmp/game.out" "${games[$g_i]}"
           run peer "$peer_cores" "$size" "$threading" "$tmp/peer.out"
-          g=$(collect "$tmp/game.out") || g=
-          p=$(collect "$tmp/peer.out") || p=
+          g=$(collect "$tmp/game.out" "$game_job") || g=
+          p=$(collect "$tmp/peer.out" "$peer_job") || p=
           [ -z "$g" ] && [ -s "$tmp/peer.out" ] && kill -KILL "$(cut -d' ' -f2 "$tmp/peer.out")" 2>/dev/null
           wait || true
           [ -n "$g" ] && [ -n "$p" ] && break

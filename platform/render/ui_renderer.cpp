@@ -77,6 +77,10 @@ void main() { o_color = vec4(v_color.rgb, v_color.a * texture(u_texture, v_uv).r
 // the ellipse is inside it, and the quad's corners, which showed nothing, are not drawn.
 constexpr int kRoundSides = 16;
 
+// Room for the vertices of a frame's UI made with the renderer (a busy screen's 1,000 quads), so
+// a text or a panel shown in play does not grow it.
+constexpr std::size_t kBatchVertices = 6 * 1024;
+
 // The innermost ScrollList rectangle around an object, which its drawing is clipped to.
 std::optional<UiRect> clip_of(const GameObject& obj) {
   std::optional<UiRect> clip;
@@ -109,6 +113,7 @@ std::unique_ptr<UiRenderer> UiRenderer::create(const std::string& font_path, con
   r->font_ = FontAtlas::open(font_path, error);
   if (!r->font_) return nullptr;
   r->layouts_ = std::make_unique<TextLayoutCache>(*r->font_);
+  r->batch_.reserve(kBatchVertices);
   glGenVertexArrays(1, &r->vao_);
   glGenBuffers(1, &r->vbo_);
   glBindVertexArray(r->vao_);

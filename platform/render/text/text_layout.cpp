@@ -22,6 +22,9 @@ constexpr std::size_t kTextRoom = 32;
 TextLayoutCache::TextLayoutCache(FontAtlas& font) : font_(font) {
   spare_.reserve(kSpareEntries);
   entries_.reserve(2 * kSpareEntries);
+  // Decoding room for the longest text the screens show (a panel's paragraph), so a longer
+  // text shown later does not grow it in play.
+  cps_.reserve(1024);
   // Distinct keys only for the making; no text is read through them.
   std::array<std::byte, kSpareEntries> keys{};
   for (const std::byte& k : keys) {
