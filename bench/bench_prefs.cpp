@@ -1,5 +1,8 @@
 // Write latency of the preference store: every set is a committed, fsynced transaction on
 // the frame thread, so the tail matters more than the mean. Goal: p99 well under 1000 us.
+// The cost of opening a save, with its check for damage (SQLite's quick check), on a save of a
+// real player's size (8 KB, the game's own entries) and on a larger one: it runs beside the
+// content's loading before the first frame, whose budget is 30 ms headless.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "platform/prefs/pref_store.hpp"
+#include "platform/prefs/save_damage.hpp"
 
 namespace {
 
@@ -84,6 +88,48 @@ void BM_PrefsSetString(benchmark::State& state) {
   measure_writes(state, [&](rc::PrefStore& store, int i) { return store.set_string("player_record", records[i % 2]); });
 }
 
+// A closed save with the game's entries and `extra` more of a record's size, as a player leaves it.
+void make_save(const std::string& path, int extra) {
+  rc::PrefStoreOpen opened = rc::PrefStore::open(path);
+  rc::PrefStore& s = *opened.store;
+  rc::PrefTransaction all = s.transaction();
+  s.set_string("6aw8youfmypj3fyf1aiy6e6vygme8y609uypj3fy6evby13nlyeksiy-yrcflight", "sbkdyzgzkyzgzky");
+  s.set_string("GameLanguage", "id");
+  s.set_string("QuorelCoins", ",Mission2Coin2-Flight,Mission2Coin3-Flight,Mission3Coin1-Flight");
+  s.set_int("bestTime1", 40100);
+  s.set_int("currentMission", 3);
+  s.set_string("gamedata", R"({"poin":5575,"nickname":"AcePilot","playerid":"16396"})");
+  s.set_int("tipsSeen", 1);
+  for (int i = 0; i < extra; ++i) s.set_string("extra" + std::to_string(i), std::string(1000, 'x'));
+}
+
+void BM_PrefsOpenExisting(benchmark::State& state) {
+  TempPrefsFile file;
+  make_save(file.path(), int(state.range(0)));
+  for (auto _ : state) {
+    rc::PrefStoreOpen opened = rc::PrefStore::open(file.path());
+    if (!opened.store || opened.salvaged) {
+      state.SkipWithError("the save did not open whole");
+      break;
+    }
+  }
+  state.counters["file_kb"] = double(std::filesystem::file_size(file.path())) / 1024.0;
+}
+
+void BM_PrefsDamageCheck(benchmark::State& state) {
+  TempPrefsFile file;
+  make_save(file.path(), int(state.range(0)));
+  for (auto _ : state) {
+    if (!rc::SaveDamage::find(file.path()).empty()) {
+      state.SkipWithError("the save was found damaged");
+      break;
+    }
+  }
+  state.counters["file_kb"] = double(std::filesystem::file_size(file.path())) / 1024.0;
+}
+
+BENCHMARK(BM_PrefsOpenExisting)->Arg(0)->Arg(500)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrefsDamageCheck)->Arg(0)->Arg(500)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PrefsSetInt)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PrefsSetString)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
