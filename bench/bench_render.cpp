@@ -4,13 +4,16 @@
 // the draw calls and the time from starting the game to its first frame. BM_ExtraDecorations adds
 // range(0) small trees (two primitives each; static scenery when range(1) is 1) around the runway
 // and reports what they add to a frame, measured in the same run against the scene without them
-// (RCFLIGHT_BENCH_SHOT=prefix writes the loaded frame to prefix_static1.png and prefix_static0.png).
+// (RCFLIGHT_BENCH_SHOT=prefix writes the loaded frame to prefix_static1.png and prefix_static0.png),
+// and the resident memory they add (0, 5,000, 50,000 and 200,000 static primitives).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "app/game.hpp"
 #include "platform/render/primitive.hpp"
@@ -91,6 +94,14 @@ void BM_FreeFlightFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FreeFlightFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
+// The resident memory of this process in MB.
+double resident_mb() {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return -1.0;
+}
+
 void BM_ExtraDecorations(benchmark::State& state) {
   constexpr int kLoadedFrames = 150;
   const char* prefix = std::getenv("RCFLIGHT_BENCH_SHOT");
@@ -102,10 +113,11 @@ void BM_ExtraDecorations(benchmark::State& state) {
   }
   Engine& e = f.game().engine();
   const int trees = int(state.range(0)) / 2;
-  double base = 0.0, loaded = 0.0;
+  double base = 0.0, loaded = 0.0, rss_base = 0.0, rss_loaded = 0.0;
   int calls_base = 0, calls_loaded = 0;
   for (auto _ : state) {
     base = f.frame_ms(150);
+    rss_base = resident_mb();
     calls_base = f.game().renderer().stats().draw_calls;
     // Scenery that never moves is drawn from the static batches; range(1) 0 draws it object by
     // object, for comparison.
@@ -141,6 +153,7 @@ void BM_ExtraDecorations(benchmark::State& state) {
     }
     loaded = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / kLoadedFrames;
     calls_loaded = s.draw_calls;
+    rss_loaded = resident_mb();
     state.counters["culled_share"] = s.static_in_view ? 1.0 - double(s.static_drawn) / double(s.static_in_view) : 0.0;
     state.counters["occlusion_us"] = pass_us / kLoadedFrames;
     state.counters["occlusion_wait_us"] = wait_us / kLoadedFrames;
@@ -153,14 +166,20 @@ void BM_ExtraDecorations(benchmark::State& state) {
   state.counters["frame_ms_base"] = base;
   state.counters["frame_ms_loaded"] = loaded;
   state.counters["added_share"] = (loaded - base) / loaded;
-  state.counters["us_per_primitive"] = (loaded - base) * 1000.0 / double(2 * trees);
+  state.counters["us_per_primitive"] = trees ? (loaded - base) * 1000.0 / double(2 * trees) : 0.0;
   state.counters["draw_calls_base"] = calls_base;
   state.counters["draw_calls_loaded"] = calls_loaded;
+  state.counters["resident_mb_base"] = rss_base;
+  state.counters["resident_mb_added"] = rss_loaded - rss_base;
+  state.counters["bytes_per_primitive"] = trees ? (rss_loaded - rss_base) * 1048576.0 / double(2 * trees) : 0.0;
 }
 BENCHMARK(BM_ExtraDecorations)
     ->ArgNames({"primitives", "static"})
+    ->Args({0, 1})
     ->Args({5000, 1})
     ->Args({5000, 0})
+    ->Args({50000, 1})
+    ->Args({200000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
