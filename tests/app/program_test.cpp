@@ -352,7 +352,8 @@ TEST_F(ProgramTest, InAWindowBrokenContentOrSaveStopsTheGameAsHeadless) {
 TEST_F(ProgramTest, WithoutADisplayTheGameSaysHowToRunHeadless) {
   for (const char* env : {"-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "-u WAYLAND_DISPLAY DISPLAY=:4711"}) {
     SCOPED_TRACE(env);
-    const std::string cmd = "env " + std::string(env) + " " + std::string(RC_BINARY_DIR) +
+    // SDL's video start-up loads D-Bus, which keeps blocks to the end, as in the windowed runs.
+    const std::string cmd = "env " + std::string(env) + " ASAN_OPTIONS=detect_leaks=0 " + std::string(RC_BINARY_DIR) +
                             "/app/rcflight --seconds 1 --prefs " + prefs() + " 2>&1";
     FILE* p = ::popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
