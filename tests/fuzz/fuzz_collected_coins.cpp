@@ -1,30 +1,11 @@
 // The collected-coins record: a record of coin names grows by ",name" and is stored and read
 // back byte for byte in a real save file, whatever bytes the names hold.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "platform/prefs/pref_store.hpp"
-
-namespace {
-
-rc::PrefStore& store() {
-  static const std::string path =
-      (std::filesystem::temp_directory_path() / ("rc_fuzz_coins_" + std::to_string(::getpid()) + ".sqlite")).string();
-  static const std::unique_ptr<rc::PrefStore> s = [] {
-    std::filesystem::remove(path);
-    auto opened = rc::PrefStore::open(path);
-    if (!opened.store) std::abort();
-    return std::move(opened.store);
-  }();
-  return *s;
-}
-
-}  // namespace
+#include "tests/fuzz/fuzz_save.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
@@ -32,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t nl = text.find('\n');
   const std::string record = text.substr(0, nl);
   const std::string coin = nl == std::string::npos ? "" : text.substr(nl + 1);
-  rc::PrefStore& prefs = store();
+  rc::PrefStore& prefs = rc::fuzz::save_file("rc_fuzz_coins");
   if (!prefs.set_string("QuorelCoins", record) || prefs.get_string("QuorelCoins", "") != record) std::abort();
   const std::string grown = prefs.get_string("QuorelCoins", "") + "," + coin;
   if (!prefs.set_string("QuorelCoins", grown)) std::abort();

@@ -1,32 +1,17 @@
 // The stored player record: a record read is written and read back the same, through JSON and
 // through a real save file.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "core/quorel_game_data.hpp"
-#include "platform/prefs/pref_store.hpp"
+#include "tests/fuzz/fuzz_save.hpp"
 
 namespace {
 
 bool same(const rc::QuorelGameData& a, const rc::QuorelGameData& b) {
   return a.poin == b.poin && a.nickname == b.nickname && a.playerid == b.playerid;
-}
-
-rc::PrefStore& store() {
-  static const std::string path =
-      (std::filesystem::temp_directory_path() / ("rc_fuzz_record_" + std::to_string(::getpid()) + ".sqlite")).string();
-  static const std::unique_ptr<rc::PrefStore> s = [] {
-    std::filesystem::remove(path);
-    auto opened = rc::PrefStore::open(path);
-    if (!opened.store) std::abort();
-    return std::move(opened.store);
-  }();
-  return *s;
 }
 
 }  // namespace
@@ -40,8 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A nickname that is not UTF-8 is written with U+FFFD, so it reads back changed but once only.
   if (!again || again->poin != record->poin || again->playerid != record->playerid) std::abort();
   if (again->to_json() != rc::QuorelGameData::from_json(again->to_json())->to_json()) std::abort();
-  if (!store().set_string("gamedata", written) || store().get_string("gamedata", "") != written) std::abort();
-  const auto stored = rc::QuorelGameData::from_json(store().get_string("gamedata", ""));
+  if (!rc::fuzz::save_file("rc_fuzz_record").set_string("gamedata", written) ||
+      rc::fuzz::save_file("rc_fuzz_record").get_string("gamedata", "") != written)
+    std::abort();
+  const auto stored = rc::QuorelGameData::from_json(rc::fuzz::save_file("rc_fuzz_record").get_string("gamedata", ""));
   if (!stored || !same(*stored, *again)) std::abort();
   return 0;
 }
