@@ -8,7 +8,8 @@
 namespace rc {
 
 std::string nickname_refusal(std::string_view reply) {
-  constexpr std::size_t kMaxUnits = 17;
+  // The rule the typed name passed (3 to 17 UTF-16 units): the service only ever adds a number.
+  constexpr std::size_t kMinUnits = 3, kMaxUnits = 17;
   if (reply.empty()) return "it is empty";
   std::size_t units = 0;
   for (std::size_t i = 0; i < reply.size();) {
@@ -20,6 +21,8 @@ std::string nickname_refusal(std::string_view reply) {
     if (units > kMaxUnits) return "it is longer than 17 characters";
     i += n;
   }
+  // The "ok" of a page the request was redirected to, say.
+  if (units < kMinUnits) return "it is shorter than 3 characters";
   return "";
 }
 

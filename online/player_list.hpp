@@ -8,9 +8,9 @@
 
 namespace rc {
 
-// Why a registration's reply cannot be the player's nickname (empty when it can): empty, not
-// UTF-8, with a control character or a direction mark, or longer than 17 UTF-16 units. A captive
-// portal's page or a damaged body would otherwise be stored and sent with every later request.
+// Why a registration's reply cannot be the player's nickname (empty when it can): not UTF-8, with
+// a control character or a direction mark, or outside the typed name's 3 to 17 UTF-16 units. A
+// captive portal's page or a damaged body would otherwise be stored and sent with every request.
 std::string nickname_refusal(std::string_view reply);
 
 struct LdbRow {

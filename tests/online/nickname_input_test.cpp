@@ -141,6 +141,7 @@ TEST_F(NicknameInputTest, AnAnswerThatIsNoNicknameFailsTheRegistration) {
       "Ace\xc0\xaf",  // not UTF-8
       std::string(18, 'q'),
       "abcdefghijklmnop\xF0\x9F\x98\x80",  // 16 + 2 units
+      "ok",                                // a page the request was redirected to
   };
   start(0, 40, "");
   open_entry();
