@@ -2,8 +2,9 @@
 """Kills the game and the server with SIGKILL at random moments while they write, and checks
 what each kill left behind. See kill_test.sh for the options.
 
-The game flies a script from a save with 5,200 coins: Indonesian, the ad-removal purchase,
-then missions flown by the pilot, in which it picks up coins. Its log names every change once
+The game flies a script from a save with 5,200 coins: Indonesian, the ad-removal purchase, a
+nickname registered with a local rcflight-server, English again,
+missions flown by the pilot, in which it picks up coins. Its log names every change once
 it is in the save (prefs.trace), which is what counts as acknowledged. After each kill:
   corrupt: SQLite's integrity_check fails, or a value is none the game ever writes;
   torn:    an action's keys are not all there or all missing (the balance is not 5,200 plus
@@ -59,7 +60,9 @@ REWARD = 150
 COIN = 25
 MARKER_KEY, MARKER_VALUE = "r7c2f9l0i4g8h1t5na", "q3x8m1v6d0k5w2p9s4z7bn"  # ads.marker.key / .value
 SCRIPT = ["0.3 invoke IndonesianButton", "1.5 invoke CoinShopButton", "1.8 invoke RemoveAdsButton",
-          "2.0 invoke CloseCoinshopButton", "2.2 invoke PlayMissionButton"]
+          "2.0 invoke CloseCoinshopButton", "2.1 invoke LeaderboardButton", "2.2 invoke RandomNameButton",
+          "2.3 invoke SetNicknameButton", "3.5 invoke CloseLeaderboardButton", "3.6 invoke EnglishButton",
+          "3.8 invoke PlayMissionButton"]
 SCRIPT += ["%d invoke PlayMissionButton" % t for t in range(5, 400, 5)]
 
 
@@ -79,10 +82,14 @@ class Tally:
                 self.notes.append(note)
 
 
-def game_cmd(build, prefs, script, log, seed):
+def game_cmd(build, prefs, script, log, seed, server):
+    """The game, its leaderboard on the local server (server = (url, ca file))."""
+    url, ca = server
     return [os.path.join(build, "app", "rcflight"), "--headless", "--dev", "--scene", "Menu", "--autopilot",
             "--seed", str(seed), "--seconds", "400", "--script", script, "--prefs", prefs, "--log", log,
-            "--set", "prefs.trace=1"]
+            "--set", "prefs.trace=1", "--set", "leaderboard.url=%s/anonleader/v2.php" % url,
+            "--set", "presence.url=%s/" % url, "--set", "houseads.url=%s/morbelquin/morbeladfeed.php" % url,
+            "--set", "net.ca_file=" + ca]
 
 
 def make_base_save(build, work):
@@ -99,19 +106,24 @@ def make_base_save(build, work):
 
 
 def acknowledged(log):
-    """The keys of each change the game's log says reached the save, in order."""
+    """The keys of each change the game's log says reached the save, in order, and whether the
+    record with the registered nickname was among them."""
     acks = []
+    registered = nickname_acked = False
     try:
         with open(log, encoding="utf-8", errors="replace") as f:
             for line in f:
+                if line.startswith("SubmitInitialData Result : "):
+                    registered = True
                 if line.startswith("prefs: saved "):
                     acks.append(re.findall(r'"([^"]*)"', line))
+                    nickname_acked |= registered and "gamedata" in acks[-1]
     except FileNotFoundError:
         pass
-    return acks
+    return acks, nickname_acked
 
 
-def check_save(path, coin_key, acks):
+def check_save(path, coin_key, acks, nickname_acked):
     """(lost, torn, corrupt, note) for the save a killed game left."""
     try:
         db = sqlite3.connect(path)
@@ -132,7 +144,8 @@ def check_save(path, coin_key, acks):
         assert all(isinstance(rows["bestTime%d" % m], int) and rows["bestTime%d" % m] > 0 for m in bests)
         assert rows.get("GameLanguage", "en") in ("en", "id")
         assert record == "" or re.fullmatch(r"(,[A-Za-z0-9]+-[A-Za-z]+)+", record)
-        json.loads(rows["gamedata"])
+        record_json = json.loads(rows["gamedata"])
+        assert isinstance(record_json.get("poin"), int) and isinstance(record_json.get("nickname"), str)
     except (KeyError, ValueError, AssertionError) as e:
         return 0, 0, 1, "a value the game never writes: %r" % (e,)
     torn = 0
@@ -152,33 +165,37 @@ def check_save(path, coin_key, acks):
         lost, note = 1, "the acknowledged no-ads marker is missing"
     if coins < acked_coins:
         lost, note = 1, "%d coins in the record, %d acknowledged" % (coins, acked_coins)
-    if "GameLanguage" in acked_keys and rows.get("GameLanguage") != "id":
-        lost, note = 1, "the acknowledged language is missing"
+    # Indonesian, then English: the second switch acknowledged means English.
+    languages = sum("GameLanguage" in a for a in acks)
+    if languages >= 2 and rows.get("GameLanguage") != "en":
+        lost, note = 1, "the acknowledged switch back to English is missing"
+    if nickname_acked and not record_json["nickname"]:
+        lost, note = 1, "the acknowledged nickname is missing"
     return lost, torn, 0, note
 
 
-def reference_seconds(build, work, base, script):
+def reference_seconds(build, work, base, script, server):
     """Wall time of a whole run, so kills fall over all of it."""
     d = tempfile.mkdtemp(dir=work)
     prefs = os.path.join(d, "prefs.sqlite")
     shutil.copy(base, prefs)
     start = time.monotonic()
-    subprocess.run(game_cmd(build, prefs, script, os.path.join(d, "log"), 1), stdout=subprocess.DEVNULL,
+    subprocess.run(game_cmd(build, prefs, script, os.path.join(d, "log"), 1, server), stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL)
     return time.monotonic() - start
 
 
-def kill_game(build, work, base, coin_key, script, span, rng, tally, index):
+def kill_game(build, work, base, coin_key, script, span, server, rng, tally, index):
     d = os.path.join(work, "game%d" % index)
     os.makedirs(d)
     prefs, log = os.path.join(d, "prefs.sqlite"), os.path.join(d, "log")
     shutil.copy(base, prefs)
-    p = subprocess.Popen(game_cmd(build, prefs, script, log, index), stdout=subprocess.DEVNULL,
+    p = subprocess.Popen(game_cmd(build, prefs, script, log, index, server), stdout=subprocess.DEVNULL,
                          stderr=subprocess.DEVNULL)
     time.sleep(rng.uniform(0.0, span))
     p.send_signal(signal.SIGKILL)
     p.wait()
-    lost, torn, corrupt, note = check_save(prefs, coin_key, acknowledged(log))
+    lost, torn, corrupt, note = check_save(prefs, coin_key, *acknowledged(log))
     tally.add(lost, torn, corrupt, note and "game kill %d: %s" % (index, note))
     shutil.rmtree(d)
 
@@ -269,11 +286,16 @@ def check_server(server, db, game, acked, sent, tally, index, label):
     tally.add(lost, 0, corrupt, note and "%s kill %d: %s" % (label, index, note))
 
 
-def server_kills(build, work, db, kills, rng, tally, label):
+def make_certs(build, work):
     certs = os.path.join(work, "certs")
     if not os.path.exists(certs):
         subprocess.run([os.path.join(build, "server", "rcflight-server"), "dev-cert", certs],
                        stdout=subprocess.DEVNULL, check=True)
+    return certs
+
+
+def server_kills(build, work, db, kills, rng, tally, label):
+    certs = make_certs(build, work)
     server = Server(build, work, db, certs)
     game = "killtest"
     for i in range(kills):
@@ -315,7 +337,11 @@ def main():
             with open(script, "w") as f:
                 f.write("\n".join(SCRIPT) + "\n")
             base, coin_key = make_base_save(a.build, work)
-            span = reference_seconds(a.build, work, base, script) * 1.1
+            certs = make_certs(a.build, work)
+            board = Server(a.build, work, os.path.join(work, "board.db"), certs)
+            board.start()
+            game_server = ("https://127.0.0.1:%d" % board.port, os.path.join(certs, "ca.pem"))
+            span = reference_seconds(a.build, work, base, script, game_server) * 1.1
             lock = threading.Lock()
             todo = list(range(game_kills))
 
@@ -326,13 +352,14 @@ def main():
                         if not todo:
                             return
                         i = todo.pop()
-                    kill_game(a.build, work, base, coin_key, script, span, wrng, tally, i)
+                    kill_game(a.build, work, base, coin_key, script, span, game_server, wrng, tally, i)
 
             workers = [threading.Thread(target=worker, args=(rng.random(),)) for _ in range(max(1, a.jobs))]
             for w in workers:
                 w.start()
             for w in workers:
                 w.join()
+            board.kill()
         server_kills_left = a.kills - game_kills
         if server_kills_left:
             dbs = [("sqlite", os.path.join(work, "server.db"))]
