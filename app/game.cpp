@@ -21,6 +21,8 @@
 
 #include "ads/primary_ads.hpp"
 #include "app/autopilot.hpp"
+#include "app/recording.hpp"
+#include "app/replay_player.hpp"
 #include "app/save_damage_notice.hpp"
 #include "app/script_player.hpp"
 #include "core/game_manager.hpp"
@@ -48,6 +50,7 @@ constexpr int kExitLockWaitMs = 1000;
 Game::Game(Key) {}
 
 Game::~Game() {
+  input_.set_observer(nullptr);
   lifecycle_.remove_listener(this);
   script_.reset();
   ui_.reset();
@@ -97,7 +100,9 @@ bool Game::start_scene(const std::string& name) {
 
 int Game::run() {
   if (!start_scene(options_.scene)) return 1;
-  if (options_.headless) {
+  if (replay_) {
+    run_replay();
+  } else if (options_.headless) {
     // Whole frames until the game time is over; time runs in simulated steps, not wall time.
     const double end = options_.seconds < 0 ? 60.0 : options_.seconds;
     while (engine_->unscaled_time() + 1e-9 < end) frame(options_.frame_dt);
@@ -107,6 +112,7 @@ int Game::run() {
   if (options_.fps) log_.info(describe_flight_frames());
   // Every output asked for that failed is one line on standard error and a failed run.
   int status = 0;
+  if (!finish_recording()) status = 1;
   if (!options_.screenshot_file.empty() && !save_screenshot()) status = 1;
   if (!options_.report_file.empty() && !write_report(options_.report_file)) {
     log_.error("The report cannot be written: " + options_.report_file);
@@ -126,6 +132,7 @@ int Game::run() {
 
 void Game::frame(double dt) {
   const auto start = std::chrono::steady_clock::now();
+  if (recorder_) recorder_->begin_frame(dt);
   const double cpu_start = options_.fps ? FrameStats::process_cpu_ms() : 0.0;
   // The web client starts with the second frame, once the first is on the screen.
   if (first_frame_ms_ >= 0) net_->start();
@@ -135,6 +142,7 @@ void Game::frame(double dt) {
   const auto on_the_wire = [&] { return options_.headless && !first && net_->in_flight() > 0; };
   const bool waiting_for_net = on_the_wire();
   engine_->frame(dt);
+  if (RCToy::instance) flew_ = true;
   if (save_damage_ && save_damage_->show()) save_damage_.reset();
   prefs_->retry();
   // Only for a report, which is where they go (the sample reads a /proc file).

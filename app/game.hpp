@@ -8,6 +8,7 @@
 #include "app/game_options.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/input/input.hpp"
+#include "platform/input/input_call.hpp"
 #include "platform/system/app_lifecycle.hpp"
 #include "platform/system/frame_stats.hpp"
 #include "platform/system/settings.hpp"
@@ -29,12 +30,16 @@ class ScriptPlayer;
 class GlSurface;
 struct WindowOptions;
 class PlatformBackend;
+struct Recording;
+class RecordingWriter;
+class ReplayPlayer;
 class Renderer;
 class UiEvents;
 
 // Also the listener of its own lifecycle: in the background the sound stops and every pending
 // save is on the disk.
-class Game final : private LifecycleListener {
+// And the observer of its input, which it records.
+class Game final : private LifecycleListener, private InputObserver {
  public:
   // Loads and checks the content and opens the preference store; null with a message in
   // `error` when the game cannot start. `usage_error` tells a refused input script from
@@ -95,6 +100,18 @@ class Game final : private LifecycleListener {
   bool install_backends(std::string* error);
   void entered_background() override;
   void entered_foreground() override;
+  void observe(const InputCall& call) override;
+  // Reads the --replay recording and puts its seed, scene, settings and save in the options;
+  // false with the one-line reason in `error`.
+  bool take_replay(std::string* error);
+  // The save a replay plays with: in memory, filled from the recording.
+  std::string open_replay_save();
+  // Starts the recording of this run once the save is open (not in a replay).
+  void start_recording();
+  // Writes the recording at the end of the run: to --record, else into the kept flights when an
+  // airplane flew; false when --record's file could not be written.
+  bool finish_recording();
+  void run_replay();
   void run_windowed();
   void frame(double dt);
   // The --fps line: figures of the flight frames only.
@@ -132,6 +149,12 @@ class Game final : private LifecycleListener {
   std::unique_ptr<ScriptPlayer> script_;
   std::unique_ptr<Autopilot> autopilot_;
   bool services_started_ = false;
+  std::unique_ptr<RecordingWriter> recorder_;
+  bool flew_ = false;  // an airplane was flown in this run
+  std::unique_ptr<Recording> replay_;
+  std::unique_ptr<ReplayPlayer> replayer_;
+  // A windowed replay's devices feed this one, which the game does not read.
+  std::unique_ptr<Input> ignored_input_;
   // With --fps: the frames in which an airplane flies (menus draw far faster and would flatter).
   FrameStats flight_frames_;
   FrameStats all_frames_;

@@ -21,6 +21,11 @@ struct GameOptions {
   std::string report_file;
   std::string screenshot_file;
   bool autopilot = false;
+  // Where this run's recording goes (empty: the last flights are kept beside the save).
+  std::string record_file;
+  // A recording to play instead of taking input: its seed, scene, settings and save replace
+  // the run's own, and the real save is left alone.
+  std::string replay_file;
   bool fullscreen = false;
   // The window's size in points at start (the game screen is laid out for 800 x 480).
   int window_width = 800, window_height = 480;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "app/autopilot.hpp"
 #include "app/component_list.hpp"
 #include "app/game.hpp"
+#include "app/replay_player.hpp"
 #include "app/save_damage_notice.hpp"
 #include "app/script_player.hpp"
 #include "app/user_folders.hpp"
@@ -96,15 +98,21 @@ std::unique_ptr<Game> Game::create(const GameOptions& options, std::string* erro
   if (usage_error) *usage_error = false;
   auto g = std::make_unique<Game>(Key());
   g->options_ = options;
+  if (!options.replay_file.empty() && !g->take_replay(error)) {
+    if (usage_error) *usage_error = true;
+    return nullptr;
+  }
   if (!options.log_file.empty() && !g->log_.open_file(options.log_file)) {
     *error = "The log file cannot be opened: " + options.log_file;
     return nullptr;
   }
-  if (options.seed) g->random_.reseed(*options.seed);
-  g->settings_.development = options.dev;
+  // A run without a seed draws one, so its recording can repeat its random draws.
+  if (!g->options_.seed) g->options_.seed = (std::uint64_t(std::random_device{}()) << 32) | std::random_device{}();
+  g->random_.reseed(*g->options_.seed);
+  g->settings_.development = g->options_.dev;
   g->settings_.headless = options.headless;
   g->settings_.content_dir = resolve_content_dir(options.content_dir);
-  for (const auto& [key, value] : options.settings) {
+  for (const auto& [key, value] : g->options_.settings) {
     if (!g->settings_.set(key, value, error)) {
       if (usage_error) *usage_error = true;
       return nullptr;
@@ -142,7 +150,11 @@ std::unique_ptr<Game> Game::create(const GameOptions& options, std::string* erro
   } else {
     ready = g->start_up(error, usage_error);
   }
-  if (!ready || !g->install_backends(error)) return nullptr;
+  if (!ready) return nullptr;
+  // From here the window's calls (its size first) are recorded, or a replay's stand in for them.
+  if (!g->replay_) g->input_.set_observer(g.get());
+  if (!g->install_backends(error)) return nullptr;
+  if (g->replayer_) g->replayer_->start();
   // Decoding a clip reads SDL's hints, which the window's bring-up writes unguarded: the clips
   // load once the window is up.
   if (g->audio_) g->audio_->load_clips(std::filesystem::path(g->settings_.content_dir) / "sounds");
@@ -155,6 +167,12 @@ bool Game::start_up(std::string* error, bool* usage_error) {
     return false;
   }
   engine_ = std::make_unique<Engine>(registry_, resources_, log_, random_);
+  if (replay_) {
+    replayer_ = std::make_unique<ReplayPlayer>(*engine_, input_, *replay_);
+    engine_->add_listener(FramePhase::Devices, replayer_.get());
+  } else {
+    start_recording();
+  }
   if (!options_.script_file.empty()) {
     ParsedScript script = load_input_script(options_.script_file);
     if (!script.error.empty()) {
@@ -163,6 +181,7 @@ bool Game::start_up(std::string* error, bool* usage_error) {
       return false;
     }
     script_ = std::make_unique<ScriptPlayer>(*engine_, input_, std::move(script));
+    script_->set_observer(this);
     engine_->add_listener(FramePhase::Script, script_.get());
   }
   return install_services(error);
@@ -178,7 +197,11 @@ std::string Game::load_content_and_prefs() {
   {
     std::jthread prefs([&] {
       try {
-        opened = PrefStore::open(prefs_path, &log_, NewFile::MadeBeside);
+        // A replay never opens the player's save: it pays no coins and advances no mission.
+        if (replay_)
+          opened = PrefStore::open(":memory:", &log_);
+        else
+          opened = PrefStore::open(prefs_path, &log_, NewFile::MadeBeside);
       } catch (...) {
         thrown = std::current_exception();
       }
@@ -195,6 +218,7 @@ std::string Game::load_content_and_prefs() {
   if (!resources_.scene(options_.scene)) return "No scene named \"" + options_.scene + "\" in " + settings_.content_dir;
   if (!opened.store) return opened.error;
   prefs_ = std::move(opened.store);
+  if (replay_) return open_replay_save();
   // A frame never waits for another program's lock on the save: the write waits for retry().
   prefs_->set_write_wait(0);
   prefs_->set_trace(settings_.value("prefs.trace") == "1");
@@ -262,7 +286,10 @@ bool Game::install_backends(std::string* error) {
   // The surface was opened in create(); SDL says why when it could not open one.
   std::string why = window_error_;
   GlWindow window;
-  if (surface_) window = attach_gl_window(*engine_, input_, std::move(surface_), window_options(), &why);
+  if (replay_) ignored_input_ = std::make_unique<Input>();
+  if (surface_)
+    window =
+        attach_gl_window(*engine_, replay_ ? *ignored_input_ : input_, std::move(surface_), window_options(), &why);
   if (!window.surface) {
     *error = "The game window cannot open: " + why +
              "\nWithout a display, run the game headless, for example: rcflight --headless --seconds 60 --autopilot";

@@ -128,10 +128,19 @@ int main(int argc, char** argv) {
   app.add_option("--log", o.log_file, "Also write the debug log to this file")
       ->envname("RCFLIGHT_LOG")
       ->check(output_file());
-  app.add_option("--script", o.script_file, "Input script for headless runs");
+  CLI::Option* script = app.add_option("--script", o.script_file, "Input script for headless runs");
   app.add_option("--report", o.report_file, "Write a JSON summary of the run here at exit")->check(output_file());
   app.add_option("--screenshot", o.screenshot_file, "Write a PNG of the last frame here at exit")->check(output_file());
-  app.add_flag("--autopilot", o.autopilot, "A scripted pilot flies every airplane");
+  CLI::Option* autopilot = app.add_flag("--autopilot", o.autopilot, "A scripted pilot flies every airplane");
+  CLI::Option* record =
+      app.add_option("--record", o.record_file,
+                     "Write this run's recording here (without it the last 10 flights are kept beside the save)")
+          ->check(output_file());
+  app.add_option("--replay", o.replay_file,
+                 "Play a recorded run again, headless or in a window, without touching the save")
+      ->excludes(autopilot)
+      ->excludes(record)
+      ->excludes(script);
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
   std::string window_size = "800x480";
   app.add_option("--window-size", window_size, "The window's size at start, WIDTHxHEIGHT (for example 1920x1080)")

@@ -26,10 +26,12 @@ void ScriptPlayer::apply(const ScriptAction& a) {
       break;
     }
     case ScriptAction::Kind::Click:
+      if (observer_) observer_->observe({InputCall::Kind::Click, 0, 0, vec2(0.0f), a.name});
       if (const ClickResult r = click_button(engine_, a.name); !r)
         engine_.log().error("Script line " + std::to_string(a.line) + ": click " + a.name + ": " + r.why);
       break;
     case ScriptAction::Kind::Invoke:
+      if (observer_) observer_->observe({InputCall::Kind::Invoke, 0, 0, vec2(0.0f), a.name});
       if (!invoke_button(engine_, a.name))
         engine_.log().error("Script line " + std::to_string(a.line) + ": no active button named " + a.name);
       break;

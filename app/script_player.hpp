@@ -15,6 +15,8 @@ class ScriptPlayer : public FrameListener {
   ScriptPlayer(Engine& engine, Input& input, ParsedScript script);
   void before_frame() override;
   bool finished() const { return next_ >= script_.actions.size(); }
+  // Also shows the script's button presses, which do not go through Input, to `observer`.
+  void set_observer(InputObserver* observer) { observer_ = observer; }
 
  private:
   void apply(const ScriptAction& a);
@@ -26,6 +28,7 @@ class ScriptPlayer : public FrameListener {
   // Pointers held by `press`, by object name; ids above the fingers a touch action uses.
   std::unordered_map<std::string, int> pressed_;
   int next_pointer_ = 100;
+  InputObserver* observer_ = nullptr;
 };
 
 }  // namespace rc

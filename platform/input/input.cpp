@@ -6,6 +6,7 @@
 namespace rc {
 
 void Input::pointer(int id, PointerPhase phase, vec2 position) {
+  if (observer_) observer_->observe({InputCall::Kind::Pointer, id, std::uint8_t(phase), position, {}});
   InputEvent e;
   e.id = id;
   e.phase = phase;
@@ -48,18 +49,27 @@ void Input::lead_mouse(int finger) {
   mouse_ = it->position;
 }
 
-void Input::set_axis(const std::string& name, float value) { held_axes_[name] = std::clamp(value, -1.0f, 1.0f); }
+void Input::set_axis(const std::string& name, float value) {
+  if (observer_) observer_->observe({InputCall::Kind::Axis, 0, 0, vec2(value, 0.0f), name});
+  held_axes_[name] = std::clamp(value, -1.0f, 1.0f);
+}
 
 void Input::set_device_axis(const std::string& name, float value) {
-  device_axes_[name] = std::clamp(value, -1.0f, 1.0f);
+  float& held = device_axes_[name];
+  // A window sets the keyboard's axes every frame: only a change is worth a recorded call.
+  if (observer_ && held != std::clamp(value, -1.0f, 1.0f))
+    observer_->observe({InputCall::Kind::DeviceAxis, 0, 0, vec2(value, 0.0f), name});
+  held = std::clamp(value, -1.0f, 1.0f);
 }
 
 void Input::set_key(Key key, bool down) {
+  if (observer_) observer_->observe({InputCall::Kind::Key, int(key), std::uint8_t(down), vec2(0.0f), {}});
   const unsigned bit = 1u << unsigned(key);
   keys_ = down ? keys_ | bit : keys_ & ~bit;
 }
 
 void Input::type_text(std::string utf8) {
+  if (observer_) observer_->observe({InputCall::Kind::Text, 0, 0, vec2(0.0f), utf8});
   InputEvent e;
   e.kind = InputEvent::Kind::Text;
   e.text = std::move(utf8);
@@ -67,6 +77,7 @@ void Input::type_text(std::string utf8) {
 }
 
 void Input::press_key(UiKey key) {
+  if (observer_) observer_->observe({InputCall::Kind::UiKey, int(key), 0, vec2(0.0f), {}});
   InputEvent e;
   e.kind = InputEvent::Kind::Key;
   e.key = key;
@@ -74,6 +85,7 @@ void Input::press_key(UiKey key) {
 }
 
 void Input::wheel(float notches) {
+  if (observer_) observer_->observe({InputCall::Kind::Wheel, 0, 0, vec2(notches, 0.0f), {}});
   InputEvent e;
   e.kind = InputEvent::Kind::Wheel;
   e.position = mouse_;
@@ -90,8 +102,50 @@ void Input::release_all() {
 }
 
 void Input::lose_focus() {
+  // The releases are seen one by one as pointer calls; the loss itself only counts.
   release_all();
+  if (observer_) observer_->observe({InputCall::Kind::FocusLost, 0, 0, vec2(0.0f), {}});
   ++focus_losses_;
+}
+
+void Input::set_screen_size(vec2 px) {
+  if (observer_) observer_->observe({InputCall::Kind::ScreenSize, 0, 0, px, {}});
+  screen_ = px;
+}
+
+void Input::apply(const InputCall& c) {
+  switch (c.kind) {
+    case InputCall::Kind::Pointer:
+      pointer(c.id, PointerPhase(c.phase), c.at);
+      break;
+    case InputCall::Kind::Axis:
+      set_axis(c.text, c.at.x);
+      break;
+    case InputCall::Kind::DeviceAxis:
+      set_device_axis(c.text, c.at.x);
+      break;
+    case InputCall::Kind::Key:
+      set_key(Key(c.id), c.phase != 0);
+      break;
+    case InputCall::Kind::Text:
+      type_text(c.text);
+      break;
+    case InputCall::Kind::UiKey:
+      press_key(UiKey(c.id));
+      break;
+    case InputCall::Kind::Wheel:
+      wheel(c.at.x);
+      break;
+    case InputCall::Kind::FocusLost:
+      ++focus_losses_;
+      break;
+    case InputCall::Kind::ScreenSize:
+      set_screen_size(c.at);
+      break;
+    case InputCall::Kind::Click:
+    case InputCall::Kind::Invoke:
+      break;  // the UI's: the replay presses the button itself
+  }
 }
 
 float Input::key_axis(const std::string& name) const {

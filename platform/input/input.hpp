@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/engine/math.hpp"
+#include "platform/input/input_call.hpp"
 
 namespace rc {
 
@@ -82,7 +83,12 @@ class Input {
   // The window lost the focus: every pointer is let go, and the loss is counted so the game
   // can pause.
   void lose_focus();
-  void set_screen_size(vec2 px) { screen_ = px; }
+  void set_screen_size(vec2 px);
+  // Makes a recorded call again (a replay).
+  void apply(const InputCall& call);
+  // Every backend call from now on is also shown to `observer` (null: none); it must outlive
+  // this Input or be unset first.
+  void set_observer(InputObserver* observer) { observer_ = observer; }
   void set_safe_insets(SafeInsets insets) { insets_ = insets; }
 
   // --- what the game reads ---
@@ -136,6 +142,7 @@ class Input {
   bool mouse_down_ = false;
   vec2 screen_{800.0f, 480.0f};
   SafeInsets insets_;
+  InputObserver* observer_ = nullptr;
 };
 
 }  // namespace rc

@@ -1,0 +1,91 @@
+// The run's recording and its replay: what a run records as it goes, and how a recording
+// takes the place of the devices, the seed, the settings and the save.
+#include <chrono>
+#include <thread>
+
+#include "app/game.hpp"
+#include "app/recording.hpp"
+#include "app/recording_folder.hpp"
+#include "app/replay_player.hpp"
+#include "app/user_folders.hpp"
+#include "platform/prefs/pref_store.hpp"
+#include "platform/window/platform_backend.hpp"
+
+namespace rc {
+
+namespace {
+// The web addresses a replay must not reach: it would post a score or a presence again. They
+// point at a closed port of this machine, so every request fails at once.
+constexpr const char* kReplayUnreachable = "https://127.0.0.1:9/";
+constexpr const char* kReplayWebSettings[] = {"leaderboard.url", "presence.url", "houseads.url", "ads.probe.url"};
+}  // namespace
+
+bool Game::take_replay(std::string* error) {
+  auto rec = std::make_unique<Recording>();
+  std::string why;
+  if (!read_recording(options_.replay_file, *rec, why)) {
+    *error = "The recording " + options_.replay_file + " cannot be played: " + why;
+    return false;
+  }
+  options_.seed = rec->seed;
+  options_.scene = rec->scene;
+  options_.dev = rec->dev;
+  options_.settings = rec->settings;
+  for (const char* key : kReplayWebSettings) options_.settings[key] = kReplayUnreachable;
+  replay_ = std::move(rec);
+  return true;
+}
+
+std::string Game::open_replay_save() {
+  for (const PrefEntry& e : replay_->save) {
+    const bool ok =
+        e.kind == PrefKind::Int ? prefs_->set_int(e.key, std::stoi(e.value)) : prefs_->set_string(e.key, e.value);
+    if (!ok) return "The recording's save cannot be set up: " + e.key;
+  }
+  return {};
+}
+
+void Game::start_recording() {
+  Recording header;
+  header.game_version = RCFLIGHT_VERSION;
+  header.seed = *options_.seed;
+  header.scene = options_.scene;
+  header.dev = options_.dev;
+  header.settings = options_.settings;
+  header.save = prefs_->entries();
+  recorder_ = std::make_unique<RecordingWriter>(header);
+}
+
+void Game::observe(const InputCall& call) {
+  if (recorder_) recorder_->add(call);
+}
+
+bool Game::finish_recording() {
+  if (!recorder_) return true;
+  std::string why;
+  if (!options_.record_file.empty()) {
+    if (write_whole_file(options_.record_file, recorder_->finish(), why)) return true;
+    log_.error("The recording " + why);
+    return false;
+  }
+  if (!flew_) return true;
+  const std::string path = options_.prefs_path.empty() ? default_prefs_path() : options_.prefs_path;
+  if (keep_recording(recordings_folder(path), recorder_->finish(), why).empty())
+    log_.error("The flight's recording " + why);
+  return true;
+}
+
+void Game::run_replay() {
+  // Windowed, the frames keep to the recorded lengths in wall time; headless they run at once.
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  double played = 0.0;
+  for (double dt = replayer_->next_dt(); dt > 0.0; dt = replayer_->next_dt()) {
+    if (!options_.headless && platform_->quit_requested()) break;
+    frame(dt);
+    played += dt;
+    if (!options_.headless) std::this_thread::sleep_until(start + std::chrono::duration<double>(played));
+  }
+}
+
+}  // namespace rc

@@ -1,0 +1,30 @@
+#pragma once
+// Plays a recording's input calls into Input at the start of each frame, in place of the
+// devices: the calls of one recorded frame per frame the game runs.
+#include "app/recording.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/input/input.hpp"
+
+namespace rc {
+
+class ReplayPlayer : public FrameListener {
+ public:
+  ReplayPlayer(Engine& engine, Input& input, const Recording& recording)
+      : engine_(engine), input_(input), recording_(recording) {}
+  // The calls made before the first frame (the window's size), once, before the first scene.
+  void start();
+  // The next recorded frame's calls, before the UI takes the frame's events.
+  void before_frame() override;
+  // The length of the frame to run next; negative once every recorded frame has run.
+  double next_dt() const { return next_ < recording_.frames.size() ? recording_.frames[next_].dt : -1.0; }
+
+ private:
+  void apply(const InputCall& call);
+
+  Engine& engine_;
+  Input& input_;
+  const Recording& recording_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace rc
