@@ -88,6 +88,13 @@ echo "a score written on one instance was listed by the other after $(( ($(date 
 
 # One instance gone: nginx sends everything to the other.
 kill -9 "$pid1"
+# Until the process is gone its sockets may still take a request; once its port refuses, nginx
+# sees the refusal before sending anything and passes the request to the other instance.
+for _ in $(seq 100); do
+  curl -s -o /dev/null "$direct1/" 2>/dev/null || [ $? -ne 7 ] || break
+  sleep 0.02
+done
+sleep 0.2
 for i in $(seq 6); do
   [ "$(list "$through_nginx" 127.0.0.3 11111)" = "200 ,Bee,500,-@,Ace,0,11111@" ] || fail "list $i after the kill"
 done
