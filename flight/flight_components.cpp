@@ -1,6 +1,7 @@
 #include "flight/flight_components.hpp"
 
 #include "flight/airplane_ui.hpp"
+#include "flight/camera_start_pose.hpp"
 #include "flight/camera_touchpad.hpp"
 #include "flight/face_towards.hpp"
 #include "flight/motor_sound.hpp"
@@ -19,6 +20,7 @@ void register_flight_components(ComponentRegistry& registry) {
   registry.add<RCThrottle>("RCThrottle");
   registry.add<RCToy>("RCToy");
   registry.add<PlayerCamera>("PlayerCamera");
+  registry.add<CameraStartPose>("CameraStartPose");
   registry.add<CameraTouchpad>("CameraTouchpad");
   registry.add<AirplaneUI>("AirplaneUI");
   registry.add<FaceTowards>("FaceTowards");

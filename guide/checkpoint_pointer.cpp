@@ -10,13 +10,15 @@
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
+#include "platform/ui/ui_layout.hpp"
 
 namespace rc {
 
 void CheckpointPointer::describe(Schema<CheckpointPointer>& s) {
   s.field("arrow", &CheckpointPointer::arrow)
       .field("distance", &CheckpointPointer::distance)
-      .field("edge", &CheckpointPointer::edge);
+      .field("edge", &CheckpointPointer::edge)
+      .field("area", &CheckpointPointer::area);
 }
 
 CheckpointPointer::Seen CheckpointPointer::project(const Camera& camera, vec3 world, float aspect) {
@@ -43,6 +45,15 @@ const Camera* CheckpointPointer::view_camera() const {
   return best;
 }
 
+CheckpointPointer::Box CheckpointPointer::arrow_box(vec2 half) const {
+  const GameObject* free_part = area.get();
+  if (!free_part) return {vec2(0.0f), half * edge};
+  // The arrow's centre keeps half its own size inside the free part.
+  const UiRect r = layout_rect(*free_part);
+  const vec2 own = arrow ? layout_rect(*arrow.get()).size * 0.5f : vec2(0.0f);
+  return {r.center() - half, glm::max(r.size * 0.5f - own, vec2(1.0f))};
+}
+
 void CheckpointPointer::late_update() {
   const GameObject* ring = engine().find_with_tag("Checkpoint");
   const Camera* camera = ring ? view_camera() : nullptr;
@@ -63,14 +74,17 @@ void CheckpointPointer::late_update() {
   const vec2 half = (canvas ? canvas->placement().area : Canvas::kReferenceSize) * 0.5f;
   if (shown) {
     const Seen seen = project(*camera, ring->transform().position(), screen.y > 0.0f ? screen.x / screen.y : 1.0f);
-    off_screen = !seen.in_front || std::abs(seen.ndc.x) > edge || std::abs(seen.ndc.y) > edge;
     vec2 dir = seen.ndc;
     if (!seen.in_front && glm::length(dir) < 1e-3f) dir = vec2(0.0f, -1.0f);
-    // Onto the border of the box the arrow keeps to.
-    const float reach = std::max(std::abs(dir.x), std::abs(dir.y));
-    at = reach > 1e-6f ? dir / reach * edge : vec2(0.0f);
+    const Box box = arrow_box(half);
+    // The ring's place relative to the box's centre, in reference units.
+    const vec2 rel = dir * half - box.center;
+    off_screen = !seen.in_front || std::abs(rel.x) > box.half.x || std::abs(rel.y) > box.half.y;
+    // Onto the border of the box the arrow keeps to, along the way from its centre to the ring.
+    const float reach = std::max(std::abs(rel.x) / box.half.x, std::abs(rel.y) / box.half.y);
+    at = box.center + (reach > 1e-6f ? rel / reach : vec2(0.0f));
     if (off_screen)
-      if (Text* t = arrow->get_component<Text>()) t->set_text(glyph_for(dir * half));
+      if (Text* t = arrow->get_component<Text>()) t->set_text(glyph_for(rel));
   }
   arrow->set_active(off_screen);
   if (RectTransform* rt = arrow->get_component<RectTransform>()) rt->anchoredPosition = at * half;

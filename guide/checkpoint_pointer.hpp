@@ -13,6 +13,9 @@ class CheckpointPointer : public Component {
   ObjectRef arrow;     // a Text whose glyph is an arrow, anchored at the centre
   ObjectRef distance;  // a Text: "42 m"
   float edge = 0.86f;  // how far out the arrow sits, as a share of half the screen
+  // The part of the screen the HUD leaves free (docs/ui.md, "The flight HUD"): when set, the
+  // arrow keeps inside it and shows whenever the ring is outside it; `edge` is not used.
+  ObjectRef area;
 
   static void describe(Schema<CheckpointPointer>& s);
 
@@ -30,6 +33,12 @@ class CheckpointPointer : public Component {
   static const char* glyph_for(vec2 direction);
 
  private:
+  struct Box {
+    vec2 center;  // from the canvas's centre, in reference units
+    vec2 half;
+  };
+  // Where the arrow's centre may go.
+  Box arrow_box(vec2 half) const;
   const Camera* view_camera() const;
 };
 

@@ -1,6 +1,7 @@
 #include "guide/guide_components.hpp"
 
 #include "guide/checkpoint_pointer.hpp"
+#include "guide/countdown_warning.hpp"
 #include "guide/flight_hints.hpp"
 #include "guide/flight_readouts.hpp"
 #include "guide/flight_record.hpp"
@@ -8,6 +9,7 @@
 #include "guide/mission_list_entry.hpp"
 #include "guide/mission_progress.hpp"
 #include "guide/mission_result.hpp"
+#include "guide/motor_start_cue.hpp"
 #include "guide/panel_toggle.hpp"
 #include "guide/pause_menu.hpp"
 #include "guide/screen_flash.hpp"
@@ -28,6 +30,8 @@ void register_guide_components(ComponentRegistry& registry) {
   registry.add<MissionListEntry>("MissionListEntry");
   registry.add<ScreenFlash>("ScreenFlash");
   registry.add<PanelToggle>("PanelToggle");
+  registry.add<CountdownWarning>("CountdownWarning");
+  registry.add<MotorStartCue>("MotorStartCue");
 }
 
 }  // namespace rc

@@ -17,6 +17,7 @@ const std::vector<std::pair<std::string, std::string>>& ExtraWords::table() {
       {"Settings", "Pengaturan"},
       {"Language", "Bahasa"},
       {"Show the tips again", "Tampilkan tips lagi"},
+      {"Motor starting…", "Menyalakan motor…"},
       {"Push the throttle up and let go: it stays where you leave it.",
        "Dorong gas ke atas lalu lepaskan: gas tetap di tempatnya."},
       {"Slide the throttle sideways to turn.", "Geser gas ke samping untuk berbelok."},
