@@ -42,14 +42,14 @@ TEST(CockpitScreenshotTest, TheCockpitViewShowsTheWorldAheadAndBothPads) {
   };
 
   // Ahead lies the landscape: hardly any of the airplane's own paint (white wings, yellow
-  // fuselage) in the middle of the view below the tips, where a camera inside the airplane
-  // sees nothing else.
+  // fuselage) in the middle of the view, between the tip (yellow too) and the mission bar,
+  // where a camera inside the airplane sees nothing else.
   auto paint = [&](int x, int y) {
     const SDL_Color c = at(x, y);
     return white(x, y) || (c.r > 200 && c.g > 150 && c.b < 90);
   };
   int painted = 0, all = 0;
-  for (int y = 60; y < 330; y += 4)
+  for (int y = 112; y < 330; y += 4)
     for (int x = 220; x < 580; x += 4, ++all) painted += paint(x, y);
   EXPECT_LT(painted, all / 10) << painted << " of " << all << " pixels show the airplane itself";
 
