@@ -10,18 +10,15 @@
 
 #include "app/recording.hpp"
 #include "app/recording_folder.hpp"
+#include "platform/input/input.hpp"
 #include "tests/app/program_run.hpp"
+#include "tests/platform/prefs/prefs_test_support.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace rc::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 nlohmann::json read_json(const std::string& path) {
   std::ifstream in(path);
