@@ -501,7 +501,8 @@ void PrefStore::settle() { settled_ = true; }
 
 void PrefStore::flush() {
   settle();
-  on_file(true);
+  // Changes a lock kept out get one more try now; those still refused wait for retry().
+  if (on_file(true) && transactions_ == 0) save_unsaved(true);
 }
 
 bool PrefStore::on_file(bool wait) {
