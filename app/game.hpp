@@ -98,6 +98,9 @@ class Game final : private LifecycleListener, private InputObserver {
   // platform and the GL renderer; headless, the null platform (the script feeds Input) and the
   // null renderer.
   bool install_backends(std::string* error);
+  // The sounds/*.wav of the content: by its index or from its archive when it has one, else
+  // from the folder.
+  void load_sounds();
   void entered_background() override;
   void entered_foreground() override;
   void observe(const InputCall& call) override;

@@ -29,6 +29,7 @@
 #include "platform/ads/simulated_primary_network.hpp"
 #include "platform/ads/simulated_video_network.hpp"
 #include "platform/audio/audio_device.hpp"
+#include "platform/content/content_files.hpp"
 #include "platform/content/content_loader.hpp"
 #include "platform/net/http_client.hpp"
 #include "platform/physics/physics_world.hpp"
@@ -157,8 +158,25 @@ std::unique_ptr<Game> Game::create(const GameOptions& options, std::string* erro
   if (g->replayer_) g->replayer_->start();
   // Decoding a clip reads SDL's hints, which the window's bring-up writes unguarded: the clips
   // load once the window is up.
-  if (g->audio_) g->audio_->load_clips(std::filesystem::path(g->settings_.content_dir) / "sounds");
+  if (g->audio_) g->load_sounds();
   return g;
+}
+
+void Game::load_sounds() {
+  std::string why;
+  const auto files = ContentFiles::open(settings_.content_dir, &why);
+  if (!files) {
+    audio_->load_clips(std::filesystem::path(settings_.content_dir) / "sounds");
+    return;
+  }
+  for (const std::string& name : files->list("sounds", ".wav")) {
+    std::string bytes;
+    const std::string stem = std::filesystem::path(name).stem().string();
+    if (files->read(name, bytes, why))
+      audio_->load_clip_bytes(stem, bytes, name);
+    else
+      log_.error("Audio: cannot read " + name + ": " + why);
+  }
 }
 
 bool Game::start_up(std::string* error, bool* usage_error) {

@@ -203,8 +203,19 @@ int AudioDevice::load_clips(const std::filesystem::path& dir) {
 bool AudioDevice::load_clip(const std::string& name, const std::filesystem::path& file) {
   std::string error;
   auto pcm = read_wav(file, error);
+  return add_clip(name, pcm, error, file.string());
+}
+
+bool AudioDevice::load_clip_bytes(const std::string& name, std::string_view bytes, const std::string& source) {
+  std::string error;
+  auto pcm = read_wav_bytes(bytes, error);
+  return add_clip(name, pcm, error, source);
+}
+
+bool AudioDevice::add_clip(const std::string& name, const std::optional<PcmClip>& pcm, const std::string& error,
+                           const std::string& source) {
   if (!pcm) {
-    engine_.log().error("Audio: cannot read " + file.string() + ": " + error);
+    engine_.log().error("Audio: cannot read " + source + ": " + error);
     return false;
   }
   const double frames = double(pcm->samples.size()) / double(std::max(pcm->channels, 1));
@@ -219,7 +230,7 @@ bool AudioDevice::load_clip(const std::string& name, const std::filesystem::path
   alBufferData(buffer, pcm->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm->samples.data(),
                ALsizei(pcm->samples.size() * sizeof(std::int16_t)), pcm->rate);
   if (alGetError() != AL_NO_ERROR) {
-    engine_.log().error("Audio: OpenAL refused the samples of " + file.string());
+    engine_.log().error("Audio: OpenAL refused the samples of " + source);
     alDeleteBuffers(1, &buffer);
     return false;
   }

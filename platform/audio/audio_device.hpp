@@ -21,10 +21,13 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/audio/wav_file.hpp"
 #include "platform/engine/engine.hpp"
 
 namespace rc {
@@ -58,6 +61,8 @@ class AudioDevice final : public FrameListener {
   // answers how many loaded. A broken file is logged and skipped.
   int load_clips(const std::filesystem::path& dir);
   bool load_clip(const std::string& name, const std::filesystem::path& file);
+  // A clip from a WAV file's bytes, read from an index or an archive; `source` names it in errors.
+  bool load_clip_bytes(const std::string& name, std::string_view bytes, const std::string& source);
   // The OpenAL buffer of a clip, 0 when there is no such clip.
   unsigned clip_buffer(const std::string& name) const;
 
@@ -92,6 +97,9 @@ class AudioDevice final : public FrameListener {
   // Spatial sources and the listener to where their objects are.
   void follow_objects();
   void advance_silently(double seconds);
+  // Makes the clip `name` of decoded samples (null: the error is logged with `source`).
+  bool add_clip(const std::string& name, const std::optional<PcmClip>& pcm, const std::string& error,
+                const std::string& source);
   void stock_property_records();
 
   // OpenAL Soft's deferred updates (null when missing): a frame's property changes reach the

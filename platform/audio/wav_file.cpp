@@ -12,13 +12,13 @@ namespace {
 struct WavFree {
   void operator()(Uint8* p) const { SDL_FreeWAV(p); }
 };
-}  // namespace
 
-std::optional<PcmClip> read_wav(const std::filesystem::path& file, std::string& error) {
+// Decodes from the stream and closes it.
+std::optional<PcmClip> read_wav_rw(SDL_RWops* rw, std::string& error) {
   SDL_AudioSpec format{};
   Uint8* raw = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(file.string().c_str(), &format, &raw, &length)) {
+  if (!SDL_LoadWAV_RW(rw, 1, &format, &raw, &length)) {
     error = SDL_GetError();
     return std::nullopt;
   }
@@ -59,6 +59,26 @@ std::optional<PcmClip> read_wav(const std::filesystem::path& file, std::string& 
     return std::nullopt;
   }
   return clip;
+}
+
+}  // namespace
+
+std::optional<PcmClip> read_wav(const std::filesystem::path& file, std::string& error) {
+  SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+  if (!rw) {
+    error = SDL_GetError();
+    return std::nullopt;
+  }
+  return read_wav_rw(rw, error);
+}
+
+std::optional<PcmClip> read_wav_bytes(std::string_view bytes, std::string& error) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(std::min<std::size_t>(bytes.size(), 1u << 30)));
+  if (!rw) {
+    error = SDL_GetError();
+    return std::nullopt;
+  }
+  return read_wav_rw(rw, error);
 }
 
 }  // namespace rc

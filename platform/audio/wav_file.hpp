@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rc {
@@ -16,5 +17,7 @@ struct PcmClip {
 
 // Null with the reason in `error` when the file is missing or not a WAV that SDL can decode.
 std::optional<PcmClip> read_wav(const std::filesystem::path& file, std::string& error);
+// The same from a WAV file's bytes (content read from an archive or a phone's assets).
+std::optional<PcmClip> read_wav_bytes(std::string_view bytes, std::string& error);
 
 }  // namespace rc

@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "app/component_list.hpp"
+#include "app/game.hpp"
+#include "platform/audio/audio_device.hpp"
 #include "platform/content/content_files.hpp"
 #include "platform/content/content_loader.hpp"
 
@@ -43,6 +45,30 @@ TEST(PackedContent, TheArchiveMadeAtBuildTimeHoldsTheWholeContent) {
   ASSERT_TRUE(files->read("fonts/DejaVuSans.ttf", bytes, why)) << why;
   EXPECT_EQ(bytes.size(), fs::file_size(RC_BINARY_DIR "/share/rcflight/fonts/DejaVuSans.ttf"));
   EXPECT_FALSE(files->list("sounds", ".wav").empty());
+}
+
+// The game itself started on the archive alone: its scenes and its sounds come from it.
+TEST(PackedContent, TheGameRunsFromTheArchive) {
+  const fs::path dir = fs::temp_directory_path() / ("rc_pack_game_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  GameOptions o;
+  o.headless = true;
+  o.dev = true;
+  o.scene = "Menu";
+  o.content_dir = RC_BINARY_DIR "/content.pack";
+  o.prefs_path = (dir / "prefs.sqlite").string();
+  std::string error;
+  auto game = Game::create(o, &error);
+  ASSERT_TRUE(game) << error;
+  game->log().set_console(false);
+  ASSERT_TRUE(game->start_scene("Menu"));
+  game->step_frames(10);
+  EXPECT_EQ(game->engine().active_scene(), "Menu");
+  const AudioDevice* audio = game->engine().find_service<AudioDevice>();
+  ASSERT_TRUE(audio);
+  EXPECT_GT(audio->clip_seconds("motor-loop"), 0.0) << "the sounds come out of the archive";
+  game.reset();
+  fs::remove_all(dir);
 }
 
 TEST(PackedContent, ABrokenArchiveOrIndexIsRefusedWithWhatIsWrong) {
