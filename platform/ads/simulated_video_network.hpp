@@ -46,14 +46,17 @@ class SimulatedVideoNetwork : public VideoAdNetwork {
     std::uint32_t generation;
   };
   template <class L>
-  Ticket ticket(const L* listener) {
+  Ticket ticket(const L* listener) const {
     const void* key = dynamic_cast<const void*>(listener);
-    return {key, generations_[key]};
+    return {key, generation(key)};
   }
   // Checked when the event is delivered: a listener gone since may not be read.
-  bool alive(Ticket t) const {
-    auto it = generations_.find(t.key);
-    return it != generations_.end() && it->second == t.generation;
+  bool alive(Ticket t) const { return generation(t.key) == t.generation; }
+  // An address never forgotten is at generation 0 and takes no entry, so posting asks nothing of
+  // the heap.
+  std::uint32_t generation(const void* key) const {
+    auto it = generations_.find(key);
+    return it == generations_.end() ? 0 : it->second;
   }
   // The placement's entry, made on its first use; events name it by index, so posting one
   // copies no text.

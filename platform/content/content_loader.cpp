@@ -1,3 +1,11 @@
+// Sections, in order:
+//   checking one file            Checker: kinds, numbers, calls, components, objects; decoding
+//                                each checked field (field_decoder.hpp)
+//   references                   find_spec, check_refs, check_template_refs
+//   reading files                read_file, collect_json_files
+//   one file's text              parse_prototype
+//   linking the files            link: templates expanded once, cross-checked, handed over
+//   the whole folder             load_content
 #include "platform/content/content_loader.hpp"
 
 #include <algorithm>

@@ -1,3 +1,9 @@
+// Sections, in order:
+//   the shaders                  the frame block and the lit, static and sky programs
+//   view helpers                 shape_index, view_planes, sphere_in_view
+//   meshes                       create, shape_mesh, distant_mesh, terrain_mesh, prepare_meshes
+//   a frame                      collect (the walk), draw, draw_sky, gather_visible, draw_terrains,
+//                                draw_camera
 #include "platform/render/scene_renderer.hpp"
 
 #include <algorithm>

@@ -1,3 +1,9 @@
+// Sections, in order (the design is in static_batches.hpp):
+//   shapes and levels of detail  is_round, segments_for, batchable, the level faces
+//   keeping up with the scene    update, settle, check, unchanged
+//   building the batches         rebuild: cells, members, levels, one mesh
+//   drawing                      start_draw, finish_draw
+//   the pick, on the worker      pick, add_occluder, hidden, gather_cell
 #include "platform/render/static_batches.hpp"
 
 #include <algorithm>
