@@ -14,7 +14,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "guards"))
-from layer_check import INCLUDE, owner, read_layers  # noqa: E402
+from layer_check import owner, project_includes, read_layers  # noqa: E402
 
 
 def layers_of(links):
@@ -33,23 +33,10 @@ def layers_of(links):
 
 def edges_of(folders, source):
     edges = collections.Counter()
-    top_folders = {n for n in os.listdir(source) if os.path.isdir(os.path.join(source, n))}
-    for target, folder in folders.items():
-        for dirpath, _, names in os.walk(os.path.join(source, folder)):
-            for name in names:
-                if not name.endswith((".cpp", ".hpp")):
-                    continue
-                path = os.path.relpath(os.path.join(dirpath, name), source)
-                if owner(path, folders) != target:
-                    continue
-                with open(os.path.join(source, path), errors="replace") as f:
-                    for line in f:
-                        m = INCLUDE.match(line)
-                        if not m or m.group(1).split("/")[0] not in top_folders:
-                            continue
-                        included = owner(m.group(1), folders)
-                        if included and included != target:
-                            edges[(target, included)] += 1
+    for target, _, _, header in project_includes(folders, source):
+        included = owner(header, folders)
+        if included and included != target:
+            edges[(target, included)] += 1
     return edges
 
 

@@ -49,15 +49,11 @@ def owner(path, folders):
     return best
 
 
-def main():
-    layers, source = sys.argv[1], os.path.abspath(sys.argv[2])
-    folders, links = read_layers(layers)
+def project_includes(folders, source):
+    """Each #include "folder/..." of a project folder in a library's own files, in order, as
+    (target, file, line number, included path)."""
     top_folders = {name for name in os.listdir(source) if os.path.isdir(os.path.join(source, name))}
-    faults = [f"{target} links back to itself through {', '.join(sorted(links[target]))}"
-              for target in sorted(links) if any(target in reachable(link, links) for link in links[target]
-                                                  if link in links)]
     for target, folder in sorted(folders.items()):
-        allowed = reachable(target, links)
         for dirpath, _, names in os.walk(os.path.join(source, folder)):
             for name in sorted(names):
                 if not name.endswith((".cpp", ".hpp")):
@@ -68,13 +64,21 @@ def main():
                 with open(os.path.join(source, path), errors="replace") as f:
                     for number, line in enumerate(f, 1):
                         m = INCLUDE.match(line)
-                        if not m or "/" not in m.group(1) or m.group(1).split("/")[0] not in top_folders:
-                            continue
-                        included = owner(m.group(1), folders)
-                        if included not in allowed:
-                            where = f"{included} ({folders[included]}/)" if included else "no library"
-                            faults.append(f"{path}:{number}: {target} includes \"{m.group(1)}\" of {where}, "
-                                          f"which it does not link")
+                        if m and "/" in m.group(1) and m.group(1).split("/")[0] in top_folders:
+                            yield target, path, number, m.group(1)
+
+
+def main():
+    layers, source = sys.argv[1], os.path.abspath(sys.argv[2])
+    folders, links = read_layers(layers)
+    faults = [f"{target} links back to itself through {', '.join(sorted(links[target]))}"
+              for target in sorted(links) if any(target in reachable(link, links) for link in links[target]
+                                                  if link in links)]
+    for target, path, number, header in project_includes(folders, source):
+        included = owner(header, folders)
+        if included not in reachable(target, links):
+            where = f"{included} ({folders[included]}/)" if included else "no library"
+            faults.append(f"{path}:{number}: {target} includes \"{header}\" of {where}, which it does not link")
     for fault in faults:
         print(fault)
     if faults:
