@@ -1,9 +1,11 @@
 #include "flight/flight_components.hpp"
 
 #include "flight/airplane_ui.hpp"
+#include "flight/camera_cycle.hpp"
 #include "flight/camera_start_pose.hpp"
 #include "flight/camera_touchpad.hpp"
 #include "flight/face_towards.hpp"
+#include "flight/ground_view_camera.hpp"
 #include "flight/motor_sound.hpp"
 #include "flight/player_camera.hpp"
 #include "flight/random_initial_rotation.hpp"
@@ -23,6 +25,8 @@ void register_flight_components(ComponentRegistry& registry) {
   registry.add<CameraStartPose>("CameraStartPose");
   registry.add<CameraTouchpad>("CameraTouchpad");
   registry.add<AirplaneUI>("AirplaneUI");
+  registry.add<CameraCycle>("CameraCycle");
+  registry.add<GroundViewCamera>("GroundViewCamera");
   registry.add<FaceTowards>("FaceTowards");
   registry.add<MotorSound>("MotorSound");
   registry.add<RCMotor>("RCMotor");

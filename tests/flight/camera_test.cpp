@@ -1,13 +1,17 @@
 // The flight cameras: the chase camera's glide and its wait for the airplane, the look-around
 // drag and its exact restore, the cockpit toggle, facing, and the camera rig content wired
 // through real pointer events.
+#include "platform/render/camera.hpp"
+
 #include <fstream>
 #include <sstream>
 
 #include "app/component_list.hpp"
 #include "flight/airplane_ui.hpp"
+#include "flight/camera_cycle.hpp"
 #include "flight/camera_touchpad.hpp"
 #include "flight/face_towards.hpp"
+#include "flight/ground_view_camera.hpp"
 #include "flight/player_camera.hpp"
 #include "flight/rc_joystick.hpp"
 #include "platform/input/input.hpp"
@@ -328,10 +332,42 @@ TEST_F(CameraContentTest, LookAroundPadAndCockpitButtonAreWired) {
   expect_near(cockpit.position(), at("CockpitCamPoint").position());
   expect_near(cockpit.forward(), at("Airplane").forward());
 
+  // Then the view from the ground, then the chase camera again.
+  touch(PointerPhase::Down, button);
+  touch(PointerPhase::Up, button);
+  EXPECT_FALSE(engine().find("OutsideCamera"));
+  EXPECT_FALSE(engine().find("CockpitCameraRig"));
+  EXPECT_TRUE(engine().find("GroundCamera"));
   touch(PointerPhase::Down, button);
   touch(PointerPhase::Up, button);
   EXPECT_TRUE(engine().find("OutsideCamera"));
   EXPECT_FALSE(engine().find("CockpitCameraRig"));
+  EXPECT_FALSE(engine().find("GroundCamera"));
+}
+
+TEST_F(CameraContentTest, TheGroundViewStandsAtThePilotAndZoomsWithDistance) {
+  add_content_template("Flight/Cameras");
+  load(std::string(R"({"objects": [{"name": "PlayerFoot", "position": [-12, 0, -166]}, )") + kAirplane +
+       R"(, {"template": "Flight/Cameras"}]})");
+  engine().find("CameraControls")->get_component<CameraCycle>()->ShowGroundView();
+  const Camera& camera = *engine().find("GroundCamera")->get_component<Camera>();
+  float last_fov = 90.0f;
+  // Near, the widest view; far, narrower in proportion; very far, the narrowest.
+  for (const float z : {-160.0f, -100.0f, 0.0f, 400.0f, 4000.0f}) {
+    SCOPED_TRACE(z);
+    at("Airplane").local_position = vec3(-12, 20, z);
+    engine().frame(0.02);
+    const vec3 eye = at("GroundCamera").position();
+    expect_near(eye, vec3(-12, 1.6f, -166));
+    expect_near(at("GroundCamera").forward(), glm::normalize(at("PlayerCamLookTarget").position() - eye));
+    EXPECT_LE(camera.fieldOfView, last_fov);
+    last_fov = camera.fieldOfView;
+  }
+  EXPECT_FLOAT_EQ(camera.fieldOfView, 6.0f);
+  // Within the limits the airplane keeps its share of the view's height.
+  EXPECT_FLOAT_EQ(ground_view_fov(10.0f, 1.6f, 0.12f, 6.0f, 60.0f), 60.0f);
+  const float fov = ground_view_fov(100.0f, 1.6f, 0.12f, 6.0f, 60.0f);
+  EXPECT_NEAR(1.6f / (2.0f * 100.0f * std::tan(glm::radians(fov) / 2.0f)), 0.12f, 1e-5f);
 }
 
 // Two thumbs, in either order: one holds and works the stick, the other drags the look-around
