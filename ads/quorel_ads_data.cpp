@@ -5,6 +5,35 @@
 
 namespace rc {
 
+namespace {
+
+// The list is two levels deep; a reply nested far deeper (100,000 levels made a frame of tens of
+// milliseconds, seconds under the sanitizers) is refused before the parser builds it.
+constexpr int kMaxDepth = 16;
+
+bool nests_too_deep(std::string_view text) {
+  int depth = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 std::optional<HouseAd> parse_house_ad(std::string_view entry) {
   std::vector<std::string_view> fields;
   std::size_t start = 0;
@@ -25,6 +54,10 @@ std::optional<HouseAd> parse_house_ad(std::string_view entry) {
 
 bool parse_quorel_ads_data(std::string_view text, QuorelAdsData& out, std::string& error,
                            std::vector<std::string>& skipped) {
+  if (nests_too_deep(text)) {
+    error = "the reply nests deeper than " + std::to_string(kMaxDepth) + " levels";
+    return false;
+  }
   const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded()) {
     error = "the reply is not JSON";

@@ -148,6 +148,7 @@ TEST_F(HouseAdsTest, WithoutAUsableListEveryLoadLogsNoNet) {
       {"an empty list", TestReply::text(R"({"adsdata": []})")},
       {"a null list", TestReply::text(R"({"adsdata": null})")},
       {"not JSON", TestReply::text("<html>")},
+      {"100,000 levels deep", TestReply::text(std::string(100'000, '[') + std::string(100'000, ']'))},
       {"an HTTP error", TestReply::text("gone", 404)},
       {"only malformed entries", TestReply::text(R"({"adsdata": ["a#b", "l#i#x7", 5]})")},
   };
@@ -161,6 +162,10 @@ TEST_F(HouseAdsTest, WithoutAUsableListEveryLoadLogsNoNet) {
     EXPECT_TRUE(logged("No Net"));
     EXPECT_FALSE(panel().active_self());
     EXPECT_EQ(engine().time_scale(), 1.0f);
+    // Refused before the parser builds it.
+    if (std::string_view(c.name) == "100,000 levels deep") {
+      EXPECT_TRUE(logged("House ads: the list cannot be read: the reply nests deeper than 16 levels"));
+    }
   }
 }
 
