@@ -152,7 +152,7 @@ TEST_F(AdsGameTest, TheCompletedScreenShowsTheFirstHouseAdWithTheGamePausedUntil
                 {"ads.primary.host", server.url("/")}};
   // A script's click on the screen's own button while the house ad lies over it reaches nothing.
   o.script_file = (dir / "s.txt").string();
-  std::ofstream(o.script_file) << "5.5 click MenuButton\n";
+  std::ofstream(o.script_file) << "7.5 click MenuButton\n";
   std::string error;
   auto game = Game::create(o, &error);
   ASSERT_TRUE(game) << error;
@@ -165,10 +165,12 @@ TEST_F(AdsGameTest, TheCompletedScreenShowsTheFirstHouseAdWithTheGamePausedUntil
   while (e.unscaled_time() < 4.2) game->step_frames(1);
   ASSERT_EQ(e.active_scene(), "Menu");
   ASSERT_TRUE(e.load_scene_now("Completed"));
-  for (int i = 0; i < 200 && e.time_scale() != 0.0f; ++i) game->step_frames(1);
+  const double result_at = e.unscaled_time();
+  for (int i = 0; i < 400 && e.time_scale() != 0.0f; ++i) game->step_frames(1);
   ASSERT_EQ(e.time_scale(), 0.0f);
   ASSERT_NE(e.find("HouseAdPanel"), nullptr);
-  ASSERT_LT(e.unscaled_time(), 5.5);  // the ad is up before the script's click
+  EXPECT_GE(e.unscaled_time() - result_at, 2.0) << "the result is read before the ad covers it";
+  ASSERT_LT(e.unscaled_time(), 7.5);  // the ad is up before the script's click
   const double paused_at = e.time();
   game->step_frames(75);
   EXPECT_EQ(e.time(), paused_at);  // the game time stands still
@@ -201,7 +203,7 @@ TEST_F(AdsGameTest, TheCompletedScreenShowsTheFirstHouseAdWithTheGamePausedUntil
   EXPECT_GT(e.time(), paused_at);
   // The next due house ad is the second entry.
   ASSERT_TRUE(e.load_scene_now("Completed"));
-  for (int i = 0; i < 200 && e.time_scale() != 0.0f; ++i) game->step_frames(1);
+  for (int i = 0; i < 400 && e.time_scale() != 0.0f; ++i) game->step_frames(1);
   ASSERT_NE(e.find("HouseAdButton"), nullptr);
   EXPECT_EQ(e.find("HouseAdButton")->get_component<QuorelAdClick>()->currentAdId, 8);
 }
