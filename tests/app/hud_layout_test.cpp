@@ -11,9 +11,12 @@
 
 #include "app/game.hpp"
 #include "core/game_manager.hpp"
+#include "core/mission_timer.hpp"
 #include "guide/checkpoint_pointer.hpp"
+#include "localization/game_language.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_layout.hpp"
 
@@ -192,6 +195,48 @@ TEST_F(HudLayoutTest, TheFirstSecondOfAFlightSeesTheAirplaneFromBehind) {
       EXPECT_GT(glm::dot(cam->transform().forward(), to_plane), 0.9f) << "frame " << frame << ": looks at it";
     }
   }
+}
+
+// While the motor starts (the airplane cannot fly yet) a turning propeller and "Motor starting…"
+// show, in the player's language; in the countdown's last 10 s it turns red and pulses.
+TEST_F(HudLayoutTest, TheMotorCueShowsWhileTheMotorStartsAndTheLastSecondsWarn) {
+  Engine& e = game->engine();
+  game->prefs().set_int("currentMission", 1);
+  ASSERT_TRUE(game->start_scene("Menu"));
+  game->step_frames(2);
+  ASSERT_TRUE(GameLanguage::gl);
+  GameLanguage::gl->Setlanguage("id");
+  ASSERT_TRUE(game->start_scene("Flight"));
+  game->step_frames(3);
+  ASSERT_TRUE(e.find("MotorCue"));
+  EXPECT_EQ(e.find("MotorCueText")->get_component<Text>()->get_text(), "Menyalakan motor…");
+  const float blade = e.find("PropellerBlade")->get_component<RectTransform>()->sizeDelta.x;
+  game->step_frames(7);
+  EXPECT_NE(e.find("PropellerBlade")->get_component<RectTransform>()->sizeDelta.x, blade) << "the propeller turns";
+  while (e.time() < 3.2) game->step_frames(1);
+  EXPECT_FALSE(e.find("MotorCue")) << "gone once the airplane flies";
+
+  GameObject* timer = e.find("MissionTimer");
+  ASSERT_TRUE(timer);
+  Text& text = *timer->get_component<Text>();
+  const vec4 calm = text.color;
+  const float size = text.fontSize;
+  timer->get_component<MissionTImer>()->currentSecond = 11.0f;
+  game->step_frames(1);
+  EXPECT_EQ(text.color, calm);
+  EXPECT_EQ(text.fontSize, size);
+  timer->get_component<MissionTImer>()->currentSecond = 10.0f;
+  float smallest = 1e9f, largest = 0.0f;
+  for (int i = 0; i < 60; ++i) {
+    game->step_frames(1);
+    smallest = std::min(smallest, text.fontSize);
+    largest = std::max(largest, text.fontSize);
+  }
+  EXPECT_GT(text.color.r, 0.9f);
+  EXPECT_LT(text.color.g, 0.4f);
+  EXPECT_GT(largest, size * 1.1f) << "it pulses";
+  EXPECT_LT(smallest, size * 1.05f);
+  GameLanguage::gl->Setlanguage("en");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest, ::testing::Values(vec2(800, 480), vec2(1280, 720), vec2(1920, 1080)));
