@@ -115,6 +115,8 @@ class Game final : private LifecycleListener, private InputObserver {
   // airplane flew; false when --record's file could not be written.
   bool finish_recording();
   void run_replay();
+  // Once per scene a replay loads: its flight cameras take the view asked for.
+  void hold_replay_view();
   void run_windowed();
   void frame(double dt);
   // The --fps line: figures of the flight frames only.
@@ -156,6 +158,7 @@ class Game final : private LifecycleListener, private InputObserver {
   bool flew_ = false;  // an airplane was flown in this run
   std::unique_ptr<Recording> replay_;
   std::unique_ptr<ReplayPlayer> replayer_;
+  std::size_t replay_view_loads_ = 0;  // the scene loads whose view hold_replay_view() has set
   // A windowed replay's devices feed this one, which the game does not read.
   std::unique_ptr<Input> ignored_input_;
   // With --fps: the frames in which an airplane flies (menus draw far faster and would flatter).

@@ -26,6 +26,8 @@ struct GameOptions {
   // A recording to play instead of taking input: its seed, scene, settings and save replace
   // the run's own, and the real save is left alone.
   std::string replay_file;
+  // The view a replay's flights start in ("chase", "cockpit", "ground"); empty: as recorded.
+  std::string replay_view;
   bool fullscreen = false;
   // The window's size in points at start (the game screen is laid out for 800 x 480).
   int window_width = 800, window_height = 480;

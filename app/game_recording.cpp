@@ -8,6 +8,7 @@
 #include "app/recording_folder.hpp"
 #include "app/replay_player.hpp"
 #include "app/user_folders.hpp"
+#include "flight/camera_cycle.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/window/platform_backend.hpp"
 
@@ -83,9 +84,24 @@ void Game::run_replay() {
   for (double dt = replayer_->next_dt(); dt > 0.0; dt = replayer_->next_dt()) {
     if (!options_.headless && platform_->quit_requested()) break;
     frame(dt);
+    hold_replay_view();
     played += dt;
     if (!options_.headless) std::this_thread::sleep_until(start + std::chrono::duration<double>(played));
   }
+}
+
+void Game::hold_replay_view() {
+  const std::size_t loads = engine_->scene_loads().size();
+  if (options_.replay_view.empty() || loads == replay_view_loads_) return;
+  replay_view_loads_ = loads;
+  // The view changes only the picture: the flight stays the recorded one.
+  GameObject* controls = engine_->find("CameraControls");
+  CameraCycle* cycle = controls ? controls->get_component<CameraCycle>() : nullptr;
+  if (!cycle) return;
+  const int want = options_.replay_view == "cockpit"  ? CameraCycle::Cockpit
+                   : options_.replay_view == "ground" ? CameraCycle::Ground
+                                                      : CameraCycle::Chase;
+  while (cycle->view != want) cycle->NextView();
 }
 
 }  // namespace rc

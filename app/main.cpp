@@ -136,11 +136,14 @@ int main(int argc, char** argv) {
       app.add_option("--record", o.record_file,
                      "Write this run's recording here (without it the last 10 flights are kept beside the save)")
           ->check(output_file());
-  app.add_option("--replay", o.replay_file,
-                 "Play a recorded run again, headless or in a window, without touching the save")
-      ->excludes(autopilot)
-      ->excludes(record)
-      ->excludes(script);
+  CLI::Option* replay = app.add_option("--replay", o.replay_file,
+                                       "Play a recorded run again, headless or in a window, without touching the save")
+                            ->excludes(autopilot)
+                            ->excludes(record)
+                            ->excludes(script);
+  app.add_option("--view", o.replay_view, "The view a replay's flights are watched from: chase, cockpit or ground")
+      ->check(CLI::IsMember({"chase", "cockpit", "ground"}))
+      ->needs(replay);
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
   std::string window_size = "800x480";
   app.add_option("--window-size", window_size, "The window's size at start, WIDTHxHEIGHT (for example 1920x1080)")

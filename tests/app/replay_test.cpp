@@ -73,7 +73,16 @@ TEST(ReplayTest, ARecordedRunReplaysHeadlessToTheLastBitAndLeavesTheSaveAlone) {
       EXPECT_TRUE(a.contains("airplane"));
     // The replay paid its coins and advanced its mission in a save of its own.
     EXPECT_EQ(read_bytes(dir.file("p.sqlite")), save);
+    // Watched from the ground, the flight is the same one.
+    const ProgramRun ground =
+        run_rcflight("--headless --replay " + dir.file("f.rcrec") + " --view ground --report " + dir.file("c.json"));
+    ASSERT_EQ(ground.status, 0) << ground.out;
+    nlohmann::json g = read_json(dir.file("c.json"));
+    EXPECT_EQ(g["sceneLoads"], a["sceneLoads"]);
+    EXPECT_EQ(g["airplane"], a["airplane"]);
   }
+  // A view is for watching a replay only.
+  EXPECT_EQ(run_rcflight("--headless --view ground").status, 2);
 }
 
 TEST(ReplayTest, AWindowedRunReplaysHeadlessWithItsOwnFrameLengths) {
