@@ -586,7 +586,8 @@ bool PrefStore::saves_at_once() const { return transactions_ == 0 && unsaved_.em
 
 // Outside a transaction, with nothing else unsaved, a write goes straight to the file: no copy
 // of its key or value is made (the wallet saves during play without allocating).
-bool PrefStore::set_int(const std::string& key, int value) {
+template <class V>
+bool PrefStore::set_value(const std::string& key, const V& value) {
   if (!saves_at_once()) return change(key, PrefValue(value));
   if (!on_file(settled_))
     return hold("save " + quoted(key) + " to", [&](auto& held) { held.insert_or_assign(key, value); });
@@ -601,20 +602,9 @@ bool PrefStore::set_int(const std::string& key, int value) {
   return keep_unsaved(key, PrefValue(value), "save " + quoted(key) + " to");
 }
 
-bool PrefStore::set_string(const std::string& key, const std::string& value) {
-  if (!saves_at_once()) return change(key, PrefValue(value));
-  if (!on_file(settled_))
-    return hold("save " + quoted(key) + " to", [&](auto& held) { held.insert_or_assign(key, value); });
-  {
-    const WriteWait wait(db_->conn.get(), write_wait_ms_);
-    StmtUse q(db_->upsert);
-    if (q.bind(1, key) && q.bind(2, value) && q.step() == SQLITE_DONE) {
-      if (trace_) traced("save " + quoted(key) + " to");
-      return true;
-    }
-  }
-  return keep_unsaved(key, PrefValue(value), "save " + quoted(key) + " to");
-}
+bool PrefStore::set_int(const std::string& key, int value) { return set_value(key, value); }
+
+bool PrefStore::set_string(const std::string& key, const std::string& value) { return set_value(key, value); }
 
 bool PrefStore::delete_key(const std::string& key) {
   if (!saves_at_once()) return change(key, std::nullopt);

@@ -181,6 +181,9 @@ class PrefStore {
   // Saves the unsaved changes in one SQLite transaction (or holds them while the file is made);
   // a failure is logged unless `quiet` (a retry).
   bool save_unsaved(bool quiet = false);
+  // Writes one value of either kind: at once when it can, else as a change that waits.
+  template <class V>
+  bool set_value(const std::string& key, const V& value);
   // A write straight to the file failed: the change waits with the unsaved ones.
   bool keep_unsaved(const std::string& key, Change value, const std::string& what);
   // The unsaved change of key, when there is one (nullptr otherwise).
