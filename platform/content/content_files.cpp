@@ -123,6 +123,10 @@ std::vector<std::string> ContentFiles::list(std::string_view folder, std::string
   return out;
 }
 
+bool ContentFiles::has(std::string_view path) const {
+  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.path == path; });
+}
+
 bool ContentFiles::read(const std::string& path, std::string& out, std::string& why) const {
   const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.path == path; });
   if (it == entries_.end()) {

@@ -25,6 +25,7 @@ class ContentFiles {
 
   // The files below `folder` ("scenes") whose names end in `ext`, in the index's order.
   std::vector<std::string> list(std::string_view folder, std::string_view ext) const;
+  bool has(std::string_view path) const;
   // The whole file; false with the reason in `why`.
   bool read(const std::string& path, std::string& out, std::string& why) const;
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/content/content_files.hpp"
 #include "platform/system/contained_path.hpp"
 
 namespace rc {
@@ -71,6 +72,12 @@ void upload(Texture& t, const void* pixels, int row_length) {
 
 }  // namespace
 
+TextureCache::TextureCache(std::string content_dir, Log& log) : content_dir_(std::move(content_dir)), log_(log) {
+  std::string why;
+  files_ = ContentFiles::open(content_dir_, &why);
+  if (!why.empty()) log_.error("Pictures: " + why);
+}
+
 TextureCache::~TextureCache() {
   for (auto& [path, t] : textures_)
     if (t.id) glDeleteTextures(1, &t.id);
@@ -109,17 +116,28 @@ Texture TextureCache::load(const std::string& sprite) {
     log_.error("Picture path outside the content folder: " + sprite);
     return {};
   }
-  const std::string path = resolve(content_dir_, sprite);
+  // From the content's index or archive when it has one (as a phone's package), else by path.
+  std::string path, bytes, why;
+  if (files_) {
+    for (const char* ext : {"", ".png", ".jpg", ".jpeg"})
+      if (path.empty() && files_->has(sprite + ext)) path = sprite + ext;
+  } else {
+    path = resolve(content_dir_, sprite);
+  }
   if (path.empty()) {
     log_.error("Picture not found: " + sprite);
     return {};
   }
   std::error_code ec;
-  if (std::filesystem::file_size(path, ec) > std::uintmax_t(kMaxFileBytes)) {
+  if (files_ && !files_->read(path, bytes, why)) {
+    log_.error("Cannot read the picture " + path + ": " + why);
+    return {};
+  }
+  if ((files_ ? std::uintmax_t(bytes.size()) : std::filesystem::file_size(path, ec)) > std::uintmax_t(kMaxFileBytes)) {
     log_.error("Picture too large: " + path);
     return {};
   }
-  SurfacePtr raw(IMG_Load(path.c_str()));
+  SurfacePtr raw(files_ ? IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1) : IMG_Load(path.c_str()));
   if (!raw) {
     log_.error("Cannot read the picture " + path + ": " + IMG_GetError());
     return {};

@@ -15,6 +15,8 @@
 
 namespace rc {
 
+class ContentFiles;
+
 struct Texture {
   // The picture in a grid of kCellGrid x kCellGrid cells, rows from the top: bit
   // row * kCellGrid + col is set where a texel of the cell or next to it (which filtering reads)
@@ -34,7 +36,7 @@ class TextureCache {
   static constexpr int kMaxDimension = 4096;
   static constexpr long kMaxFileBytes = 16L * 1024 * 1024;
 
-  TextureCache(std::string content_dir, Log& log) : content_dir_(std::move(content_dir)), log_(log) {}
+  TextureCache(std::string content_dir, Log& log);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -49,6 +51,7 @@ class TextureCache {
   Texture load(const std::string& sprite);
 
   std::string content_dir_;
+  std::unique_ptr<ContentFiles> files_;  // null for a folder without an index
   Log& log_;
   std::unordered_map<std::string, Texture> textures_;  // a failed path keeps id 0
   struct Uploaded {

@@ -6,6 +6,7 @@
 
 #include "platform/physics/physics_components.hpp"
 #include "platform/physics/terrain.hpp"
+#include "platform/render/gl/texture_cache.hpp"
 #include "platform/render/gl_renderer.hpp"
 #include "platform/render/primitive.hpp"
 #include "platform/render/render_components.hpp"
@@ -144,6 +145,18 @@ TEST_F(WindowTest, AWiderWindowIsFilledAndTheUiKeepsToItsEdges) {
   ev.type = SDL_MOUSEBUTTONUP;
   window.platform->handle_event(ev);
   EXPECT_TRUE(input.mouse_down());
+}
+
+// UI pictures come out of the packed content as they do from the folder.
+TEST_F(WindowTest, PicturesLoadFromThePackedContentAsFromTheFolder) {
+  TextureCache packed(RC_BINARY_DIR "/content.pack", engine().log()), folder(RC_SOURCE_DIR "/content", engine().log());
+  const Texture* a = packed.find("pictures/camera");
+  const Texture* b = folder.find("pictures/camera.png");
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->width, b->width);
+  EXPECT_EQ(a->height, b->height);
+  EXPECT_EQ(a->visible_cells, b->visible_cells);
+  EXPECT_FALSE(packed.find("pictures/no-such-picture"));
 }
 
 // Objects of one shape are drawn together whatever their number, each with its own place and
