@@ -46,6 +46,7 @@ struct RunFigures {
   long peak_kb = 0;
   double worst_frame_ms = 0;
   std::vector<std::string> log;
+  std::string out;  // the end of what the run printed
 };
 
 // One game run in its own folder, against its own server.
@@ -90,6 +91,9 @@ class HostileRun {
       f.peak_kb = j.value("peakMemoryKb", 0L);
       f.worst_frame_ms = j["frames"].value("worstAfterFirstMs", 0.0);
     }
+    std::ifstream printed(dir_ / "out.txt");
+    f.out = std::string(std::istreambuf_iterator<char>(printed), {});
+    if (f.out.size() > 2000) f.out.erase(0, f.out.size() - 2000);
     std::ifstream log(dir_ / "log.txt");
     for (std::string line; std::getline(log, line);) f.log.push_back(line);
     return f;
@@ -192,14 +196,14 @@ TEST(HostileServerTest, NoReplyCrashesHangsOrBloatsTheGame) {
   for (auto& f : futures) figures.push_back(f.get());
 
   const RunFigures& normal = figures[0];
-  ASSERT_EQ(normal.status, 0);
+  ASSERT_EQ(normal.status, 0) << normal.out;
   ASSERT_GT(normal.peak_kb, 0);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const RunFigures& f = figures[i];
     std::printf("hostile server, %-30s peak %6.1f MB (%.2fx the good run's), worst frame %6.1f ms, %zu log lines\n",
                 (cases[i].name + ":").c_str(), double(f.peak_kb) / 1024.0, double(f.peak_kb) / double(normal.peak_kb),
                 f.worst_frame_ms, f.log.size());
-    EXPECT_EQ(f.status, 0) << cases[i].name;
+    EXPECT_EQ(f.status, 0) << cases[i].name << "\n" << f.out;
     EXPECT_LE(f.peak_kb, 2 * normal.peak_kb) << cases[i].name;
     // A failed request is one line; none may flood the log or carry raw control bytes.
     EXPECT_LE(f.log.size(), normal.log.size() + 12) << cases[i].name;
