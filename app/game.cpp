@@ -100,8 +100,9 @@ bool Game::start_scene(const std::string& name) {
 
 int Game::run() {
   if (!start_scene(options_.scene)) return 1;
+  bool replayed = true;
   if (replay_) {
-    run_replay();
+    replayed = run_replay();
   } else if (options_.headless) {
     // Whole frames until the game time is over; time runs in simulated steps, not wall time.
     const double end = options_.seconds < 0 ? 60.0 : options_.seconds;
@@ -111,7 +112,7 @@ int Game::run() {
   }
   if (options_.fps) log_.info(describe_flight_frames());
   // Every output asked for that failed is one line on standard error and a failed run.
-  int status = 0;
+  int status = replayed ? 0 : 1;
   if (!finish_recording()) status = 1;
   if (!options_.screenshot_file.empty() && !save_screenshot()) status = 1;
   if (!options_.report_file.empty() && !write_report(options_.report_file)) {

@@ -114,7 +114,8 @@ class Game final : private LifecycleListener, private InputObserver {
   // Writes the recording at the end of the run: to --record, else into the kept flights when an
   // airplane flew; false when --record's file could not be written.
   bool finish_recording();
-  void run_replay();
+  // False when its --video could not be written.
+  bool run_replay();
   // Once per scene a replay loads: its flight cameras take the view asked for.
   void hold_replay_view();
   void run_windowed();

@@ -28,6 +28,9 @@ struct GameOptions {
   std::string replay_file;
   // The view a replay's flights start in ("chase", "cockpit", "ground"); empty: as recorded.
   std::string replay_view;
+  // A replay drawn offline into this YUV4MPEG2 video, at video_fps frames a second.
+  std::string video_file;
+  int video_fps = 30;
   bool fullscreen = false;
   // The window's size in points at start (the game screen is laid out for 800 x 480).
   int window_width = 800, window_height = 480;

@@ -8,8 +8,10 @@
 #include "app/recording_folder.hpp"
 #include "app/replay_player.hpp"
 #include "app/user_folders.hpp"
+#include "app/y4m_writer.hpp"
 #include "flight/camera_cycle.hpp"
 #include "platform/prefs/pref_store.hpp"
+#include "platform/render/renderer.hpp"
 #include "platform/window/platform_backend.hpp"
 
 namespace rc {
@@ -76,18 +78,42 @@ bool Game::finish_recording() {
   return true;
 }
 
-void Game::run_replay() {
-  // Windowed, the frames keep to the recorded lengths in wall time; headless they run at once.
+bool Game::run_replay() {
+  std::unique_ptr<Y4mWriter> video;
+  if (!options_.video_file.empty()) {
+    video = std::make_unique<Y4mWriter>(options_.video_file, options_.video_fps);
+    if (!video->ok()) {
+      log_.error("The video cannot be written: " + options_.video_file);
+      return false;
+    }
+  }
+  // Windowed, the frames keep to the recorded lengths in wall time; headless, or drawing a video,
+  // they run at once.
+  const bool paced = !options_.headless && !video;
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   double played = 0.0;
+  long shown = 0;  // video frames so far: one every 1/fps seconds of the replay
   for (double dt = replayer_->next_dt(); dt > 0.0; dt = replayer_->next_dt()) {
     if (!options_.headless && platform_->quit_requested()) break;
+    played += dt;
+    const long due = std::lround(std::floor(played * options_.video_fps + 1e-9));
+    // The picture of this frame stands for every video frame due by its end.
+    if (video && due > shown)
+      renderer_->capture_next_frame(
+          [&video, copies = int(due - shown)](int w, int h, const std::vector<std::uint8_t>& px) {
+            video->add(w, h, px, copies);
+          });
+    shown = due;
     frame(dt);
     hold_replay_view();
-    played += dt;
-    if (!options_.headless) std::this_thread::sleep_until(start + std::chrono::duration<double>(played));
+    if (paced) std::this_thread::sleep_until(start + std::chrono::duration<double>(played));
   }
+  if (video && (!video->close() || video->frames() == 0)) {
+    log_.error("The video could not be written whole: " + options_.video_file);
+    return false;
+  }
+  return true;
 }
 
 void Game::hold_replay_view() {

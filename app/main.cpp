@@ -116,7 +116,8 @@ int main(int argc, char** argv) {
   rc::GameOptions o;  // notes the start time first thing
   CLI::App app{"rcflight: fly a radio-controlled model airplane"};
   app.set_version_flag("--version", "rcflight " RCFLIGHT_VERSION);
-  app.add_flag("--headless", o.headless, "Run without a window or sound; simulated time as fast as possible");
+  CLI::Option* headless =
+      app.add_flag("--headless", o.headless, "Run without a window or sound; simulated time as fast as possible");
   app.add_option("--seconds", o.seconds, "Run this many seconds of game time, then exit")->check(finite_number(0));
   app.add_option("--scene", o.scene, "The first scene")->capture_default_str();
   app.add_option("--seed", o.seed, "Seed of the random draws, for reproducible runs")
@@ -144,6 +145,16 @@ int main(int argc, char** argv) {
   app.add_option("--view", o.replay_view, "The view a replay's flights are watched from: chase, cockpit or ground")
       ->check(CLI::IsMember({"chase", "cockpit", "ground"}))
       ->needs(replay);
+  CLI::Option* video =
+      app.add_option("--video", o.video_file,
+                     "Draw the replay offline into this YUV4MPEG2 video (.y4m), in a window (under Xvfb: xvfb-run)")
+          ->check(output_file())
+          ->needs(replay)
+          ->excludes(headless);
+  app.add_option("--video-fps", o.video_fps, "Frames a second of the --video")
+      ->check(CLI::Range(1, 120))
+      ->needs(video)
+      ->capture_default_str();
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
   std::string window_size = "800x480";
   app.add_option("--window-size", window_size, "The window's size at start, WIDTHxHEIGHT (for example 1920x1080)")
@@ -190,6 +201,8 @@ int main(int argc, char** argv) {
   }
 
   if (!read_environment_settings(o.settings)) return 2;
+  // A video is drawn as fast as the machine draws, not at the screen's rate.
+  if (!o.video_file.empty()) o.vsync = false;
   for (const std::string& kv : settings) {
     const auto eq = kv.find('=');
     o.settings[kv.substr(0, eq)] = kv.substr(eq + 1);

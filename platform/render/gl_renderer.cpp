@@ -85,6 +85,10 @@ void GlRenderer::after_frame() {
     write_screenshot(screenshot_path_);
     screenshot_path_.clear();
   }
+  if (capture_) {
+    capture_(dw_, dh_, read_pixels(dw_, dh_));
+    capture_ = nullptr;
+  }
   surface_.swap();
 }
 

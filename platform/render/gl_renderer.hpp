@@ -34,6 +34,10 @@ class GlRenderer final : public Renderer {
   const RenderStats& stats() const override { return stats_; }
   // Writes the next drawn frame to a PNG.
   void request_screenshot(const std::string& path) { screenshot_path_ = path; }
+  bool capture_next_frame(FrameSink sink) override {
+    capture_ = std::move(sink);
+    return true;
+  }
 
  private:
   void render();
@@ -46,6 +50,7 @@ class GlRenderer final : public Renderer {
   Viewport vp_;
   int dw_ = kReferenceWidth, dh_ = kReferenceHeight;
   std::string screenshot_path_;
+  FrameSink capture_;
   RenderStats stats_;
 };
 

@@ -1,7 +1,10 @@
 #pragma once
 // The picture side of a run: after each frame (FramePhase::Render) it draws the scene and the
 // UI. A windowed run plugs in the GL renderer; a headless run the null one, which draws nothing.
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/engine.hpp"
 
@@ -16,11 +19,20 @@ struct RenderStats {
   double occlusion_us = 0.0, occlusion_wait_us = 0.0;
 };
 
+// Takes a drawn picture: its size and its RGBA rows, top row first.
+using FrameSink = std::function<void(int width, int height, const std::vector<std::uint8_t>& rgba)>;
+
 class Renderer : public FrameListener {
  public:
   // Draws the current state once more and writes it to a PNG now (the last frame, at exit).
   virtual bool save_screenshot(const std::string& path) = 0;
   virtual const RenderStats& stats() const = 0;
+  // Hands the next drawn frame's picture to `sink` before it is shown (a video of a replay);
+  // false when this renderer draws nothing.
+  virtual bool capture_next_frame(FrameSink sink) {
+    (void)sink;
+    return false;
+  }
 };
 
 // Draws nothing; a screenshot of it is refused with a message.

@@ -103,6 +103,32 @@ TEST(ReplayTest, AWindowedRunReplaysHeadlessWithItsOwnFrameLengths) {
   EXPECT_EQ(a["airplane"], b["airplane"]);
 }
 
+TEST(ReplayTest, AReplayIsDrawnIntoAVideoInAWindowAtItsOwnFrameRate) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
+  TempDir dir("rc_replay");
+  std::ofstream(dir.file("s.txt")) << "0.2 click PlayMissionButton\n";
+  ASSERT_EQ(run_rcflight("--headless --dev --scene Menu --autopilot --seconds 2.5 --prefs " + dir.file("p.sqlite") +
+                         " --script " + dir.file("s.txt") + " --record " + dir.file("f.rcrec"))
+                .status,
+            0);
+  EXPECT_EQ(run_rcflight("--headless --replay " + dir.file("f.rcrec") + " --video " + dir.file("v.y4m")).status, 2);
+  const ProgramRun drawn =
+      run_rcflight("--replay " + dir.file("f.rcrec") + " --view ground --video-fps 10 --video " + dir.file("v.y4m"));
+  ASSERT_EQ(drawn.status, 0) << drawn.out;
+  const std::string video = read_bytes(dir.file("v.y4m"));
+  const std::string header = "YUV4MPEG2 W800 H480 F10:1 Ip A1:1 C420jpeg\n";
+  ASSERT_EQ(video.substr(0, header.size()), header);
+  const std::size_t frame = 6 + 800 * 480 * 3 / 2;
+  // 2.5 seconds at 10 a second, whatever the recorded frames' lengths.
+  ASSERT_EQ(video.size(), header.size() + 25 * frame);
+  // The last frame shows a picture: its brightness varies across the view.
+  const std::string last = video.substr(video.size() - frame, frame);
+  ASSERT_EQ(last.substr(0, 6), "FRAME\n");
+  const auto [lo, hi] = std::minmax_element(last.begin() + 6, last.begin() + 6 + 800 * 480,
+                                            [](char a, char b) { return std::uint8_t(a) < std::uint8_t(b); });
+  EXPECT_GT(std::uint8_t(*hi) - std::uint8_t(*lo), 100);
+}
+
 TEST(ReplayTest, TheLastTenFlightsAreKeptBesideTheSave) {
   TempDir dir("rc_replay");
   const fs::path folder = dir.path() / "recordings";
