@@ -26,6 +26,7 @@
 #include "app/save_damage_notice.hpp"
 #include "app/script_player.hpp"
 #include "app/user_folders.hpp"
+#include "flight/player_settings.hpp"
 #include "platform/ads/simulated_primary_network.hpp"
 #include "platform/ads/simulated_video_network.hpp"
 #include "platform/audio/audio_device.hpp"
@@ -292,6 +293,8 @@ bool Game::install_services(std::string* error) {
   }
   ui_ = UiEvents::install(e);
   audio_ = AudioDevice::open(e, options_.headless ? AudioOutput::Silent : AudioOutput::Speaker);
+  // Read once here so that a bad stored setting is logged once.
+  if (audio_) apply_volumes(*audio_, PlayerSettings::load(e.service<PrefStore>(), &log_));
   return true;
 }
 

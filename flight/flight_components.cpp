@@ -6,6 +6,7 @@
 #include "flight/camera_touchpad.hpp"
 #include "flight/face_towards.hpp"
 #include "flight/ground_view_camera.hpp"
+#include "flight/left_handed_layout.hpp"
 #include "flight/motor_sound.hpp"
 #include "flight/player_camera.hpp"
 #include "flight/random_initial_rotation.hpp"
@@ -21,6 +22,7 @@ void register_flight_components(ComponentRegistry& registry) {
   registry.add<RCJoystick>("RCJoystick");
   registry.add<RCThrottle>("RCThrottle");
   registry.add<RCToy>("RCToy");
+  registry.add<LeftHandedLayout>("LeftHandedLayout");
   registry.add<PlayerCamera>("PlayerCamera");
   registry.add<CameraStartPose>("CameraStartPose");
   registry.add<CameraTouchpad>("CameraTouchpad");

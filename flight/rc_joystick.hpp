@@ -17,6 +17,10 @@ class RCJoystick : public Component {
   Image* theJoyBG = nullptr;           // the background image; its rectangle is the input area
   ComponentRef<Image> theJoyImage;     // the knob's image (first child)
   vec3 inputVector{0.0f};              // x horizontal, z vertical, y always 0; length at most 1
+  // From the player's settings at activation. Transmitter mode 1: this pad's vertical is the
+  // throttle (it stays where the finger leaves it) and the pitch comes from the throttle pad.
+  bool modeOne = false;
+  float expo = 0.0f;  // 0..0.6 on both values
 
   static void describe(Schema<RCJoystick>&) {}
 
@@ -33,6 +37,9 @@ class RCJoystick : public Component {
   // The touch value, or the "Horizontal"/"Vertical" input axis while it is exactly 0.
   float Horizontal() const;
   float Vertical() const;
+
+ private:
+  float held_knob_y_ = 0.0f, held_z_ = 0.0f;  // mode 1's throttle
 };
 
 }  // namespace rc

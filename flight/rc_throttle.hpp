@@ -20,6 +20,10 @@ class RCThrottle : public Component {
   vec3 inputVector{0.0f};              // x horizontal, z vertical, y always 0; length at most 1
   float throttleValue = 0.0f;          // the knob's vertical position after the last press or drag
   float throttleVectorY = 0.0f;        // inputVector.z after the last press or drag
+  // From the player's settings at activation. Transmitter mode 1: this pad's vertical is the
+  // pitch (it springs back) and the throttle comes from the stick pad.
+  bool modeOne = false;
+  float expo = 0.0f;  // 0..0.6 on the horizontal value
 
   static void describe(Schema<RCThrottle>&) {}
 

@@ -1,11 +1,14 @@
 #include "flight/rc_toy.hpp"
 
 #include <algorithm>
+#include <cmath>
 
+#include "flight/player_settings.hpp"
 #include "flight/rc_joystick.hpp"
 #include "flight/rc_throttle.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/prefs/pref_store.hpp"
 
 namespace rc {
 
@@ -15,6 +18,7 @@ void RCToy::on_activate() {
   m_Body = get_component<Rigidbody>();
   if (!m_Body) engine().log().error("RCToy on " + object().name() + ": the object has no Rigidbody");
   onCollision = true;
+  if (PlayerSettings::load(engine().service<PrefStore>(), nullptr).turn_assist()) turnAssist = kTurnAssistOn;
   start_routine(FlyWithin(3));
 }
 
@@ -50,13 +54,17 @@ void RCToy::fixed_update() {
 
   const float roll = onCollision ? 0.0f : -(stick_h * rate * t);
   const float pitch = stick_v * rate * t * t;
-  const float yaw = throttle_h * yawRate;
+  const quat current = m_Body->rotation();
+  float yaw = throttle_h * yawRate;
+  if (turnAssist != 0.0f && !onCollision) {
+    // A right wing down (bank to the right) turns the nose to the right, as a rudder would.
+    const float bank = glm::degrees(std::asin(std::clamp(-right_of(current).y, -1.0f, 1.0f)));
+    yaw += turnAssist * bank;
+  }
   m_EulerAngleVelocity = vec3(pitch, yaw, roll);
 
   // The step's turn is applied in the body's own frame.
-  const quat current = m_Body->rotation();
   m_Body->move_rotation(current * euler_to_quat(m_EulerAngleVelocity * dt));
-
   const vec3 forward = forward_of(current);
   m_Body->add_velocity_change(forward * t * throttleRate);
   m_Body->add_velocity_change(vec3(0.0f, 1.0f, 0.0f) * (t * throttleRate) / liftDivider);

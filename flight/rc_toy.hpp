@@ -14,8 +14,12 @@ class RCToy : public Component {
  public:
   inline static Slot<RCToy> instance;
 
-  float rate = 15.0f;         // roll and pitch rate, degrees per second at full stick
-  float yawRate = 10.0f;      // yaw rate, degrees per second at full sideways throttle control
+  float rate = 15.0f;     // roll and pitch rate, degrees per second at full stick
+  float yawRate = 10.0f;  // yaw rate, degrees per second at full sideways throttle control
+  // The player's "turn assist": in flight, degrees per second of yaw per degree of bank; 0 (off,
+  // the default) leaves the model as it is.
+  float turnAssist = 0.0f;
+  static constexpr float kTurnAssistOn = 0.5f;
   float throttleRate = 1.0f;  // forward velocity change per step at throttle 1
   float liftDivider = 4.0f;   // the upward push is the forward push divided by this
   float maxSpeed = 5.0f;      // speed-limit factor

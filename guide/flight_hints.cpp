@@ -29,7 +29,10 @@ const std::string& FlightHints::tip_text(int step) {
   return tips[std::clamp(step, 0, 2)];
 }
 
-void FlightHints::on_activate() { show(engine().service<PrefStore>().get_int(kSeenKey, 0) == 1 ? -1 : 0); }
+void FlightHints::on_activate() {
+  instance.set(this);
+  show(engine().service<PrefStore>().get_int(kSeenKey, 0) == 1 ? -1 : 0);
+}
 
 void FlightHints::ShowTipsAgain() {
   engine().service<PrefStore>().set_int(kSeenKey, 0);

@@ -11,6 +11,7 @@ namespace rc {
 
 class FlightHints : public Component {
  public:
+  inline static Slot<FlightHints> instance;
   ObjectRef panel;           // the tip's panel, with a Text below it
   float minSeconds = 2.5f;   // each tip shows at least this long
   float maxSeconds = 15.0f;  // and moves on after this long even when not done

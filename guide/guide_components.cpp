@@ -13,12 +13,14 @@
 #include "guide/panel_toggle.hpp"
 #include "guide/pause_menu.hpp"
 #include "guide/screen_flash.hpp"
+#include "guide/setting_row.hpp"
 #include "guide/throttle_gauge.hpp"
 
 namespace rc {
 
 void register_guide_components(ComponentRegistry& registry) {
   registry.add<PauseMenu>("PauseMenu");
+  registry.add<SettingRow>("SettingRow");
   registry.add<FlightRecord>("FlightRecord");
   registry.add<MissionProgress>("MissionProgress");
   registry.add<CheckpointPointer>("CheckpointPointer");

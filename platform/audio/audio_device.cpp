@@ -172,6 +172,22 @@ void AudioDevice::stock_property_records() {
   alGetError();
 }
 
+void AudioDevice::set_master_gain(float gain) {
+  master_gain_ = std::clamp(gain, 0.0f, 1.0f);
+  if (context_) alListenerf(AL_GAIN, master_gain_);
+}
+
+void AudioDevice::set_group_gain(const std::string& group, float gain) {
+  group_gains_[group] = std::clamp(gain, 0.0f, 1.0f);
+  for (AudioSource* s : sources_)
+    if (s->group == group) s->apply_gain();
+}
+
+float AudioDevice::group_gain(const std::string& group) const {
+  const auto it = group_gains_.find(group);
+  return it == group_gains_.end() ? 1.0f : it->second;
+}
+
 AudioDevice::~AudioDevice() {
   engine_.remove_listener(this);
   if (engine_.find_service<AudioDevice>() == this) engine_.set_service<AudioDevice>(nullptr);

@@ -66,6 +66,13 @@ class AudioDevice final : public FrameListener {
   // The OpenAL buffer of a clip, 0 when there is no such clip.
   unsigned clip_buffer(const std::string& name) const;
 
+  // The whole output's gain (OpenAL's listener gain) and each volume group's (AudioSource::group),
+  // 0..1; every group is at 1 until set. A change reaches the sources playing now too.
+  void set_master_gain(float gain);
+  float master_gain() const { return master_gain_; }
+  void set_group_gain(const std::string& group, float gain);
+  float group_gain(const std::string& group) const;
+
   // Length of a clip in seconds at pitch 1, 0 when there is no such clip.
   double clip_seconds(const std::string& name) const;
 
@@ -118,6 +125,8 @@ class AudioDevice final : public FrameListener {
     double seconds = 0.0;
   };
   std::map<std::string, Clip> clips_;
+  std::map<std::string, float, std::less<>> group_gains_;
+  float master_gain_ = 1.0f;
   std::vector<AudioSource*> sources_;
   std::vector<AudioSource*> paused_;  // by suspend(), for resume()
   bool suspended_ = false;

@@ -23,7 +23,7 @@ void AudioSource::on_activate() {
   alGetSourcei(source_, AL_BUFFER, &held);
   if (ALuint(held) != buffer) alSourcei(source_, AL_BUFFER, ALint(buffer));
   alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-  alSourcef(source_, AL_GAIN, std::max(volume, 0.0f));
+  apply_gain();
   alSourcei(source_, AL_SOURCE_RELATIVE, spatial ? AL_FALSE : AL_TRUE);
   alSource3f(source_, AL_POSITION, 0.0f, 0.0f, 0.0f);
   set_pitch(pitch_);
@@ -42,6 +42,11 @@ void AudioSource::release_device() {
   device_ = nullptr;
   source_ = 0;
   playing_ = false;
+}
+
+void AudioSource::apply_gain() {
+  if (source_ && device_->plays_through_openal())
+    alSourcef(source_, AL_GAIN, std::max(volume, 0.0f) * device_->group_gain(group));
 }
 
 void AudioSource::set_pitch(float p) {

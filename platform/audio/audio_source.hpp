@@ -19,6 +19,9 @@ class AudioSource : public Component {
   float volume = 1.0f;
   bool playOnAwake = true;
   bool spatial = false;
+  // The volume group whose gain the device applies on top of `volume`: "effects", "motor" or
+  // "music" (the player's volume settings).
+  std::string group = "effects";
 
   static void describe(Schema<AudioSource>& s) {
     s.field("clip", &AudioSource::clip)
@@ -27,6 +30,7 @@ class AudioSource : public Component {
         .field("pitch", &AudioSource::pitch_)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("spatial", &AudioSource::spatial)
+        .field("group", &AudioSource::group)
         .operation("Play", &AudioSource::play)
         .operation("Stop", &AudioSource::stop);
   }
@@ -42,6 +46,8 @@ class AudioSource : public Component {
   // The OpenAL source name (tests read its state back), 0 without a device; under the Silent
   // output a number of its own.
   unsigned al_source() const { return source_; }
+  // Sets the OpenAL gain: `volume` times the gain of its group.
+  void apply_gain();
   // Called by the AudioDevice when it closes first.
   void release_device();
 

@@ -54,10 +54,10 @@ TEST_F(GuideTest, EscapeTogglesThePauseAndALostFocusPauses) {
   EXPECT_TRUE(shown("PausePanel"));
   EXPECT_EQ(engine().time_scale(), 0.0f);
   // The settings open inside the panel.
-  EXPECT_FALSE(shown("PauseSettings"));
+  EXPECT_FALSE(shown("SettingsPanel"));
   click("SettingsButton");
   game->step_frames(1);
-  EXPECT_TRUE(shown("PauseSettings"));
+  EXPECT_TRUE(shown("SettingsPanel"));
 }
 
 TEST_F(GuideTest, RestartFliesTheSameMissionAgainAndMenuLeavesUnpaused) {
