@@ -118,11 +118,11 @@ TEST_P(HudLayoutTest, EveryElementOfAFlightKeepsItsGap) {
   }
   GameObject& paused = must_find("Guide", "PausePanel");
   paused.set_active(true);
-  must_find("Guide", "PauseSettings").set_active(true);
+  must_find("Guide", "SettingsPanel").set_active(true);
   game->step_frames(1);
   fixed.push_back({"PausedTitle", *screen_rect_of(e, "PausedTitle")});
   std::vector<Placed> pause_panel;
-  for (const char* name : {"ResumeButton", "RestartButton", "MenuButton", "SettingsButton", "PauseSettings"})
+  for (const char* name : {"ResumeButton", "RestartButton", "MenuButton", "SettingsButton", "SettingsPanel"})
     pause_panel.push_back({name, *screen_rect_of(e, name)});
   paused.set_active(false);
 
