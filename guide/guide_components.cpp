@@ -1,6 +1,7 @@
 #include "guide/guide_components.hpp"
 
 #include "guide/checkpoint_pointer.hpp"
+#include "guide/confetti.hpp"
 #include "guide/countdown_warning.hpp"
 #include "guide/flight_hints.hpp"
 #include "guide/flight_readouts.hpp"
@@ -12,6 +13,7 @@
 #include "guide/motor_start_cue.hpp"
 #include "guide/panel_toggle.hpp"
 #include "guide/pause_menu.hpp"
+#include "guide/record_flourish.hpp"
 #include "guide/screen_flash.hpp"
 #include "guide/setting_row.hpp"
 #include "guide/throttle_gauge.hpp"
@@ -34,6 +36,8 @@ void register_guide_components(ComponentRegistry& registry) {
   registry.add<PanelToggle>("PanelToggle");
   registry.add<CountdownWarning>("CountdownWarning");
   registry.add<MotorStartCue>("MotorStartCue");
+  registry.add<RecordFlourish>("RecordFlourish");
+  registry.add<Confetti>("Confetti");
 }
 
 }  // namespace rc

@@ -26,7 +26,9 @@ void MissionResult::describe(Schema<MissionResult>& s) {
       .field("details", &MissionResult::details)
       .field("record", &MissionResult::record)
       .field("nextButton", &MissionResult::nextButton)
-      .field("finalPanel", &MissionResult::finalPanel);
+      .field("finalPanel", &MissionResult::finalPanel)
+      .field("summary", &MissionResult::summary)
+      .field("coinsEarned", &MissionResult::coinsEarned);
 }
 
 void MissionResult::on_activate() {
@@ -42,6 +44,8 @@ void MissionResult::on_activate() {
     last_mission_ = !engine().resources().find("Mission" + std::to_string(r.mission + 1));
   }
   best_ = r.mission >= 1 ? FlightRecord::best_time(prefs, r.mission) : std::nullopt;
+  if (last_mission_)
+    for (int m = 1; m <= r.mission; ++m) best_total_ += FlightRecord::best_time(prefs, m).value_or(0.0f);
   if (record) record->set_active(newRecord);
   if (nextButton) nextButton->set_active(!last_mission_);
   if (finalPanel) finalPanel->set_active(last_mission_);
@@ -55,9 +59,21 @@ void MissionResult::update() {
     made_ = true;
     language_ = language;
     figures_ = figures(FlightRecord::get(engine()));
+    if (Text* t = last_mission_ && summary ? summary->get_component<Text>() : nullptr)
+      t->set_text(summary_lines(FlightRecord::get(engine())));
   }
   if (Text* t = details ? details->get_component<Text>() : nullptr)
     if (t->text != figures_) t->text.assign(figures_);
+}
+
+std::string MissionResult::summary_lines(const FlightRecord& r) const {
+  const auto say = ExtraWords::say;
+  std::string out = say("Mission ") + std::to_string(r.mission) + ": " + seconds_text(r.timeUsed);
+  if (best_) out += "\n" + say("Best time: ") + seconds_text(*best_);
+  if (newRecord) out += "\n" + say("New record!");
+  out += "\n" + say("Total of best times: ") + seconds_text(best_total_);
+  out += "\n" + say("Coins earned: ") + "+" + std::to_string(coinsEarned);
+  return out;
 }
 
 std::string MissionResult::figures(const FlightRecord& r) const {

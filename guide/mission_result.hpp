@@ -19,6 +19,8 @@ class MissionResult : public Component {
   ObjectRef record;                   // a Text for "New record!" (hidden otherwise)
   ObjectRef nextButton;               // hidden when no mission follows
   ObjectRef finalPanel;               // shown after the last mission
+  ObjectRef summary;                  // a Text on the final panel: this flight, the run's best times, the coins
+  int coinsEarned = 0;                // the reward the scene pays for this result
   bool newRecord = false;
 
   static void describe(Schema<MissionResult>& s);
@@ -31,10 +33,14 @@ class MissionResult : public Component {
   // The figures' lines for a record, in the current language, with the best time read at
   // activation.
   std::string figures(const FlightRecord& r) const;
+  // The final panel's lines: the last mission's time and best time, the sum of every mission's
+  // best time (those flown) and the coins this result earned.
+  std::string summary_lines(const FlightRecord& r) const;
 
  private:
   bool last_mission_ = false;
   std::optional<float> best_;
+  float best_total_ = 0.0f;
   // The figures as last made, and the language they were made in.
   bool made_ = false;
   std::string language_;

@@ -47,6 +47,8 @@ const std::vector<std::pair<std::string, std::string>>& ExtraWords::table() {
       {"Best time: ", "Waktu terbaik: "},
       {"No best time yet", "Belum ada waktu terbaik"},
       {"New record!", "Rekor baru!"},
+      {"Total of best times: ", "Jumlah waktu terbaik: "},
+      {"Coins earned: ", "Koin didapat: "},
       {"Flight time: ", "Lama terbang: "},
       {"Next Mission", "Misi Berikutnya"},
       {"Fly Again", "Terbang Lagi"},

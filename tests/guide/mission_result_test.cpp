@@ -19,6 +19,11 @@ TEST_F(GuideTest, ACompletedMissionShowsItsFiguresAndKeepsItsBestTime) {
   EXPECT_TRUE(has(figures, "Time used: ")) << figures;
   EXPECT_TRUE(has(figures, "Rings reached: 5 / 5")) << figures;
   EXPECT_TRUE(shown("RecordText")) << "the first completion is a record";
+  // The record swells and settles back to its own size.
+  const Text& record = *engine().find("RecordText")->get_component<Text>();
+  const float swollen = record.fontSize;
+  seconds(1.5);
+  EXPECT_GT(swollen, record.fontSize * 1.3f);
   const int best_ms = prefs().get_int("bestTime1", -1);
   EXPECT_GT(best_ms, 10000);
   EXPECT_TRUE(has(figures, "Best time: ")) << figures;
@@ -69,10 +74,23 @@ TEST_F(GuideTest, TheMissionListOpensMissionsUpToTheCurrentOneAndShowsTheRestLoc
 TEST_F(GuideTest, AfterTheLastMissionTheFinalScreenOffersEveryMissionAgain) {
   const int last = mission_count(start().engine().resources());
   start(last);
+  for (int m = 1; m < last; ++m) prefs().set_int("bestTime" + std::to_string(m), 40000 + m * 100);
   click("PlayMissionButton");
   ASSERT_TRUE(run_until_scene("Completed"));
   game->step_frames(1);
   EXPECT_TRUE(shown("FinalPanel"));
+  // The run's summary: this flight and its record, the sum of the best times, the reward.
+  int total_ms = 0;
+  for (int m = 1; m <= last; ++m) total_ms += prefs().get_int("bestTime" + std::to_string(m), -1);
+  char total[32];
+  std::snprintf(total, sizeof total, "Total of best times: %.1f s", total_ms / 1000.0);
+  const std::string summary = text_of("FinalSummary");
+  EXPECT_TRUE(has(summary, "Mission " + std::to_string(last) + ": ")) << summary;
+  EXPECT_TRUE(has(summary, "Best time: ")) << summary;
+  EXPECT_TRUE(has(summary, "New record!")) << summary;
+  EXPECT_TRUE(has(summary, total)) << summary;
+  EXPECT_TRUE(has(summary, "Coins earned: +150")) << summary;
+  EXPECT_EQ(engine().find("Confetti")->children().size(), 70u) << "a celebration falls over the screen";
   EXPECT_FALSE(shown("PlayMissionButton"));
   EXPECT_EQ(text_of("FinalTitle"), "All missions done!");
   for (int m = 1; m <= last; ++m)
