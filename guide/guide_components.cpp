@@ -2,6 +2,7 @@
 
 #include "guide/checkpoint_pointer.hpp"
 #include "guide/confetti.hpp"
+#include "guide/countdown_ticks.hpp"
 #include "guide/countdown_warning.hpp"
 #include "guide/flight_hints.hpp"
 #include "guide/flight_readouts.hpp"
@@ -23,6 +24,7 @@ namespace rc {
 void register_guide_components(ComponentRegistry& registry) {
   registry.add<PauseMenu>("PauseMenu");
   registry.add<SettingRow>("SettingRow");
+  registry.add<CountdownTicks>("CountdownTicks");
   registry.add<FlightRecord>("FlightRecord");
   registry.add<MissionProgress>("MissionProgress");
   registry.add<CheckpointPointer>("CheckpointPointer");

@@ -62,6 +62,45 @@ def beep_wrong():
     return [s * 0.5 for s in tone(196, 0.35, "square")]
 
 
+def button_click():
+    # A short, soft tick of a switch: a fast-decaying high note over a touch of noise-free thump.
+    n = int(RATE * 0.04)
+    return [(0.5 * math.sin(2 * math.pi * 2400 * i / RATE) + 0.3 * math.sin(2 * math.pi * 600 * i / RATE))
+            * math.exp(-i / (RATE * 0.006)) for i in range(n)]
+
+
+def countdown_tick():
+    # A dry wood-block tick, one a second in the countdown's last five.
+    n = int(RATE * 0.07)
+    return [0.55 * math.sin(2 * math.pi * 1250 * i / RATE) * math.exp(-i / (RATE * 0.012)) for i in range(n)]
+
+
+def record_fanfare():
+    # A rising major arpeggio and a held top note: a new best time.
+    notes = [(523.25, 0.12), (659.25, 0.12), (783.99, 0.12), (1046.5, 0.45)]
+    out = []
+    for f, d in notes:
+        out += [s * 0.5 for s in tone(f, d, "square")]
+    return out
+
+
+def menu_tune():
+    # Eight bars of a calm pentatonic tune over a soft bass, 4 s, made to loop: every note ends
+    # in silence and the clip holds a whole number of beats.
+    beat = 0.25
+    melody = [392, 440, 523, 440, 392, 330, 392, 0, 330, 392, 440, 392, 330, 294, 330, 0]
+    bass = [131, 131, 110, 110, 98, 98, 110, 110]
+    out = []
+    for i, f in enumerate(melody):
+        mel = tone(f, beat) if f else [0.0] * int(RATE * beat)
+        b = bass[i // 2]
+        n = len(mel)
+        for j in range(n):
+            low = math.sin(2 * math.pi * b * (i * n + j) / RATE) * envelope(j, n, RATE * 0.01, RATE * 0.05)
+            out.append(0.3 * mel[j] + 0.2 * low)
+    return out
+
+
 def main():
     root = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent
     out = root / "content" / "sounds"
@@ -69,6 +108,10 @@ def main():
     write(out / "motor-loop.wav", motor_loop())
     write(out / "beep-correct.wav", beep_correct())
     write(out / "beep-wrong.wav", beep_wrong())
+    write(out / "button-click.wav", button_click())
+    write(out / "countdown-tick.wav", countdown_tick())
+    write(out / "record-fanfare.wav", record_fanfare())
+    write(out / "menu-tune.wav", menu_tune())
 
 
 if __name__ == "__main__":

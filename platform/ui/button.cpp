@@ -10,7 +10,9 @@
 namespace rc {
 
 void Button::describe(Schema<Button>& s) {
-  s.field("onClick", &Button::onClick).field("interactable", &Button::interactable);
+  s.field("onClick", &Button::onClick)
+      .field("interactable", &Button::interactable)
+      .field("clickSound", &Button::clickSound);
 }
 
 void Button::on_pointer_up(const PointerEvent& ev) {
@@ -20,6 +22,12 @@ void Button::on_pointer_up(const PointerEvent& ev) {
 
 bool Button::click() {
   if (!interactable) return false;
+  if (!clickSound.empty()) {
+    if (const Prototype* p = engine().resources().find(clickSound))
+      engine().keep_alive(*engine().instantiate(*p));
+    else
+      engine().log().error({"Button on ", object().name(), ": no click sound \"", clickSound, "\""});
+  }
   engine().call(onClick);
   return true;
 }

@@ -13,6 +13,9 @@ class Button : public Component {
  public:
   CallBinding onClick;
   bool interactable = true;
+  // A resource made at each click (its sound), kept through the scene load a click may start;
+  // none when empty.
+  std::string clickSound;
 
   static void describe(Schema<Button>& s);
 

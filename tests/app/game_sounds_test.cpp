@@ -1,0 +1,78 @@
+// The game's own sounds in a headless game: every button made from the button template clicks
+// (and the click outlives the scene it loads), the menu's tune loops in the music group, and the
+// countdown ticks in its last five seconds only.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/game.hpp"
+#include "core/mission_timer.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/ui/button.hpp"
+
+namespace rc {
+namespace {
+
+class GameSoundsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("rc_sounds_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    GameOptions o;
+    o.headless = true;
+    o.dev = true;
+    o.seed = 3;
+    o.prefs_path = (dir / "prefs.sqlite").string();
+    std::string error;
+    game = Game::create(o, &error);
+    ASSERT_TRUE(game) << error;
+    game->log().set_console(false);
+  }
+  void TearDown() override {
+    game.reset();
+    std::filesystem::remove_all(dir);
+  }
+  int count(const char* name) {
+    int n = 0;
+    game->engine().for_each_object([&](GameObject& o) { n += o.name() == name && o.active_in_hierarchy(); });
+    return n;
+  }
+
+  std::filesystem::path dir;
+  std::unique_ptr<Game> game;
+};
+
+TEST_F(GameSoundsTest, ButtonsClickTheMenuTuneLoopsAndTheCountdownTicksInItsLastSeconds) {
+  ASSERT_TRUE(game->start_scene("Menu"));
+  game->step_frames(2);
+  const AudioSource* tune = game->engine().find("MenuTune")->get_component<AudioSource>();
+  EXPECT_TRUE(tune->loop);
+  EXPECT_EQ(tune->group, "music");
+  EXPECT_TRUE(tune->is_playing());
+
+  // The click that loads the flight is still heard after the load.
+  EXPECT_TRUE(click_button(game->engine(), "PlayMissionButton"));
+  game->step_frames(2);
+  EXPECT_EQ(game->engine().active_scene(), "Flight");
+  EXPECT_EQ(count("button-click"), 1);
+  EXPECT_EQ(game->engine().find("button-click")->get_component<AudioSource>()->group, "effects");
+
+  GameObject* timer_object = game->engine().find("MissionTimer");
+  ASSERT_TRUE(timer_object);
+  MissionTImer& timer = *timer_object->get_component<MissionTImer>();
+  int ticks = 0;
+  for (const float second : {7.0f, 6.0f, 5.0f, 4.0f, 3.0f, 2.0f, 1.0f, 0.0f}) {
+    timer.currentSecond = second;
+    game->step_frames(1);
+    ticks += count("countdown-tick") > 0;
+    game->engine().for_each_object([](GameObject& o) {
+      if (o.name() == "countdown-tick") o.set_active(false);
+    });
+  }
+  EXPECT_EQ(ticks, 5);
+}
+
+}  // namespace
+}  // namespace rc
