@@ -16,6 +16,7 @@
 namespace rc {
 
 class AudioDevice;
+class ContentFiles;
 class Display;
 class SimulatedPrimaryNetwork;
 class SimulatedVideoNetwork;
@@ -132,6 +133,8 @@ class Game final : private LifecycleListener, private InputObserver {
   AppLifecycle lifecycle_;
   ComponentRegistry registry_;
   Resources resources_;
+  // The content's index or archive, when it has one: the engine's way to the content's files.
+  std::unique_ptr<ContentFiles> content_files_;
   std::unique_ptr<PrefStore> prefs_;
   // Until the player has been told that a damaged save was replaced.
   std::unique_ptr<SaveDamageNotice> save_damage_;

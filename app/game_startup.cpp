@@ -165,7 +165,7 @@ std::unique_ptr<Game> Game::create(const GameOptions& options, std::string* erro
 
 void Game::load_sounds() {
   std::string why;
-  const auto files = ContentFiles::open(settings_.content_dir, &why);
+  const ContentFiles* files = content_files_.get();
   if (!files) {
     audio_->load_clips(std::filesystem::path(settings_.content_dir) / "sounds");
     return;
@@ -254,6 +254,10 @@ bool Game::install_services(std::string* error) {
   e.set_service<Input>(&input_);
   e.set_service<AppLifecycle>(&lifecycle_);
   lifecycle_.add_listener(this);
+  // Content with an index or in one archive is read through it; a broken one was refused at load.
+  std::string ignored;
+  content_files_ = ContentFiles::open(settings_.content_dir, &ignored);
+  if (content_files_) e.set_service<ContentFiles>(content_files_.get());
   e.set_service<PrefStore>(prefs_.get());
   HttpClientOptions net_options{settings_.value("net.ca_file")};
   if (!read_stall_seconds(settings_, net_options.stall_seconds, error)) return false;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "platform/content/content_files.hpp"
 #include "platform/render/gl/screenshot.hpp"
 #include "platform/render/scene_renderer.hpp"
 #include "platform/render/ui_renderer.hpp"
@@ -15,12 +16,23 @@ namespace {
 
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-std::string font_for(const WindowOptions& o) {
-  if (!o.font_path.empty()) return o.font_path;
+constexpr const char* kBundledFont = "fonts/DejaVuSans.ttf";
+
+// The option's font, else the content's own (through its index or archive when it has one),
+// else the system's.
+FontAtlas::Source font_for(const WindowOptions& o, Log& log) {
+  if (!o.font_path.empty()) return {o.font_path, {}};
+  if (o.content_dir.empty()) return {kSystemFont, {}};
+  std::string why;
+  if (const auto files = ContentFiles::open(o.content_dir, &why); files && files->has(kBundledFont)) {
+    FontAtlas::Source font{kBundledFont, {}};
+    if (files->read(kBundledFont, font.bytes, why)) return font;
+    log.error("Font: cannot read " + std::string(kBundledFont) + ": " + why);
+  }
   std::error_code ec;
-  const auto bundled = std::filesystem::path(o.content_dir) / "fonts" / "DejaVuSans.ttf";
-  if (!o.content_dir.empty() && std::filesystem::is_regular_file(bundled, ec)) return bundled.string();
-  return kSystemFont;
+  const auto bundled = std::filesystem::path(o.content_dir) / kBundledFont;
+  if (std::filesystem::is_regular_file(bundled, ec)) return {bundled.string(), {}};
+  return {kSystemFont, {}};
 }
 
 double ms_since(std::chrono::steady_clock::time_point t) {
@@ -41,7 +53,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Engine& engine, GlSurface& surfac
     if (error) *error = "The scene shaders did not build: " + why;
     return nullptr;
   }
-  r->ui_ = UiRenderer::create(font_for(options), options.content_dir, engine.log(), &why, &programs);
+  r->ui_ = UiRenderer::create(font_for(options, engine.log()), options.content_dir, engine.log(), &why, &programs);
   if (!r->ui_) {
     if (error) *error = "The UI could not be set up: " + why;
     return nullptr;

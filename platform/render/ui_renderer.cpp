@@ -101,7 +101,7 @@ std::optional<UiRect> clip_of(const GameObject& obj) {
 
 }  // namespace
 
-std::unique_ptr<UiRenderer> UiRenderer::create(const std::string& font_path, const std::string& content_dir, Log& log,
+std::unique_ptr<UiRenderer> UiRenderer::create(FontAtlas::Source font, const std::string& content_dir, Log& log,
                                                std::string* error, const ProgramCache* programs) {
   auto r = std::make_unique<UiRenderer>(Key(), log, content_dir);
   for (int m = 0; m < kModes; ++m) {
@@ -110,7 +110,7 @@ std::unique_ptr<UiRenderer> UiRenderer::create(const std::string& font_path, con
     r->u_screen_[m] = r->programs_[m].uniform("u_screen");
     r->u_texture_[m] = r->programs_[m].uniform("u_texture");
   }
-  r->font_ = FontAtlas::open(font_path, error);
+  r->font_ = FontAtlas::open(std::move(font), error);
   if (!r->font_) return nullptr;
   r->layouts_ = std::make_unique<TextLayoutCache>(*r->font_);
   r->batch_.reserve(kBatchVertices);

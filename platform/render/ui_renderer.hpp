@@ -30,7 +30,7 @@ class UiRenderer {
   };
   UiRenderer(Key, Log& log, const std::string& content_dir) : textures_(content_dir, log) {}
   // Null with the reason in `error` when the shaders or the font cannot be set up.
-  static std::unique_ptr<UiRenderer> create(const std::string& font_path, const std::string& content_dir, Log& log,
+  static std::unique_ptr<UiRenderer> create(FontAtlas::Source font, const std::string& content_dir, Log& log,
                                             std::string* error, const ProgramCache* programs = nullptr);
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;

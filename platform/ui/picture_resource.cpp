@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/content/content_files.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/system/settings.hpp"
 
@@ -15,9 +16,16 @@ bool picture_resource_exists(const Engine& engine, std::string_view path) {
   if (rel.is_absolute()) return false;
   for (const auto& part : rel)
     if (part == "..") return false;
+  constexpr const char* kExtensions[] = {"", ".png", ".jpg", ".jpeg"};
+  if (const ContentFiles* files = engine.find_service<ContentFiles>()) {
+    const std::string name = rel.lexically_normal().generic_string();
+    for (const char* ext : kExtensions)
+      if (files->has(name + ext)) return true;
+    return false;
+  }
   const fs::path base = fs::path(settings.content_dir) / rel;
   std::error_code ec;
-  for (const char* ext : {"", ".png", ".jpg", ".jpeg"}) {
+  for (const char* ext : kExtensions) {
     fs::path p = base;
     p += ext;
     if (fs::is_regular_file(p, ec)) return true;

@@ -12,6 +12,7 @@
 #include "platform/audio/audio_device.hpp"
 #include "platform/content/content_files.hpp"
 #include "platform/content/content_loader.hpp"
+#include "platform/ui/picture_resource.hpp"
 
 namespace rc {
 namespace {
@@ -67,6 +68,10 @@ TEST(PackedContent, TheGameRunsFromTheArchive) {
   const AudioDevice* audio = game->engine().find_service<AudioDevice>();
   ASSERT_TRUE(audio);
   EXPECT_GT(audio->clip_seconds("motor-loop"), 0.0) << "the sounds come out of the archive";
+  // The leaderboard's flags are asked of the archive too.
+  EXPECT_TRUE(picture_resource_exists(game->engine(), "flags/id"));
+  EXPECT_FALSE(picture_resource_exists(game->engine(), "flags/zz"));
+  EXPECT_FALSE(picture_resource_exists(game->engine(), "flags/../flags/id"));
   game.reset();
   fs::remove_all(dir);
 }

@@ -12,6 +12,7 @@ namespace rc {
 struct FontAtlas::Impl {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
+  std::string bytes;  // a font opened from memory reads them for as long as the face lives
   int current_size = 0;
   ~Impl() {
     if (face) FT_Done_Face(face);
@@ -19,15 +20,21 @@ struct FontAtlas::Impl {
   }
 };
 
-std::unique_ptr<FontAtlas> FontAtlas::open(const std::string& path, std::string* error) {
+std::unique_ptr<FontAtlas> FontAtlas::open(Source source, std::string* error) {
   auto f = std::make_unique<FontAtlas>(Key());
   f->impl_ = std::make_unique<Impl>();
   if (FT_Init_FreeType(&f->impl_->library) != 0) {
     if (error) *error = "FreeType could not start";
     return nullptr;
   }
-  if (FT_New_Face(f->impl_->library, path.c_str(), 0, &f->impl_->face) != 0) {
-    if (error) *error = "Cannot open the font " + path;
+  Impl& impl = *f->impl_;
+  impl.bytes = std::move(source.bytes);
+  const FT_Error opened = impl.bytes.empty()
+                              ? FT_New_Face(impl.library, source.path.c_str(), 0, &impl.face)
+                              : FT_New_Memory_Face(impl.library, reinterpret_cast<const FT_Byte*>(impl.bytes.data()),
+                                                   FT_Long(impl.bytes.size()), 0, &impl.face);
+  if (opened != 0) {
+    if (error) *error = "Cannot open the font " + source.path;
     return nullptr;
   }
   f->open_page();

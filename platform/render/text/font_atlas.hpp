@@ -42,8 +42,16 @@ class FontAtlas {
   static constexpr int kAtlasSize = 1024;  // of a page, square
   static constexpr std::size_t kMaxPages = 8;
 
+  // A font by its file's path, or its file's bytes (read from the content's index or archive).
+  struct Source {
+    std::string path;
+    std::string bytes;  // used when not empty; `path` then only names it in messages
+  };
   // Null with the reason in `error` when the font cannot be opened.
-  static std::unique_ptr<FontAtlas> open(const std::string& path, std::string* error);
+  static std::unique_ptr<FontAtlas> open(Source source, std::string* error);
+  static std::unique_ptr<FontAtlas> open(const std::string& path, std::string* error) {
+    return open(Source{path, {}}, error);
+  }
   ~FontAtlas();
   FontAtlas(const FontAtlas&) = delete;
   FontAtlas& operator=(const FontAtlas&) = delete;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "platform/render/render_components.hpp"
@@ -125,6 +127,26 @@ TEST_F(TextLayoutWindowTest, AFullAtlasOpensPagesAndMovesNoGlyphBeforeTheFrameEn
   const std::size_t made = cache.layouts_made();
   EXPECT_EQ(cache.layout(txt, UiRect{vec2(0), vec2(2000, 300)}, 126).front().texture, font->glyph(U'R', 126).texture);
   EXPECT_EQ(cache.layouts_made(), made + 1);
+}
+
+// A phone's package holds the font inside the content archive: opened from its bytes it is the
+// same font as from its file, and a font that is no font is refused by name.
+TEST_F(TextLayoutWindowTest, AFontFromItsBytesIsTheFontOfItsFile) {
+  std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+  FontAtlas::Source source{"fonts/DejaVuSans.ttf", std::string(std::istreambuf_iterator<char>(in), {})};
+  ASSERT_FALSE(source.bytes.empty());
+  std::string error;
+  const auto from_bytes = FontAtlas::open(std::move(source), &error);
+  ASSERT_TRUE(from_bytes) << error;
+  for (const char32_t cp : {U'R', U'g', U'\u00e9'}) {
+    const Glyph a = font->glyph(cp, 40), b = from_bytes->glyph(cp, 40);
+    EXPECT_EQ(a.size, b.size);
+    EXPECT_EQ(a.bearing, b.bearing);
+    EXPECT_EQ(a.advance, b.advance);
+  }
+  EXPECT_EQ(font->kerning(U'A', U'V', 40), from_bytes->kerning(U'A', U'V', 40));
+  EXPECT_FALSE(FontAtlas::open(FontAtlas::Source{"fonts/broken.ttf", "not a font"}, &error));
+  EXPECT_NE(error.find("fonts/broken.ttf"), std::string::npos) << error;
 }
 
 }  // namespace
