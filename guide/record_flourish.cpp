@@ -30,14 +30,14 @@ void RecordFlourish::on_enable() {
 float RecordFlourish::size_factor(float t, float seconds, float grow) {
   if (!(seconds > 0.0f) || t >= seconds) return 1.0f;
   const float k = std::clamp(t / seconds, 0.0f, 1.0f);
-  // A damped swing: from `grow` down past 1 and back, dying out by the end.
-  return 1.0f + (grow - 1.0f) * (1.0f - k) * (1.0f - k) * std::cos(k * 9.0f);
+  // Damped bounces that never go below its own size, dying out by the end.
+  return 1.0f + (grow - 1.0f) * (1.0f - k) * (1.0f - k) * std::abs(std::cos(k * 9.0f));
 }
 
 void RecordFlourish::update() {
   if (!text_) return;
   const float t = float(engine().unscaled_time() - started_);
-  text_->fontSize = size_ * std::max(size_factor(t, seconds, grow), 0.5f);
+  text_->fontSize = size_ * size_factor(t, seconds, grow);
   const bool flashing = t < seconds && int(t * 8.0f) % 2 == 0;
   text_->color = flashing ? flash : color_;
 }

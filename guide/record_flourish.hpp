@@ -19,7 +19,7 @@ class RecordFlourish : public Component {
   void on_enable() override;
   void update() override;
 
-  // The size factor `t` seconds in: `grow` at 0, 1 from `seconds` on.
+  // The size factor `t` seconds in: `grow` at 0, never below 1, and 1 from `seconds` on.
   static float size_factor(float t, float seconds, float grow);
 
  private:

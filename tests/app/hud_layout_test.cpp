@@ -126,6 +126,18 @@ TEST_P(HudLayoutTest, EveryElementOfAFlightKeepsItsGap) {
     pause_panel.push_back({name, *screen_rect_of(e, name)});
   paused.set_active(false);
 
+  // Looking back (the look-around pad turned half round): the ring is behind, the arrow shows.
+  {
+    GameObject* pivot = e.find("PlayerCamParent");
+    ASSERT_TRUE(pivot);
+    const quat was = pivot->transform().local_rotation;
+    pivot->transform().local_rotation = was * glm::angleAxis(3.14159265f, vec3(0, 1, 0));
+    game->step_frames(30);
+    EXPECT_TRUE(screen_rect_of(e, "RingArrow")) << "no arrow for a ring behind the camera";
+    pivot->transform().local_rotation = was;
+    game->step_frames(30);
+  }
+
   // The arrow wherever the ring may be: around the camera's view and behind it.
   std::vector<Placed> arrows;
   GameObject* moved = e.find_with_tag("Checkpoint");
