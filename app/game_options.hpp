@@ -28,6 +28,8 @@ struct GameOptions {
   std::string replay_file;
   // The view a replay's flights start in ("chase", "cockpit", "ground"); empty: as recorded.
   std::string replay_view;
+  // How many times faster than recorded a windowed replay plays.
+  double replay_speed = 1.0;
   // A replay drawn offline into this YUV4MPEG2 video, at video_fps frames a second.
   std::string video_file;
   int video_fps = 30;

@@ -107,7 +107,7 @@ bool Game::run_replay() {
     shown = due;
     frame(dt);
     hold_replay_view();
-    if (paced) std::this_thread::sleep_until(start + std::chrono::duration<double>(played));
+    if (paced) std::this_thread::sleep_until(start + std::chrono::duration<double>(played / options_.replay_speed));
   }
   if (video && (!video->close() || video->frames() == 0)) {
     log_.error("The video could not be written whole: " + options_.video_file);

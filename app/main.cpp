@@ -145,6 +145,10 @@ int main(int argc, char** argv) {
   app.add_option("--view", o.replay_view, "The view a replay's flights are watched from: chase, cockpit or ground")
       ->check(CLI::IsMember({"chase", "cockpit", "ground"}))
       ->needs(replay);
+  app.add_option("--speed", o.replay_speed, "How many times faster a windowed replay plays (1, 2, 4…)")
+      ->check(finite_number(0.25, 16))
+      ->needs(replay)
+      ->capture_default_str();
   CLI::Option* video =
       app.add_option("--video", o.video_file,
                      "Draw the replay offline into this YUV4MPEG2 video (.y4m), in a window (under Xvfb: xvfb-run)")

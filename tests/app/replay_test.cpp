@@ -85,7 +85,7 @@ TEST(ReplayTest, ARecordedRunReplaysHeadlessToTheLastBitAndLeavesTheSaveAlone) {
   EXPECT_EQ(run_rcflight("--headless --view ground").status, 2);
 }
 
-TEST(ReplayTest, AWindowedRunReplaysHeadlessWithItsOwnFrameLengths) {
+TEST(ReplayTest, AWindowedRunReplaysInAWindowAtFourTimesItsPaceWithItsOwnFrameLengths) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
   TempDir dir("rc_replay");
   std::ofstream(dir.file("s.txt")) << kFlights[1].script;
@@ -93,8 +93,9 @@ TEST(ReplayTest, AWindowedRunReplaysHeadlessWithItsOwnFrameLengths) {
       run_rcflight("--dev --scene Menu --script " + dir.file("s.txt") + " --seconds 3 --prefs " + dir.file("p.sqlite") +
                    " --record " + dir.file("f.rcrec") + " --report " + dir.file("a.json"));
   ASSERT_EQ(recorded.status, 0) << recorded.out;
+  // Played back in a window at four times the recorded pace: the same flight.
   const ProgramRun replayed =
-      run_rcflight("--headless --replay " + dir.file("f.rcrec") + " --report " + dir.file("b.json"));
+      run_rcflight("--replay " + dir.file("f.rcrec") + " --speed 4 --report " + dir.file("b.json"));
   ASSERT_EQ(replayed.status, 0) << replayed.out;
   nlohmann::json a = read_json(dir.file("a.json")), b = read_json(dir.file("b.json"));
   EXPECT_EQ(a["sceneLoads"], b["sceneLoads"]);
