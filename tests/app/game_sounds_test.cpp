@@ -11,6 +11,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/ui/button.hpp"
+#include "tests/app/headless_game.hpp"
 
 namespace rc {
 namespace {
@@ -20,15 +21,8 @@ class GameSoundsTest : public ::testing::Test {
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() / ("rc_sounds_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    GameOptions o;
-    o.headless = true;
-    o.dev = true;
-    o.seed = 3;
-    o.prefs_path = (dir / "prefs.sqlite").string();
-    std::string error;
-    game = Game::create(o, &error);
-    ASSERT_TRUE(game) << error;
-    game->log().set_console(false);
+    game = test::start_headless_game((dir / "prefs.sqlite").string(), false, 3);
+    ASSERT_TRUE(game);
   }
   void TearDown() override {
     game.reset();
