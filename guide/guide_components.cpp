@@ -14,6 +14,7 @@
 #include "guide/motor_start_cue.hpp"
 #include "guide/panel_toggle.hpp"
 #include "guide/pause_menu.hpp"
+#include "guide/play_mission_label.hpp"
 #include "guide/record_flourish.hpp"
 #include "guide/screen_flash.hpp"
 #include "guide/setting_row.hpp"
@@ -25,6 +26,7 @@ void register_guide_components(ComponentRegistry& registry) {
   registry.add<PauseMenu>("PauseMenu");
   registry.add<SettingRow>("SettingRow");
   registry.add<CountdownTicks>("CountdownTicks");
+  registry.add<PlayMissionLabel>("PlayMissionLabel");
   registry.add<FlightRecord>("FlightRecord");
   registry.add<MissionProgress>("MissionProgress");
   registry.add<CheckpointPointer>("CheckpointPointer");

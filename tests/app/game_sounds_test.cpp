@@ -1,6 +1,6 @@
 // The game's own sounds in a headless game: every button made from the button template clicks
 // (and the click outlives the scene it loads), the menu's tune loops in the music group, and the
-// countdown ticks in its last five seconds only.
+// countdown ticks in its last five seconds only. The menu's play button names its mission.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +11,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/text.hpp"
 #include "tests/app/headless_game.hpp"
 
 namespace rc {
@@ -45,6 +46,9 @@ TEST_F(GameSoundsTest, ButtonsClickTheMenuTuneLoopsAndTheCountdownTicksInItsLast
   EXPECT_TRUE(tune->loop);
   EXPECT_EQ(tune->group, "music");
   EXPECT_TRUE(tune->is_playing());
+
+  // The play button names the mission it flies.
+  EXPECT_EQ(game->engine().find("PlayMissionButton")->child(0)->get_component<Text>()->text, "Play Mission 1");
 
   // The click that loads the flight is still heard after the load.
   EXPECT_TRUE(click_button(game->engine(), "PlayMissionButton"));
