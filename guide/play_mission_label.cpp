@@ -1,6 +1,7 @@
 #include "guide/play_mission_label.hpp"
 
 #include "core/game_manager.hpp"
+#include "localization/extra_words.hpp"
 #include "localization/game_language.hpp"
 #include "platform/ui/text.hpp"
 
@@ -14,7 +15,7 @@ void PlayMissionLabel::update() {
   if (mission == mission_ && language == language_) return;
   mission_ = mission;
   language_ = language;
-  if (Text* t = get_component<Text>()) t->set_text(GameLanguage::translate("Play Mission ") + std::to_string(mission));
+  if (Text* t = get_component<Text>()) t->set_text(ExtraWords::say("Play Mission ") + std::to_string(mission));
 }
 
 }  // namespace rc

@@ -5,7 +5,7 @@
 #include "flight/rc_throttle.hpp"
 #include "flight/rc_toy.hpp"
 #include "guide/flight_hints.hpp"
-#include "localization/game_language.hpp"
+#include "localization/extra_words.hpp"
 #include "platform/audio/audio_device.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/ui/text.hpp"
@@ -60,8 +60,8 @@ void SettingRow::change(int delta) {
 std::string SettingRow::shown(int v) const {
   const PlayerSettingInfo* row = PlayerSettings::find(setting);
   if (!row) return "";
-  if (row->setting == PlayerSetting::TransmitterMode) return GameLanguage::translate("Mode ") + std::to_string(v);
-  if (row->high == 1) return GameLanguage::translate(v != 0 ? "On" : "Off");
+  if (row->setting == PlayerSetting::TransmitterMode) return ExtraWords::say("Mode ") + std::to_string(v);
+  if (row->high == 1) return ExtraWords::say(v != 0 ? "On" : "Off");
   return std::to_string(v) + " %";
 }
 

@@ -32,7 +32,7 @@ const std::vector<std::pair<std::string, std::string>>& ExtraWords::table() {
       {"Off", "Mati"},
       {"Mode ", "Mode "},
       {"Close", "Tutup"},
-      {"Play Mission ", "Main Misi "},
+      {"Play Mission ", "Jalankan Misi "},
       {"Push the throttle up and let go: it stays where you leave it.",
        "Dorong gas ke atas lalu lepaskan: gas tetap di tempatnya."},
       {"Slide the throttle sideways to turn.", "Geser gas ke samping untuk berbelok."},

@@ -157,7 +157,7 @@ TEST_F(MissionsTest, AMissionAddedAsOneFileIsListedAndFlown) {
 TEST_F(MissionsTest, IndonesianMenuCountdownAndProgress) {
   start().prefs().set_string("GameLanguage", "id");
   open_menu();
-  EXPECT_EQ(text_of("PlayMissionButton"), "Jalankan Misi");
+  EXPECT_EQ(text_of("PlayMissionButton"), "Jalankan Misi 1");
   EXPECT_EQ(text_of("FreeFlightButton"), "Terbang Bebas");
 
   Engine& e = game->engine();
