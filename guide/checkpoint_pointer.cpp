@@ -87,7 +87,7 @@ void CheckpointPointer::late_update() {
       if (Text* t = arrow->get_component<Text>()) t->set_text(glyph_for(rel));
   }
   arrow->set_active(off_screen);
-  if (RectTransform* rt = arrow->get_component<RectTransform>()) rt->anchoredPosition = at * half;
+  if (RectTransform* rt = arrow->get_component<RectTransform>()) rt->anchoredPosition = at;
 }
 
 }  // namespace rc

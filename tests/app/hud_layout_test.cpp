@@ -148,7 +148,11 @@ TEST_P(HudLayoutTest, EveryElementOfAFlightKeepsItsGap) {
       const vec3 local(std::cos(a) * 60.0f, std::sin(a) * 40.0f, ahead);
       moved->transform().set_position(view.position() + view.rotation() * local);
       game->step_frames(1);
-      if (const auto r = screen_rect_of(e, "RingArrow")) arrows.push_back({"RingArrow", *r});
+      if (const auto r = screen_rect_of(e, "RingArrow")) {
+        arrows.push_back({"RingArrow", *r});
+        EXPECT_TRUE(UiRect({vec2(0.0f), screen}).contains(r->min) && UiRect({vec2(0.0f), screen}).contains(r->max()))
+            << "the arrow is on the screen at " << r->min.x << " " << r->min.y;
+      }
     }
   }
   EXPECT_GE(arrows.size(), 24u) << "the arrow shows for rings off the screen";

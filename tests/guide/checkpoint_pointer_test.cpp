@@ -1,8 +1,11 @@
-// The way to the next ring: an arrow at the screen's edge while the ring is off the screen or
+// The way to the next ring: an arrow at the free middle's edge while the ring is outside it or
 // behind the camera, none while it is in view; the distance beside the ring counter.
 #include "guide/checkpoint_pointer.hpp"
 
+#include <algorithm>
+
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/ui_layout.hpp"
 #include "tests/guide/guide_fixture.hpp"
 
 namespace rc::test {
@@ -42,8 +45,12 @@ TEST_F(GuideTest, AnArrowAtTheEdgePointsToARingOutOfViewAndGoesWhenItIsInView) {
     game->step_frames(1);
     ASSERT_TRUE(shown("RingArrow")) << c.arrow;
     EXPECT_EQ(text_of("RingArrow"), c.arrow);
-    const vec2 at = engine().find("RingArrow")->get_component<RectTransform>()->anchoredPosition;
-    EXPECT_GT(std::max(std::abs(at.x) / 400.0f, std::abs(at.y) / 240.0f), 0.8f) << "at the screen's edge";
+    // On the border of the part of the screen the HUD leaves free, inside it.
+    const UiRect area = layout_rect(*engine().find("ArrowArea"));
+    const UiRect own = layout_rect(*engine().find("RingArrow"));
+    const float inside = std::min(
+        {own.min.x - area.min.x, area.max().x - own.max().x, own.min.y - area.min.y, area.max().y - own.max().y});
+    EXPECT_NEAR(inside, 0.0f, 0.5f) << "at the free middle's edge";
   }
   cam->transform().set_rotation(look_rotation(ring - cam->transform().position()));
   game->step_frames(1);
