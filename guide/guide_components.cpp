@@ -11,6 +11,7 @@
 #include "guide/mission_list_entry.hpp"
 #include "guide/mission_progress.hpp"
 #include "guide/mission_result.hpp"
+#include "guide/mode_one_label.hpp"
 #include "guide/motor_start_cue.hpp"
 #include "guide/panel_toggle.hpp"
 #include "guide/pause_menu.hpp"
@@ -27,6 +28,7 @@ void register_guide_components(ComponentRegistry& registry) {
   registry.add<SettingRow>("SettingRow");
   registry.add<CountdownTicks>("CountdownTicks");
   registry.add<PlayMissionLabel>("PlayMissionLabel");
+  registry.add<ModeOneLabel>("ModeOneLabel");
   registry.add<FlightRecord>("FlightRecord");
   registry.add<MissionProgress>("MissionProgress");
   registry.add<CheckpointPointer>("CheckpointPointer");

@@ -10,6 +10,8 @@ const std::vector<std::pair<std::string, std::string>>& ExtraWords::table() {
   static const std::vector<std::pair<std::string, std::string>> words = {
       {"Throttle / Rudder", "Gas / Kemudi"},
       {"Pitch / Roll", "Angguk / Guling"},
+      {"Pitch / Rudder", "Angguk / Kemudi"},
+      {"Throttle / Roll", "Gas / Guling"},
       {"Paused", "Jeda"},
       {"Resume", "Lanjut"},
       {"Restart", "Ulangi"},

@@ -23,6 +23,7 @@
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/prefs/pref_store.hpp"
+#include "platform/ui/text.hpp"
 #include "platform/ui/ui_events.hpp"
 #include "platform/ui/ui_layout.hpp"
 
@@ -155,6 +156,10 @@ TEST_F(PlayerSettingsTest, ModeOneAndLeftHandedFlyTheSameCourseAsModeTwoBitForBi
     EXPECT_EQ(at("ThrottleControl", {0, 0}).x > 400.0f, c.throttle_pad_right);
     EXPECT_EQ(at("StickControl", {0, 0}).x > 400.0f, !c.throttle_pad_right);
     const Trace got = fly(c.mode);
+    EXPECT_EQ(engine->find("ThrottleLabelText")->get_component<Text>()->text,
+              c.mode == 1 ? "Pitch / Rudder" : "Throttle / Rudder");
+    EXPECT_EQ(engine->find("StickLabelText")->get_component<Text>()->text,
+              c.mode == 1 ? "Throttle / Roll" : "Pitch / Roll");
     ASSERT_EQ(got.positions.size(), want.positions.size());
     for (std::size_t i = 0; i < want.positions.size(); ++i) {
       ASSERT_EQ(got.positions[i], want.positions[i]) << "step " << i;
