@@ -43,30 +43,23 @@ class AudioSource : public Component {
   void stop();
   bool is_playing() const;
 
-  // The OpenAL source name (tests read its state back), 0 without a device; under the Silent
-  // output a number of its own.
+  // The device's voice: the OpenAL source name (tests read its state back), 0 without a device;
+  // under the silent output a number of its own.
   unsigned al_source() const { return source_; }
-  // Sets the OpenAL gain: `volume` times the gain of its group.
-  void apply_gain();
   // Called by the AudioDevice when it closes first.
   void release_device();
 
-  // Once, before the first frame: takes an OpenAL source from the device and sets it up.
+  // Once, before the first frame: takes a voice from the device and sets it up.
   void on_activate() override;
   // After activation and each re-activation: plays when playOnAwake is set.
   void on_enable() override;
   // When the object stops being active: the sound stops.
   void on_disable() override;
-  // When the object is removed: the OpenAL source goes back to the device.
+  // When the object is removed: the voice goes back to the device.
   void on_destroy() override;
 
  private:
-  friend class AudioDevice;
   float pitch_ = 1.0f;
-  // Where a Silent output has moved the clip on to, in seconds of the clip, and its length.
-  double played_ = 0.0;
-  double clip_seconds_ = 0.0;
-  bool playing_ = false;  // the Silent output's state of the sound (an OpenAL source keeps its own)
   AudioDevice* device_ = nullptr;
   unsigned source_ = 0;
 };
