@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev sqlite3 libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev famfamfam-flag-png
   libpq-dev postgresql-15 libgeoip-dev geoip-database wrk libboost-dev nghttp2-client nginx-light curl
-  libicu-dev xvfb xauth python3 clang-format-14
+  libicu-dev zlib1g-dev xvfb xauth python3 clang-format-14
   help2man desktop-file-utils appstream lintian
 )
 

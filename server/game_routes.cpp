@@ -46,7 +46,7 @@ RouteTable game_routes(Services& s, std::string public_url, std::string fallback
     if (!public_url.empty()) return public_url;
     return is_plain_host(host) ? "https://" + std::string(host) : fallback;
   };
-  return RouteTable({
+  std::vector<Route> routes{
       {M::Get, "/", always<Kind::Probe>, nullptr, "",
        [](const Request&) {
          return Reply{200, "rcflight-server\n", kText};
@@ -62,7 +62,19 @@ RouteTable game_routes(Services& s, std::string public_url, std::string fallback
        }},
       {M::Get, "/index.php", always<Kind::Presence>, waits, "",
        [&s](const Request& r) { return s.presence.handle(r.fields, r.client); }},
-  });
+  };
+  if (s.web) {
+    // The page and the services on one origin; the files are read and compressed on a worker.
+    routes.push_back({M::Get, "/play", always<Kind::WebFile>, nullptr, "", [](const Request&) {
+                        Reply r{301, "moved to /play/\n", kText};
+                        r.headers = {{"Location", "/play/"}};
+                        return r;
+                      }});
+    routes.push_back({M::Get, "/play/", always<Kind::WebFile>, waits, "", [&s](const Request& r) {
+                        return s.web->get(r.path.substr(6), r.accept_encoding, r.if_none_match);
+                      }});
+  }
+  return RouteTable(std::move(routes));
 }
 
 }  // namespace rcserver

@@ -38,6 +38,7 @@ struct ServerOptions {
   std::string metrics_host = "127.0.0.1";  // plain HTTP, /metrics only
   int metrics_port = -1;                   // -1: no metrics listener; 0 picks a free port
   std::string access_log;                  // a file, "-" for standard error, empty for none
+  std::string web_dir;                     // the web build's files, served under /play/; empty for none
   double registrations_per_minute = 10;    // per client address (IPv6: /64); 0 switches it off
   double updates_per_minute = 60;
   // The clock the stored times come from, in milliseconds since 1970; tests may set their own.

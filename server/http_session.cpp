@@ -89,15 +89,24 @@ asio::awaitable<Reply> on_worker(const SessionContext& cx, const Route& route, c
 template <class Stream>
 asio::awaitable<bool> write_reply(Stream& stream, const HttpLimits& limits, Reply& reply,
                                   std::string_view cache_control, unsigned version, bool keep) {
-  http::response<http::string_body> res{static_cast<http::status>(reply.status), version};
+  using Body = http::span_body<const char>;
+  http::response<Body> res{static_cast<http::status>(reply.status), version};
   res.set(http::field::content_type, reply.content_type);
   if (reply.status == 200 && !cache_control.empty()) res.set(http::field::cache_control, cache_control);
+  for (const auto& [name, value] : reply.headers) res.set(name, value);
   res.keep_alive(keep);
-  res.body() = std::move(reply.body);
-  res.prepare_payload();
-  beast::get_lowest_layer(stream).expires_after(limits.client_time);
+  const std::string& body = reply.shared_body ? *reply.shared_body : reply.body;
+  res.body() = {body.data(), body.size()};
+  // A 304 carries no body and no length of its own.
+  if (reply.status != 304) res.prepare_payload();
+  // Each part written must go out within the client time, not the whole reply: a large file
+  // reaches a slow phone as long as it keeps reading.
+  http::response_serializer<Body> writer(res);
   error_code ec;
-  co_await http::async_write(stream, res, with(ec));
+  do {
+    beast::get_lowest_layer(stream).expires_after(limits.client_time);
+    co_await http::async_write_some(stream, writer, with(ec));
+  } while (!ec && !writer.is_done());
   co_return !ec;
 }
 
@@ -132,7 +141,7 @@ template <class Stream>
 asio::awaitable<bool> answer(Stream& stream, const SessionContext& cx, Exchange& done, Clock::time_point started,
                              std::string_view cache_control, Reply& reply, unsigned version, bool keep) {
   done.status = reply.status;
-  done.bytes = reply.body.size();
+  done.bytes = reply.shared_body ? reply.shared_body->size() : reply.body.size();
   const bool written = co_await write_reply(stream, cx.limits, reply, cache_control, version, keep);
   done.took = Clock::now() - started;
   if (cx.answered) cx.answered(done);
@@ -241,7 +250,8 @@ asio::awaitable<Outcome> handle(Stream& stream, beast::flat_buffer& buffer, cons
     decoded = decode_fields(req.body(), fields);
   if (!decoded) co_return refuse(400, "malformed form\n", version, req.keep_alive());
   done.kind = route->kind(fields);
-  const Request request{path, fields, client, req[http::field::host]};
+  const Request request{
+      path, fields, client, req[http::field::host], req[http::field::accept_encoding], req[http::field::if_none_match]};
   Outcome outcome{false, {}, req.keep_alive(), version, route->cache_control};
   if (route->waits && route->waits(done.kind))
     outcome.reply =

@@ -57,8 +57,8 @@ double LatencyLog::quantile_us(Kind kind, double q) const {
 
 std::string_view LatencyLog::name(Kind kind) {
   static constexpr std::array<std::string_view, kKinds> names{
-      "list",  "score update", "registration",    "ads feed", "ad picture", "presence",
-      "probe", "other",        "wait for worker", "commit",   "checkpoint"};
+      "list",  "score update", "registration", "ads feed",        "ad picture", "presence",
+      "probe", "web file",     "other",        "wait for worker", "commit",     "checkpoint"};
   return names[static_cast<std::size_t>(kind)];
 }
 

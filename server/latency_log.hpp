@@ -22,12 +22,13 @@ class LatencyLog {
     AdPicture,
     Presence,
     Probe,
+    WebFile,
     Other,
     WaitForWorker,
     Commit,
     Checkpoint
   };
-  static constexpr std::size_t kKinds = 11;
+  static constexpr std::size_t kKinds = 12;
 
   void record(Kind kind, std::chrono::nanoseconds took);
   // One line per kind seen: count, median, 99th and 99.9th percentile and the longest, in ms.

@@ -158,6 +158,8 @@ int main(int argc, char** argv) {
       ->add_option("--metrics-listen", metrics_listen,
                    "ADDR:PORT for /metrics (Prometheus text, plain HTTP); port 0 picks one; \"off\" for none")
       ->capture_default_str();
+  serve_cmd->add_option("--web", options.web_dir, "folder of the web build, served under /play/")
+      ->check(CLI::ExistingDirectory);
   serve_cmd->add_option("--access-log", options.access_log, "file for one line per request (\"-\": standard error)");
   bool latency_report = false;
   serve_cmd->add_flag("--latency-report", latency_report,

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace rcserver {
 
@@ -10,6 +13,10 @@ struct Reply {
   int status = 200;
   std::string body;
   std::string content_type = "text/plain; charset=utf-8";
+  // A large body kept by its route (a served file), written instead of `body` without a copy.
+  std::shared_ptr<const std::string> shared_body{};
+  // More header fields (name, value), e.g. ETag; Cache-Control here wins over the route's.
+  std::vector<std::pair<std::string, std::string>> headers{};
 };
 
 inline Reply bad_request(std::string reason) { return {400, std::move(reason) + "\n"}; }

@@ -18,6 +18,9 @@ struct Request {
   const Fields& fields;   // the query's and, for a form body, the body's
   const Client& client;
   std::string_view host;  // the Host header, as sent
+  // For routes that serve files: the client's codings and the validators of its cached copy.
+  std::string_view accept_encoding;
+  std::string_view if_none_match;
 };
 
 struct Route {

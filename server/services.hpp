@@ -9,6 +9,7 @@
 #include "server/http_server.hpp"
 #include "server/leaderboard.hpp"
 #include "server/presence.hpp"
+#include "server/web_files.hpp"
 
 namespace rcserver {
 
@@ -19,12 +20,14 @@ struct Services {
         house_ads(db),
         presence(db, o.now_ms, {.retention_days = o.presence_days}),
         countries(o.geoip_file.empty() ? std::make_unique<CountryLookup>()
-                                       : std::make_unique<CountryLookup>(o.geoip_file)) {}
+                                       : std::make_unique<CountryLookup>(o.geoip_file)),
+        web(o.web_dir.empty() ? nullptr : std::make_unique<WebFiles>(o.web_dir)) {}
   Database db;
   Leaderboard leaderboard;
   HouseAds house_ads;
   Presence presence;
   std::unique_ptr<CountryLookup> countries;
+  std::unique_ptr<WebFiles> web;  // null without --web
 };
 
 }  // namespace rcserver
