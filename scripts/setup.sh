@@ -12,6 +12,7 @@ packages=(
   libpq-dev postgresql-15 libgeoip-dev geoip-database wrk libboost-dev nghttp2-client nginx-light curl
   libicu-dev zlib1g-dev xvfb xauth python3 clang-format-14
   help2man desktop-file-utils appstream lintian
+  chromium libnss3-tools
 )
 
 missing=()
@@ -25,6 +26,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $sudo_cmd apt-get update -q
   $sudo_cmd apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The browser tests' puppeteer-core (tests/web), from npm's registry with the locked versions; it
+# drives Debian's Chromium and downloads no browser. Node and npm come with the machine.
+web_tests="$(dirname "$0")/../tests/web"
+if command -v npm >/dev/null && ! cmp -s "$web_tests/package-lock.json" "$web_tests/node_modules/.rcflight-lock"; then
+  (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json node_modules/.rcflight-lock)
 fi
 
 # Inside a git checkout, commits go through the repository's hooks (scripts/hooks/commit-msg keeps

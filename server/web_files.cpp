@@ -214,7 +214,12 @@ Reply WebFiles::get(std::string_view name, std::string_view accept_encoding, std
   reply.headers = {{"ETag", chosen->etag},
                    {"Cache-Control", "no-cache"},
                    {"Vary", "Accept-Encoding"},
-                   {"X-Content-Type-Options", "nosniff"}};
+                   {"X-Content-Type-Options", "nosniff"},
+                   // The game's threads share memory, which a page gets only when isolated from
+                   // other origins; the services it talks to are on its own origin.
+                   {"Cross-Origin-Opener-Policy", "same-origin"},
+                   {"Cross-Origin-Embedder-Policy", "require-corp"},
+                   {"Cross-Origin-Resource-Policy", "same-origin"}};
   reply.content_type = type.type;
   if (etag_matches(if_none_match, chosen->etag)) {
     reply.status = 304;

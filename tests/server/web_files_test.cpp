@@ -120,6 +120,7 @@ TEST_P(WebFilesTest, FilesGoOutWithTheirTypeAndTheBestCodingTheBrowserTakes) {
     EXPECT_EQ(res->get_header_value("Content-Type"), c.type) << what;
     EXPECT_EQ(res->get_header_value("Content-Encoding"), c.coding) << what;
     EXPECT_EQ(res->get_header_value("Vary"), "Accept-Encoding") << what;
+    EXPECT_EQ(res->get_header_value("Cross-Origin-Embedder-Policy"), "require-corp") << what;
     if (std::string_view(c.coding) == "gzip") {
       EXPECT_LT(res->body.size(), c.body.size()) << what;
       EXPECT_EQ(gunzip(res->body), c.body) << what;
