@@ -144,12 +144,13 @@ void BM_ExtraDecorations(benchmark::State& state) {
     // Frame by frame, for the means of the occlusion pass (on its worker) and of the frame's wait
     // for it.
     const RenderStats& s = f.game().renderer().stats();
-    double pass_us = 0.0, wait_us = 0.0;
+    double pass_us = 0.0, wait_us = 0.0, check_us = 0.0;
     const auto t0 = Clock::now();
     for (int i = 0; i < kLoadedFrames; ++i) {
       f.game().step_frames(1);
       pass_us += s.occlusion_us;
       wait_us += s.occlusion_wait_us;
+      check_us += s.static_check_us;
     }
     loaded = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / kLoadedFrames;
     calls_loaded = s.draw_calls;
@@ -157,6 +158,7 @@ void BM_ExtraDecorations(benchmark::State& state) {
     state.counters["culled_share"] = s.static_in_view ? 1.0 - double(s.static_drawn) / double(s.static_in_view) : 0.0;
     state.counters["occlusion_us"] = pass_us / kLoadedFrames;
     state.counters["occlusion_wait_us"] = wait_us / kLoadedFrames;
+    state.counters["check_us"] = check_us / kLoadedFrames;
     // RCFLIGHT_BENCH_SHOT=prefix saves the loaded frame, to compare pictures before and after a
     // change to how the decorations are drawn.
     if (!shot.empty()) f.game().save_screenshot();

@@ -82,6 +82,7 @@ void GlRenderer::render() {
   stats_.static_drawn = scene_->statics().primitives_drawn();
   stats_.occlusion_us = scene_->statics().occlusion_us();
   stats_.occlusion_wait_us = scene_->statics().wait_us();
+  stats_.static_check_us = scene_->statics().check_us();
 }
 
 bool GlRenderer::write_screenshot(const std::string& path) {

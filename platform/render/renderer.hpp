@@ -16,7 +16,7 @@ struct RenderStats {
   // Static primitives in cells in view, those drawn after occlusion, the occlusion pass's time (on
   // its worker) and how long the frame waited for it and the moved-object check.
   std::size_t static_in_view = 0, static_drawn = 0;
-  double occlusion_us = 0.0, occlusion_wait_us = 0.0;
+  double occlusion_us = 0.0, occlusion_wait_us = 0.0, static_check_us = 0.0;
 };
 
 // Takes a drawn picture: its size and its RGBA rows, top row first.

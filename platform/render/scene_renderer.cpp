@@ -63,24 +63,6 @@ void main() {
 }
 )";
 
-// The static batches' vertices are already in the world, their normals of unit length: the
-// same light and fog as above without the model matrix, and three attributes to fetch.
-constexpr const char* kStaticVertex = "#version 300 es\n" RC_FRAME_BLOCK R"(
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec4 a_color;
-out vec4 v_color;
-void main() {
-  float diffuse = max(dot(a_normal, -u_light_dir.xyz), 0.0);
-  vec3 c = a_color.rgb * (u_ambient.rgb + u_light_color.rgb * diffuse);
-  float fog = 0.0;
-  if (u_fog_range.y > u_fog_range.x)
-    fog = clamp((distance(a_position, u_eye.xyz) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
-  v_color = vec4(mix(c, u_fog_color.rgb, fog), a_color.a);
-  gl_Position = u_view_proj * vec4(a_position, 1.0);
-}
-)";
-
 constexpr const char* kLitFragment = R"(#version 300 es
 precision mediump float;
 in vec4 v_color;
@@ -166,18 +148,14 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string* error, const P
   auto r = std::make_unique<SceneRenderer>(Key());
   r->lit_ = GlProgram::build(kLitVertex, kLitFragment, error, programs);
   if (!r->lit_) return nullptr;
-  r->static_lit_ = GlProgram::build(kStaticVertex, kLitFragment, error, programs);
-  if (!r->static_lit_) return nullptr;
   r->sky_ = GlProgram::build(kSkyVertex, kSkyFragment, error, programs);
   if (!r->sky_) return nullptr;
-  for (const GlProgram* p : {&r->lit_, &r->static_lit_}) {
-    const GLuint block = glGetUniformBlockIndex(p->id(), "Frame");
-    if (block == GL_INVALID_INDEX) {
-      if (error) *error = "a lit shader has no Frame block";
-      return nullptr;
-    }
-    glUniformBlockBinding(p->id(), block, 0);
+  const GLuint block = glGetUniformBlockIndex(r->lit_.id(), "Frame");
+  if (block == GL_INVALID_INDEX) {
+    if (error) *error = "the lit shader has no Frame block";
+    return nullptr;
   }
+  glUniformBlockBinding(r->lit_.id(), block, 0);
   glGenBuffers(1, &r->frame_ubo_);
   r->u_sky_inv_ = r->sky_.uniform("u_inv");
   r->u_sky_eye_ = r->sky_.uniform("u_eye");
@@ -317,7 +295,7 @@ int SceneRenderer::draw(const Engine& engine, const Viewport& vp) {
     opaque_.reserve(n);
     blended_.reserve(n);
     terrain_.reserve(n);
-    staged_.reserve(n + 1);
+    staged_.reserve(n);
   }
   Frame& f = frame_;
   f.cameras.clear();
@@ -389,14 +367,12 @@ void SceneRenderer::gather_visible(const Frame& f, const mat4& view_proj, vec3 e
     }
   }
   for (std::size_t m = 1; m < group_start_.size(); ++m) group_start_[m] += group_start_[m - 1];
-  // The last one is the static batches' identity instance: their vertices are in the world.
-  staged_.resize(opaque_.size() + terrain_.size() + blended_.size() + 1);
+  staged_.resize(opaque_.size() + terrain_.size() + blended_.size());
   // Placed with the group starts moving up as they fill; each then ends where the next began.
   for (const auto& [i, mesh] : opaque_) staged_[group_start_[std::size_t(mesh)]++] = f.items[std::size_t(i)].instance;
   std::size_t at = opaque_.size();
   for (int i : terrain_) staged_[at++] = f.items[std::size_t(i)].instance;
   for (int i : blended_) staged_[at++] = f.items[std::size_t(i)].instance;
-  staged_[at] = {mat4(1.0f), vec4(1.0f)};
   instances_.upload(staged_);
 }
 
@@ -510,9 +486,7 @@ void SceneRenderer::draw_camera(const Camera& cam, const Frame& f, const Viewpor
   // one shades it meanwhile, beside the pick or beside the batches' own submission.
   if (statics_.picking()) glFlush();
   // After the terrain, so the pick has had the time of everything above.
-  static_lit_.use();
-  draw_calls_ += statics_.finish_draw(instances_, staged_.size() - 1);
-  lit_.use();
+  draw_calls_ += statics_.finish_draw();
   // The sky after the opaque solids, so that it is shaded only where they left the far plane.
   if (!cam.clearDepthOnly) {
     draw_sky(cam, view_proj, eye);

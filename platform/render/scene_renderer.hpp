@@ -8,12 +8,12 @@
 // in view (by bounding sphere) are grouped by mesh into one instance buffer, and each mesh is
 // drawn once, instanced. A round shape far away is drawn with a mesh of fewer segments while
 // its outline stays within half a pixel of the full one. Opaque primitives of static subtrees
-// are not walked at all: they come from StaticBatches, by cell, picked on its worker thread
-// while the other objects and the terrain go to GL (and to the rasteriser), and drawn after
-// them. The camera's matrices, light and fog go into one uniform buffer. The terrain is drawn in the parts in view,
-// each in the coarsest of its forms whose surface stays within a pixel of the full one from where the camera is,
-// neighbouring parts of one form in one draw; see-through primitives are drawn one by one in
-// scene order after the sky.
+// are not walked at all: they come from StaticBatches, picked on its worker thread while the
+// other objects and the terrain go to GL (and to the rasteriser), and drawn after them, each
+// shared mesh instanced. The camera's matrices, light and fog go into one uniform buffer. The terrain is drawn in the
+// parts in view, each in the coarsest of its forms whose surface stays within a pixel of the full one from where the
+// camera is, neighbouring parts of one form in one draw; see-through primitives are drawn one by one in scene order
+// after the sky.
 #include <map>
 #include <memory>
 #include <string>
@@ -89,7 +89,7 @@ class SceneRenderer {
   int shape_mesh(int shape, int segments);
   const GlMesh& terrain_mesh(const Terrain& t);
 
-  GlProgram lit_, static_lit_, sky_;
+  GlProgram lit_, sky_;
   GLuint frame_ubo_ = 0;
   GLint u_sky_inv_ = -1, u_sky_eye_ = -1, u_sky_top_ = -1, u_sky_horizon_ = -1;
   GLuint sky_vao_ = 0;

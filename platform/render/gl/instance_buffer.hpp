@@ -6,15 +6,10 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/render/cull/view_math.hpp"
+#include "platform/render/cull/instance.hpp"
 #include "platform/render/gl/stream_buffer.hpp"
 
 namespace rc {
-
-struct Instance {
-  mat4 model;
-  vec4 tint;
-};
 
 class InstanceBuffer {
  public:

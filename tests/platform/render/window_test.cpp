@@ -322,8 +322,8 @@ TEST_F(WindowTest, StaticSceneryUnderTheTerrainIsLeftOutOnlyWhileTheEyeIsAboveIt
   EXPECT_EQ(stats.static_drawn, 2u) << "from under the ground nothing is left out";
 }
 
-// Batched faces lying against another closed shape's are left out; one only partly covered, or
-// lying on a one-sided plane, still shows.
+// Stacked static shapes: a face only partly covered by the one on it, or lying on a one-sided
+// plane, still shows.
 TEST_F(WindowTest, StackedStaticShapesShowEveryFaceNotCovered) {
   build(R"({"object": {"name": "World", "children": [
     {"name": "Eye", "position": [0, 20, 0], "rotation": [90, 0, 0], "components": [{"type": "Camera", "fogEnd": 0}]},

@@ -1,0 +1,178 @@
+// Sections, in order (the design is in static_pick.hpp):
+//   taking the pieces  set: cells, ground boxes, room for a frame
+//   a frame's pick     pick, form_for, add_occluder, hidden, gather_cell
+#include "platform/render/cull/static_pick.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_access.hpp>
+#include <limits>
+#include <numbers>
+#include <span>
+#include <utility>
+
+namespace rc {
+
+namespace {
+
+vec3 centre_of(const StaticPick::Piece& p) { return vec3(p.instance.model[3]); }
+
+// The cell of the ground a piece's centre lies in, as one sortable key.
+std::int64_t cell_key(vec3 centre) {
+  const auto x = std::int64_t(std::floor(centre.x / StaticPick::kCellSize)),
+             z = std::int64_t(std::floor(centre.z / StaticPick::kCellSize));
+  return (x << 32) ^ (z & 0xffffffff);
+}
+
+}  // namespace
+
+void StaticPick::set(std::vector<Piece> pieces, std::vector<Family> families, std::vector<Form> forms,
+                     std::size_t meshes) {
+  families_ = std::move(families);
+  forms_ = std::move(forms);
+  std::stable_sort(pieces.begin(), pieces.end(),
+                   [](const Piece& a, const Piece& b) { return cell_key(centre_of(a)) < cell_key(centre_of(b)); });
+  pieces_ = std::move(pieces);
+  cells_.clear();
+  std::size_t largest = 0;
+  for (std::uint32_t i = 0; i < pieces_.size(); ++i) {
+    const vec3 centre = centre_of(pieces_[i]), reach(pieces_[i].radius);
+    if (cells_.empty() || cell_key(centre) != cell_key(centre_of(pieces_[cells_.back().first]))) {
+      cells_.push_back({vec3(std::numeric_limits<float>::max()), vec3(-std::numeric_limits<float>::max()), i, 0});
+    }
+    Cell& c = cells_.back();
+    c.lo = glm::min(c.lo, centre - reach);
+    c.hi = glm::max(c.hi, centre + reach);
+    largest = std::max(largest, std::size_t(++c.count));
+  }
+  std::vector<GroundOcclusion::Box> boxes;
+  boxes.reserve(pieces_.size());
+  for (const Piece& p : pieces_) {
+    const mat4& m = p.instance.model;
+    boxes.push_back({centre_of(p), 0.5f * (glm::abs(vec3(m[0])) + glm::abs(vec3(m[1])) + glm::abs(vec3(m[2])))});
+  }
+  ground_.set_boxes(std::move(boxes));
+  // Room for everything in view at once.
+  visible_.clear();
+  visible_.reserve(cells_.size());
+  shown_.clear();
+  shown_.reserve(largest);
+  chosen_.clear();
+  chosen_.reserve(pieces_.size());
+  instances_.clear();
+  instances_.reserve(pieces_.size());
+  per_mesh_.assign(meshes, 0);
+  runs_.clear();
+  runs_.reserve(meshes);
+  in_view_ = drawn_ = 0;
+}
+
+void StaticPick::set_ground(const Terrain* terrain, const mat4& model) { ground_.set_terrain(terrain, model); }
+
+void StaticPick::pick(const View& view) {
+  const mat4& view_proj = view.view_proj;
+  const vec3 eye = view.eye;
+  in_view_ = drawn_ = 0;
+  visible_.clear();
+  chosen_.clear();
+  instances_.clear();
+  runs_.clear();
+  for (std::uint32_t i = 0; i < cells_.size(); ++i) {
+    const Cell& c = cells_[i];
+    if (!box_in_view(view_proj, c.lo, c.hi)) continue;
+    const vec3 outside = glm::max(glm::max(c.lo - eye, eye - c.hi), vec3(0.0f));
+    visible_.push_back({glm::dot(outside, outside), i});
+    in_view_ += c.count;
+  }
+  if (visible_.empty()) return;
+  // Nearest first, so near trees hide far ones before those are shaded.
+  std::sort(visible_.begin(), visible_.end(), [](const auto& a, const auto& b) { return a.distance2 < b.distance2; });
+  occlusion_.clear(view_proj, view.viewport.x, view.viewport.y);
+  // The near and far planes, scaled to give distances.
+  Planes planes{glm::row(view_proj, 3) + glm::row(view_proj, 2), glm::row(view_proj, 3) - glm::row(view_proj, 2)};
+  planes.near /= glm::length(vec3(planes.near));
+  planes.far /= glm::length(vec3(planes.far));
+  ground_seen_ = ground_.begin(eye, view_proj, view.pixels_per_unit);
+  for (const VisibleCell& v : visible_)
+    gather_cell(cells_[v.cell], std::sqrt(v.distance2), eye, view.pixels_per_unit, planes);
+  drawn_ = chosen_.size();
+  // By mesh, each run in the order chosen: counted, then placed with the starts moving up.
+  std::fill(per_mesh_.begin(), per_mesh_.end(), 0);
+  for (const Chosen& c : chosen_) ++per_mesh_[forms_[c.form].mesh];
+  std::uint32_t at = 0;
+  for (std::uint32_t m = 0; m < per_mesh_.size(); ++m) {
+    if (per_mesh_[m]) runs_.push_back({m, at, per_mesh_[m]});
+    at += std::exchange(per_mesh_[m], at);
+  }
+  instances_.resize(chosen_.size());
+  for (const Chosen& c : chosen_) instances_[per_mesh_[forms_[c.form].mesh]++] = pieces_[c.piece].instance;
+}
+
+// The fewest segments whose outline stays within tolerance from `distance` away on: a polygon
+// of n sides around a circle r pixels wide departs from it by about r π² / (2 n²).
+std::uint32_t StaticPick::form_for(const Piece& p, float distance, float pixels_per_unit) const {
+  const Family& f = families_[p.family];
+  std::uint32_t at = f.first;
+  if (f.count == 1 || distance <= 0.0f) return at;
+  const float pixels = p.round_radius * pixels_per_unit / distance;
+  const float needed = std::numbers::pi_v<float> * std::sqrt(pixels / (2.0f * kOutlineTolerance));
+  while (at + 1 < f.first + f.count && float(forms_[at + 1].segments) >= needed) ++at;
+  return at;
+}
+
+// A round piece covers with its section between the two corners of its polygon farthest out
+// to either side as the eye sees it: a rectangle (cylinder) or a triangle (cone) through the
+// polygon, so inside what GL draws, and as wide as the polygon's outline. One cut by the near or
+// far plane is not all drawn: it covers nothing.
+void StaticPick::add_occluder(const Piece& p, int segments, vec3 eye, const Planes& planes) {
+  if (p.top < 0.0f || segments < 3) return;
+  const mat4& m = p.instance.model;
+  const vec3 centre = centre_of(p), axis[3] = {0.5f * vec3(m[0]), 0.5f * vec3(m[1]), 0.5f * vec3(m[2])};
+  const float reach = glm::length(axis[0] + axis[1] + axis[2]);
+  if (glm::dot(planes.near, vec4(centre, 1.0f)) < reach || glm::dot(planes.far, vec4(centre, 1.0f)) < reach) return;
+  // Across the view, in the shape's own round plane: the point cos a axis[0] + sin a axis[2]
+  // lies farthest that way at the angle a of (u, v).
+  const vec3 side = glm::cross(axis[1], eye - centre);
+  const float u = glm::dot(side, axis[0]), v = glm::dot(side, axis[2]);
+  if (!(u * u + v * v > 0.0f)) return;
+  // The polygon's corners lie at whole sectors; the one nearest an angle lies farthest out that way.
+  const float sector = 2.0f * std::numbers::pi_v<float> / float(segments), angle = std::atan2(v, u);
+  const auto corner = [&](float towards) {
+    const float a = std::round(towards / sector) * sector;
+    return std::cos(a) * axis[0] + std::sin(a) * axis[2];
+  };
+  const vec3 right = corner(angle), left = corner(angle + std::numbers::pi_v<float>);
+  const vec3 bottom = centre - axis[1], top = centre + axis[1];
+  const vec3 quad[4] = {bottom + left, bottom + right, top + p.top * right, top + p.top * left};
+  occlusion_.add(std::span(quad, p.top > 0.0f ? 4 : 3));
+}
+
+// A cylinder or a cone is judged by its own round outline, any other piece by its box.
+bool StaticPick::hidden(const Piece& p) const {
+  const mat4& m = p.instance.model;
+  const vec4 c = occlusion_.clip(centre_of(p)), x = occlusion_.clip_direction(0.5f * vec3(m[0])),
+             y = occlusion_.clip_direction(0.5f * vec3(m[1])), z = occlusion_.clip_direction(0.5f * vec3(m[2]));
+  return p.top < 0.0f ? occlusion_.hidden(c, x, y, z) : occlusion_.hidden_round(c, x, y, z, p.top);
+}
+
+// One cell: its pieces not hidden go to the frame's list. The pieces not hidden behind the
+// nearer cells cover, and are judged again, so a near one hides a far one whichever comes first
+// in the cell. A cover of one that is then hidden is no fault: the nearest cover of each sample
+// belongs to a piece that sample shows, so that one is drawn. The cells come nearest first; the
+// forms are judged from the cell's nearest point, `distance` away, as its pieces are close
+// together and the cells' own edges should not show in them.
+void StaticPick::gather_cell(const Cell& c, float distance, vec3 eye, float pixels_per_unit, const Planes& planes) {
+  if (occlusion_.hidden(c.lo, c.hi)) return;
+  shown_.clear();
+  for (std::uint32_t k = c.first; k < c.first + c.count; ++k) {
+    const Piece& p = pieces_[k];
+    if ((ground_seen_ && ground_.under(k)) || hidden(p)) continue;
+    const std::uint32_t form = form_for(p, distance, pixels_per_unit);
+    add_occluder(p, forms_[form].segments, eye, planes);
+    shown_.push_back({k, form});
+  }
+  for (const Chosen& s : shown_)
+    if (!hidden(pieces_[s.piece])) chosen_.push_back(s);
+}
+
+}  // namespace rc
