@@ -106,7 +106,7 @@ int Game::run() {
   } else if (options_.headless) {
     // Whole frames until the game time is over; time runs in simulated steps, not wall time.
     const double end = options_.seconds < 0 ? 60.0 : options_.seconds;
-    while (engine_->unscaled_time() + 1e-9 < end) frame(options_.frame_dt);
+    while (engine_->unscaled_time() + 1e-9 < end && desk_.asked() == ReplayDesk::Ask::None) frame(options_.frame_dt);
   } else {
     run_windowed();
   }
@@ -114,8 +114,12 @@ int Game::run() {
   // Every output asked for that failed is one line on standard error and a failed run.
   int status = replayed ? 0 : 1;
   if (!finish_recording()) status = 1;
-  if (!options_.screenshot_file.empty() && !save_screenshot()) status = 1;
-  if (!options_.report_file.empty() && !write_report(options_.report_file)) {
+  if (desk_.asked() == ReplayDesk::Ask::Watch) prepare_watch();
+  // A run that hands over to a replay (or back from one) leaves the screenshot and the report to
+  // the last run of the program.
+  const bool handing_over = desk_.asked() != ReplayDesk::Ask::None;
+  if (!handing_over && !options_.screenshot_file.empty() && !save_screenshot()) status = 1;
+  if (!handing_over && !options_.report_file.empty() && !write_report(options_.report_file)) {
     log_.error("The report cannot be written: " + options_.report_file);
     status = 1;
   }
@@ -143,7 +147,7 @@ void Game::frame(double dt) {
   const auto on_the_wire = [&] { return options_.headless && !first && net_->in_flight() > 0; };
   const bool waiting_for_net = on_the_wire();
   engine_->frame(dt);
-  if (RCToy::instance) flew_ = true;
+  follow_airplane();
   if (save_damage_ && save_damage_->show()) save_damage_.reset();
   prefs_->retry();
   // Only for a report, which is where they go (the sample reads a /proc file).
@@ -187,7 +191,7 @@ std::string Game::describe_flight_frames() const {
 void Game::run_windowed() {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
-  while (!platform_->quit_requested()) {
+  while (!platform_->quit_requested() && desk_.asked() == ReplayDesk::Ask::None) {
     const auto now = Clock::now();
     // A long stall (a dragged window, a debugger) counts as a tenth of a second at most.
     const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.1);

@@ -2,6 +2,7 @@
 // One running game: the content, the engine with its platform services, and the loop that
 // feeds it frames, headless or in a window.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/input/input_call.hpp"
 #include "platform/system/app_lifecycle.hpp"
 #include "platform/system/frame_stats.hpp"
+#include "platform/system/replay_desk.hpp"
 #include "platform/system/settings.hpp"
 
 namespace rc {
@@ -46,6 +48,9 @@ class Game final : private LifecycleListener, private InputObserver {
   // `error` when the game cannot start. `usage_error` tells a refused input script from
   // broken content or an unusable store.
   static std::unique_ptr<Game> create(const GameOptions& options, std::string* error, bool* usage_error = nullptr);
+  // The same for a run that follows another in its window (a watched replay, the game after it).
+  static std::unique_ptr<Game> create_in(const GameOptions& options, std::unique_ptr<GlSurface>&& window,
+                                         std::string* error);
   ~Game() override;
 
   Engine& engine() { return *engine_; }
@@ -77,6 +82,20 @@ class Game final : private LifecycleListener, private InputObserver {
   // for benchmarks that compare pictures); false, with the reason logged, when none was written.
   bool save_screenshot();
 
+  // Where the result screens ask to watch the last flight and a replay's controls ask for
+  // their speed, a pause, a step back or the way out.
+  ReplayDesk& replay_desk() { return desk_; }
+  // The run that takes over when this one has ended for the desk: the replay of the last flight,
+  // the same replay from further back, or the game again on its real save after a replay; none
+  // when the run is over.
+  std::optional<GameOptions> next_run() const;
+  // The window, for the run that follows; this run draws no more.
+  std::unique_ptr<GlSurface> release_window();
+  // Where the airplane was at the end of the last frame it flew in, and how many frames the run
+  // had made by then (a watched replay ends there).
+  vec3 last_airplane_position() const { return airplane_at_; }
+  long long last_airplane_frame() const { return airplane_last_; }
+
  private:
   // Lets create() use make_unique while the constructor stays closed to others.
   struct Key {
@@ -87,6 +106,8 @@ class Game final : private LifecycleListener, private InputObserver {
   explicit Game(Key);
 
  private:
+  static std::unique_ptr<Game> open(const GameOptions& options, std::unique_ptr<GlSurface> window, std::string* error,
+                                    bool* usage_error);
   // All of create() that needs no window, in the order a failure is reported: the content,
   // the save, the input script, the services; false with the message in `error`.
   bool start_up(std::string* error, bool* usage_error);
@@ -119,6 +140,21 @@ class Game final : private LifecycleListener, private InputObserver {
   bool run_replay();
   // Once per scene a replay loads: its flight cameras take the view asked for.
   void hold_replay_view();
+  // An in-game replay of the last flight (app/game_watch.cpp): unseen up to the flight, then
+  // shown at the desk's speed with the controls over it, until it is left or taken back.
+  void run_watch();
+  void show_watch_controls();
+  // A windowed replay's own presses reach only the controls: the recorded input plays the flight.
+  void take_control_presses();
+  // The frame the replay starts showing from after a step back.
+  long long back_target() const;
+  // A replay standing still: the window's events taken and the picture drawn again.
+  void hold_still();
+  void set_drawing(bool on);
+  // The run's recording, for the replay the result screen asked for.
+  void prepare_watch();
+  // Notes where the airplane flies, for a replay of its flight.
+  void follow_airplane();
   void run_windowed();
   void frame(double dt);
   // The --fps line: figures of the flight frames only.
@@ -161,6 +197,16 @@ class Game final : private LifecycleListener, private InputObserver {
   std::unique_ptr<RecordingWriter> recorder_;
   bool flew_ = false;  // an airplane was flown in this run
   std::unique_ptr<Recording> replay_;
+  ReplayDesk desk_;
+  std::shared_ptr<const Recording> watch_recording_;  // the run so far, once a replay of it is asked for
+  bool drawing_ = true;
+  std::vector<InputEvent> control_events_;  // kept: taking presses allocates nothing once sized
+  // The airplane: whether it flew in the last frame, since which frame its flight runs, the scene
+  // loads at that time, its last frame and position.
+  bool airplane_now_ = false;
+  long long flight_from_ = 0, airplane_last_ = 0;
+  std::size_t flight_loads_ = 0;
+  vec3 airplane_at_{0.0f};
   std::unique_ptr<ReplayPlayer> replayer_;
   std::size_t replay_view_loads_ = 0;  // the scene loads whose view hold_replay_view() has set
   // A windowed replay's devices feed this one, which the game does not read.

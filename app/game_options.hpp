@@ -2,10 +2,13 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace rc {
+
+struct Recording;
 
 // What the command line asks of one run of the game.
 struct GameOptions {
@@ -30,9 +33,19 @@ struct GameOptions {
   std::string replay_view;
   // How many times faster than recorded a windowed replay plays.
   double replay_speed = 1.0;
+  // A windowed replay watched with the in-game replay controls over it.
+  bool replay_controls = false;
   // A replay drawn offline into this YUV4MPEG2 video, at video_fps frames a second.
   std::string video_file;
   int video_fps = 30;
+  // An in-game replay of the run's last flight ("Watch replay"): the run's recording in memory,
+  // played unseen up to frame watch_show_from, shown with the replay controls from there and
+  // ended at frame watch_end, where the airplane was last seen; the flight began at frame
+  // watch_flight_from (frames counted from the run's start).
+  std::shared_ptr<const Recording> watch;
+  long long watch_show_from = 0, watch_flight_from = 0, watch_end = 0;
+  // The run a watched replay goes back to when it is left: the game's own options.
+  std::shared_ptr<const GameOptions> resume;
   bool fullscreen = false;
   // The window's size in points at start (the game screen is laid out for 800 x 480).
   int window_width = 800, window_height = 480;

@@ -26,7 +26,9 @@ constexpr const char* kReplayWebSettings[] = {"leaderboard.url", "presence.url",
 bool Game::take_replay(std::string* error) {
   auto rec = std::make_unique<Recording>();
   std::string why;
-  if (!read_recording(options_.replay_file, *rec, why)) {
+  if (options_.watch) {
+    *rec = *options_.watch;
+  } else if (!read_recording(options_.replay_file, *rec, why)) {
     *error = "The recording " + options_.replay_file + " cannot be played: " + why;
     return false;
   }
@@ -35,6 +37,11 @@ bool Game::take_replay(std::string* error) {
   options_.dev = rec->dev;
   options_.settings = rec->settings;
   for (const char* key : kReplayWebSettings) options_.settings[key] = kReplayUnreachable;
+  // Watched with the controls, a recording from a file is shown whole, as it was run.
+  if (options_.replay_controls && !options_.watch) {
+    options_.watch = std::make_shared<const Recording>(*rec);
+    options_.watch_end = (long long)rec->frames.size();
+  }
   replay_ = std::move(rec);
   return true;
 }
@@ -79,6 +86,10 @@ bool Game::finish_recording() {
 }
 
 bool Game::run_replay() {
+  if (options_.watch) {
+    run_watch();
+    return true;
+  }
   std::unique_ptr<Y4mWriter> video;
   if (!options_.video_file.empty()) {
     video = std::make_unique<Y4mWriter>(options_.video_file, options_.video_fps);

@@ -97,10 +97,20 @@ WindowOptions Game::window_options() const {
 }
 
 std::unique_ptr<Game> Game::create(const GameOptions& options, std::string* error, bool* usage_error) {
+  return open(options, nullptr, error, usage_error);
+}
+
+std::unique_ptr<Game> Game::create_in(const GameOptions& options, std::unique_ptr<GlSurface>&& window,
+                                      std::string* error) {
+  return open(options, std::move(window), error, nullptr);
+}
+
+std::unique_ptr<Game> Game::open(const GameOptions& options, std::unique_ptr<GlSurface> window, std::string* error,
+                                 bool* usage_error) {
   if (usage_error) *usage_error = false;
   auto g = std::make_unique<Game>(Key());
   g->options_ = options;
-  if (!options.replay_file.empty() && !g->take_replay(error)) {
+  if ((!options.replay_file.empty() || options.watch) && !g->take_replay(error)) {
     if (usage_error) *usage_error = true;
     return nullptr;
   }
@@ -136,7 +146,10 @@ std::unique_ptr<Game> Game::create(const GameOptions& options, std::string* erro
   // rest of the start-up (content, save, engine, services, sound device) needs no window: a worker
   // gets it ready meanwhile. The window must be the main thread's, where its events arrive.
   bool ready = false;
-  if (!options.headless) {
+  if (window) {
+    g->surface_ = std::move(window);
+    ready = g->start_up(error, usage_error);
+  } else if (!options.headless) {
     std::exception_ptr thrown;
     {
       std::jthread worker([&] {
@@ -253,6 +266,7 @@ bool Game::install_services(std::string* error) {
   e.set_service<Settings>(&settings_);
   e.set_service<Input>(&input_);
   e.set_service<AppLifecycle>(&lifecycle_);
+  e.set_service<ReplayDesk>(&desk_);
   lifecycle_.add_listener(this);
   // Content with an index or in one archive is read through it; a broken one was refused at load.
   std::string ignored;

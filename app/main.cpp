@@ -11,6 +11,7 @@
 
 #include "app/coins_command.hpp"
 #include "app/game.hpp"
+#include "app/session.hpp"
 #include "app/user_folders.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/prefs/prefs_command.hpp"
@@ -149,6 +150,10 @@ int main(int argc, char** argv) {
       ->check(finite_number(0.25, 16))
       ->needs(replay)
       ->capture_default_str();
+  app.add_flag("--controls", o.replay_controls,
+               "Watch a windowed replay with the in-game controls over it (speed, pause, back, view, leave)")
+      ->needs(replay)
+      ->excludes(headless);
   CLI::Option* video =
       app.add_option("--video", o.video_file,
                      "Draw the replay offline into this YUV4MPEG2 video (.y4m), in a window (under Xvfb: xvfb-run)")
@@ -236,5 +241,5 @@ int main(int argc, char** argv) {
     std::cerr << error << '\n';
     return usage_error ? 2 : 1;
   }
-  return game->run();
+  return rc::run_session(std::move(game));
 }

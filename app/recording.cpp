@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/input/input.hpp"
+
 namespace rc {
 
 namespace {

@@ -17,9 +17,11 @@
 #include "guide/pause_menu.hpp"
 #include "guide/play_mission_label.hpp"
 #include "guide/record_flourish.hpp"
+#include "guide/replay_controls.hpp"
 #include "guide/screen_flash.hpp"
 #include "guide/setting_row.hpp"
 #include "guide/throttle_gauge.hpp"
+#include "guide/watch_replay_button.hpp"
 
 namespace rc {
 
@@ -44,6 +46,8 @@ void register_guide_components(ComponentRegistry& registry) {
   registry.add<MotorStartCue>("MotorStartCue");
   registry.add<RecordFlourish>("RecordFlourish");
   registry.add<Confetti>("Confetti");
+  registry.add<WatchReplayButton>("WatchReplayButton");
+  registry.add<ReplayControls>("ReplayControls");
 }
 
 }  // namespace rc

@@ -63,6 +63,14 @@ const std::vector<std::pair<std::string, std::string>>& ExtraWords::table() {
       {"Save file", "Berkas simpanan"},
       {"Your save file was damaged; ", "Berkas simpananmu rusak; "},
       {" entries were recovered.", " data berhasil dipulihkan."},
+      {"Watch replay", "Tonton ulang"},
+      {"Replay", "Ulangan"},
+      {"End of the flight", "Akhir penerbangan"},
+      {"-10 s", "-10 dtk"},
+      {"View", "Tampilan"},
+      {"Leave", "Keluar"},
+      {"Pause", "Jeda"},
+      {"Ghost of the best flight", "Bayangan terbang terbaik"},
   };
   return words;
 }
