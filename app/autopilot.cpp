@@ -10,19 +10,6 @@ namespace rc {
 
 namespace {
 
-float degrees_between(float from, float to) {
-  float d = std::fmod(to - from + 540.0f, 360.0f) - 180.0f;
-  return d < -180.0f ? d + 360.0f : d;
-}
-
-float clamp1(float v) { return std::clamp(v, -1.0f, 1.0f); }
-
-// Steepest climb and dive the pilot asks for, in degrees of the nose above the horizon.
-constexpr float kMaxClimb = 22.0f;
-constexpr float kMaxDive = 18.0f;
-// Errors at which a control is held fully over, in degrees.
-constexpr float kFullYawError = 12.0f;
-constexpr float kFullPitchError = 8.0f;
 // The free-flight circle: its centre this far ahead of the start, its radius and its height
 // above the start, wide enough for the slowest-turning airplane.
 constexpr float kCircleAhead = 120.0f;
@@ -31,25 +18,6 @@ constexpr float kCircleHeight = 30.0f;
 constexpr float kCircleLead = 35.0f;  // degrees around the circle from the airplane to its target
 
 }  // namespace
-
-PilotCommand steer_towards(vec3 position, quat rotation, vec3 target) {
-  const vec3 fwd = forward_of(rotation);
-  const vec3 right = right_of(rotation);
-  const vec3 d = target - position;
-  const float horizontal = std::sqrt(d.x * d.x + d.z * d.z);
-
-  const float heading = glm::degrees(std::atan2(fwd.x, fwd.z));
-  const float wanted_heading = glm::degrees(std::atan2(d.x, d.z));
-  const float nose = glm::degrees(std::asin(std::clamp(fwd.y, -1.0f, 1.0f)));
-  const float wanted_nose = std::clamp(glm::degrees(std::atan2(d.y, std::max(horizontal, 1.0f))), -kMaxDive, kMaxClimb);
-
-  PilotCommand c;
-  c.yaw = clamp1(degrees_between(heading, wanted_heading) / kFullYawError);
-  c.pitch = clamp1((nose - wanted_nose) / kFullPitchError);
-  // A raised right wing (right.y > 0) is levelled by rolling right.
-  c.roll = clamp1(right.y * 4.0f);
-  return c;
-}
 
 Autopilot::Autopilot(Engine& engine, Input& input) : engine_(engine), input_(input) {}
 
@@ -83,7 +51,8 @@ void Autopilot::fly(RCToy& toy) {
   const vec3 position = toy.transform().position();
   const GameObject* mission = mission_.get();
   if (!mission || !mission->active_in_hierarchy()) {
-    last_ = steer_towards(position, toy.transform().rotation(), circle_point(position));
+    last_ = steer_towards(position, toy.transform().rotation(),
+                          circle_point(circle_centre_, kCircleRadius, kCircleLead, position));
   } else {
     GameObject* next = engine_.find_with_tag("Checkpoint");
     if (next && next->destroyed()) next = nullptr;
@@ -96,12 +65,6 @@ void Autopilot::fly(RCToy& toy) {
   const float yaw = last_.yaw;
   hold(throttle_, vec2(yaw, std::sqrt(std::max(0.0f, 1.0f - yaw * yaw))) * 0.999f);
   hold(stick_, vec2(last_.roll, last_.pitch) * 0.999f);
-}
-
-vec3 Autopilot::circle_point(vec3 position) const {
-  const vec3 from = position - circle_centre_;
-  const float around = std::atan2(from.x, from.z) + glm::radians(kCircleLead);
-  return circle_centre_ + vec3(std::sin(around), 0.0f, std::cos(around)) * kCircleRadius;
 }
 
 void Autopilot::hold(Finger& f, vec2 value) {

@@ -8,22 +8,13 @@
 #include <optional>
 #include <string>
 
+#include "flight/steering.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/input/input.hpp"
 
 namespace rc {
 
 class RCToy;
-
-// What the pilot wants from the controls, each from -1 to 1.
-struct PilotCommand {
-  float yaw = 0.0f;    // throttle control sideways: + turns the nose right
-  float pitch = 0.0f;  // stick up and down: + lowers the nose
-  float roll = 0.0f;   // stick sideways: + rolls to the right
-};
-
-// The command that turns an airplane at `position` with rotation `rotation` towards `target`.
-PilotCommand steer_towards(vec3 position, quat rotation, vec3 target);
 
 class Autopilot : public FrameListener {
  public:
@@ -44,8 +35,6 @@ class Autopilot : public FrameListener {
     ObjectRef object{};  // the control, found when a flight starts
   };
   void fly(RCToy& toy);
-  // A point on the free-flight circle a little ahead of the airplane.
-  vec3 circle_point(vec3 position) const;
   void hold(Finger& f, vec2 value);
   void lift(Finger& f);
 

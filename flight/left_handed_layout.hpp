@@ -1,6 +1,7 @@
 #pragma once
 // Mirrors its object's rectangle left to right when the player chose the left-handed layout,
 // so the throttle pad and the stick pad (and their labels) change sides.
+#include "platform/engine/component.hpp"
 #include "platform/engine/schema.hpp"
 
 namespace rc {

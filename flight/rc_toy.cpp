@@ -43,19 +43,22 @@ void RCToy::fixed_update() {
     engine().log().error("RCToy: the scene has no RCJoystick or RCThrottle; flying with idle controls");
     missing_controls_logged_ = true;
   }
-  const float stick_h = stick ? stick->Horizontal() : 0.0f;
-  const float stick_v = stick ? stick->Vertical() : 0.0f;
-  const float throttle_h = throttle ? throttle->Horizontal() : 0.0f;
-  const float target = throttle ? throttle->Vertical() : 0.0f;
+  FlightControls c;
+  c.stick_h = stick ? stick->Horizontal() : 0.0f;
+  c.stick_v = stick ? stick->Vertical() : 0.0f;
+  c.throttle_h = throttle ? throttle->Horizontal() : 0.0f;
+  c.target = throttle ? throttle->Vertical() : 0.0f;
+  fly(*m_Body, c, engine().fixed_delta_time());
+}
 
-  update_throttle(target);
+void RCToy::fly(Rigidbody& body, const FlightControls& c, float dt) {
+  update_throttle(c.target);
   const float t = currentThrottle;
-  const float dt = engine().fixed_delta_time();
 
-  const float roll = onCollision ? 0.0f : -(stick_h * rate * t);
-  const float pitch = stick_v * rate * t * t;
-  const quat current = m_Body->rotation();
-  float yaw = throttle_h * yawRate;
+  const float roll = onCollision ? 0.0f : -(c.stick_h * rate * t);
+  const float pitch = c.stick_v * rate * t * t;
+  const quat current = body.rotation();
+  float yaw = c.throttle_h * yawRate;
   if (turnAssist != 0.0f && !onCollision) {
     // A right wing down (bank to the right) turns the nose to the right, as a rudder would.
     const float bank = glm::degrees(std::asin(std::clamp(-right_of(current).y, -1.0f, 1.0f)));
@@ -64,16 +67,16 @@ void RCToy::fixed_update() {
   m_EulerAngleVelocity = vec3(pitch, yaw, roll);
 
   // The step's turn is applied in the body's own frame.
-  m_Body->move_rotation(current * euler_to_quat(m_EulerAngleVelocity * dt));
+  body.move_rotation(current * euler_to_quat(m_EulerAngleVelocity * dt));
   const vec3 forward = forward_of(current);
-  m_Body->add_velocity_change(forward * t * throttleRate);
-  m_Body->add_velocity_change(vec3(0.0f, 1.0f, 0.0f) * (t * throttleRate) / liftDivider);
+  body.add_velocity_change(forward * t * throttleRate);
+  body.add_velocity_change(vec3(0.0f, 1.0f, 0.0f) * (t * throttleRate) / liftDivider);
 
   // The pushes above are queued for the coming step, so the cap acts on the carried velocity.
   const float limit = std::max(t * maxSpeed, minSpeed) * t;
-  const vec3 v = m_Body->velocity();
+  const vec3 v = body.velocity();
   const float speed2 = glm::dot(v, v);
-  if (speed2 > limit * limit) m_Body->set_velocity(v / std::sqrt(speed2) * limit);
+  if (speed2 > limit * limit) body.set_velocity(v / std::sqrt(speed2) * limit);
 }
 
 void RCToy::on_contact_begin(GameObject& other) {

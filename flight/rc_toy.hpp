@@ -10,6 +10,15 @@ namespace rc {
 
 class Rigidbody;
 
+// The four control values a physics step reads: the stick's two values, the throttle control's
+// sideways value and its throttle target (RCThrottle::Vertical).
+struct FlightControls {
+  float stick_h = 0.0f;
+  float stick_v = 0.0f;
+  float throttle_h = 0.0f;
+  float target = 0.0f;
+};
+
 class RCToy : public Component {
  public:
   inline static Slot<RCToy> instance;
@@ -56,6 +65,11 @@ class RCToy : public Component {
   void on_contact_end(GameObject& other) override;
 
   Routine FlyWithin(float tm);
+
+  // One physics step of the model with these control values, on `body`: throttle, turn, pushes
+  // and speed cap. The step above calls it with the controls' values; a model made from an
+  // airplane's content without taking the slot (the menu's demo) calls it with its own.
+  void fly(Rigidbody& body, const FlightControls& c, float dt);
 
  private:
   void update_throttle(float target);

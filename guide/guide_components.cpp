@@ -1,27 +1,34 @@
 #include "guide/guide_components.hpp"
 
+#include "guide/airplane_model.hpp"
 #include "guide/checkpoint_pointer.hpp"
 #include "guide/confetti.hpp"
 #include "guide/countdown_ticks.hpp"
 #include "guide/countdown_warning.hpp"
+#include "guide/demo_flight.hpp"
+#include "guide/figure_bar.hpp"
 #include "guide/flight_hints.hpp"
 #include "guide/flight_readouts.hpp"
 #include "guide/flight_record.hpp"
+#include "guide/last_flown_mark.hpp"
 #include "guide/mission_list.hpp"
 #include "guide/mission_list_entry.hpp"
 #include "guide/mission_progress.hpp"
 #include "guide/mission_result.hpp"
 #include "guide/mode_one_label.hpp"
 #include "guide/motor_start_cue.hpp"
+#include "guide/orbit_camera.hpp"
 #include "guide/panel_toggle.hpp"
 #include "guide/pause_menu.hpp"
 #include "guide/play_mission_label.hpp"
 #include "guide/record_flourish.hpp"
+#include "guide/remember_airplane.hpp"
 #include "guide/replay_controls.hpp"
 #include "guide/screen_flash.hpp"
 #include "guide/setting_row.hpp"
 #include "guide/throttle_gauge.hpp"
 #include "guide/watch_replay_button.hpp"
+#include "guide/world_backdrop.hpp"
 
 namespace rc {
 
@@ -48,6 +55,13 @@ void register_guide_components(ComponentRegistry& registry) {
   registry.add<Confetti>("Confetti");
   registry.add<WatchReplayButton>("WatchReplayButton");
   registry.add<ReplayControls>("ReplayControls");
+  registry.add<WorldBackdrop>("WorldBackdrop");
+  registry.add<DemoFlight>("DemoFlight");
+  registry.add<OrbitCamera>("OrbitCamera");
+  registry.add<AirplaneModel>("AirplaneModel");
+  registry.add<FigureBar>("FigureBar");
+  registry.add<LastFlownMark>("LastFlownMark");
+  registry.add<RememberAirplane>("RememberAirplane");
 }
 
 }  // namespace rc
