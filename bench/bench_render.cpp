@@ -156,6 +156,8 @@ void BM_ExtraDecorations(benchmark::State& state) {
     calls_loaded = s.draw_calls;
     rss_loaded = resident_mb();
     state.counters["culled_share"] = s.static_in_view ? 1.0 - double(s.static_drawn) / double(s.static_in_view) : 0.0;
+    state.counters["static_in_view"] = double(s.static_in_view);
+    state.counters["static_drawn"] = double(s.static_drawn);
     state.counters["occlusion_us"] = pass_us / kLoadedFrames;
     state.counters["occlusion_wait_us"] = wait_us / kLoadedFrames;
     state.counters["check_us"] = check_us / kLoadedFrames;

@@ -76,7 +76,7 @@ void StaticBatches::update(const Engine& engine) {
     rebuild(engine);
     return;
   }
-  if (objects_.empty()) return;
+  if (tops_.empty()) return;
   if (!checker_)
     checker_ = std::make_unique<FrameWorker>([this] {
       const auto t0 = std::chrono::steady_clock::now();
@@ -113,25 +113,41 @@ void StaticBatches::set_ground(const Terrain* terrain, const mat4& model) {
 
 bool StaticBatches::batched(const GameObject& o) const { return std::binary_search(roots_.begin(), roots_.end(), &o); }
 
-bool StaticBatches::unchanged() const {
+bool StaticBatches::unchanged() {
+  for (const WatchedObject& w : tops_) {
+    const Transform& t = w.object->transform();
+    if (t.position() != w.position || t.rotation() != w.rotation || t.lossy_scale() != w.scale) return false;
+  }
   // The objects and primitives lie all over memory: each is fetched a few ahead of its turn, so
   // the waits for them overlap.
   constexpr std::size_t kAhead = 16;
-  for (std::size_t i = 0; i < objects_.size(); ++i) {
-    if (i + kAhead < objects_.size()) __builtin_prefetch(&objects_[i + kAhead].object->transform());
-    const WatchedObject& w = objects_[i];
-    const Transform& t = w.object->transform();
-    if (w.world ? (t.position() != w.position || t.rotation() != w.rotation || t.lossy_scale() != w.scale)
-                : (t.local_position != w.position || t.local_rotation != w.rotation || t.local_scale != w.scale))
-      return false;
-  }
-  for (std::size_t i = 0; i < primitives_watched_.size(); ++i) {
-    if (i + kAhead < primitives_watched_.size()) __builtin_prefetch(primitives_watched_[i + kAhead].primitive);
-    const WatchedPrimitive& w = primitives_watched_[i];
-    const Primitive& p = *w.primitive;
-    if (p.shape != w.shape || p.size != w.size || p.color != w.color || p.segments != w.segments) return false;
-  }
-  return true;
+  const auto objects_unchanged = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      if (i + kAhead < to) __builtin_prefetch(&objects_[i + kAhead].object->transform());
+      const WatchedObject& w = objects_[i];
+      const Transform& t = w.object->transform();
+      if (t.local_position != w.position || t.local_rotation != w.rotation || t.local_scale != w.scale) return false;
+    }
+    return true;
+  };
+  const auto primitives_unchanged = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      if (i + kAhead < to) __builtin_prefetch(primitives_watched_[i + kAhead].primitive);
+      const WatchedPrimitive& w = primitives_watched_[i];
+      const Primitive& p = *w.primitive;
+      if (p.shape != w.shape || p.size != w.size || p.color != w.color || p.segments != w.segments) return false;
+    }
+    return true;
+  };
+  // The objects, then the primitives, as one list taken in turn from where the last frame stopped.
+  const std::size_t objects = objects_.size(), total = objects + primitives_watched_.size();
+  const auto range_unchanged = [&](std::size_t from, std::size_t to) {
+    return objects_unchanged(std::min(from, objects), std::min(to, objects)) &&
+           primitives_unchanged(std::max(from, objects) - objects, std::max(to, objects) - objects);
+  };
+  const std::size_t from = check_from_ < total ? check_from_ : 0, to = from + std::min(total, kCheckedPerFrame);
+  check_from_ = to % std::max<std::size_t>(total, 1);
+  return range_unchanged(from, std::min(to, total)) && range_unchanged(0, to > total ? to - total : 0);
 }
 
 void StaticBatches::rebuild(const Engine& engine) {
@@ -143,8 +159,10 @@ void StaticBatches::rebuild(const Engine& engine) {
   changes_ = engine.static_changes();
   ++builds_;
   roots_.clear();
+  tops_.clear();
   objects_.clear();
   primitives_watched_.clear();
+  check_from_ = 0;
   family_ids_.clear();
   std::vector<StaticPick::Piece> pieces;
   std::vector<StaticPick::Family> families;
@@ -154,8 +172,10 @@ void StaticBatches::rebuild(const Engine& engine) {
   // would have been drawn on its own.
   auto add = [&](auto& self, const GameObject& o, const BatchPose& pose, bool top) -> void {
     const Transform& t = o.transform();
-    objects_.push_back(top ? WatchedObject{&o, true, t.position(), t.rotation(), t.lossy_scale()}
-                           : WatchedObject{&o, false, t.local_position, t.local_rotation, t.local_scale});
+    if (top)
+      tops_.push_back({&o, t.position(), t.rotation(), t.lossy_scale()});
+    else
+      objects_.push_back({&o, t.local_position, t.local_rotation, t.local_scale});
     for (const auto& c : o.components()) {
       const auto* p = dynamic_cast<const Primitive*>(c.get());
       if (!p) continue;

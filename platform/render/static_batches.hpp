@@ -11,7 +11,10 @@
 // (position, rotation, scale, shape, size, colour, segments), so a static object that moves is
 // drawn where it is, not where it was. That check reads the scene only, as the renderer's walk
 // does: it runs on a second worker from the frame's start and is settled before the batches are
-// drawn (a change found then rebuilds them and picks again at once).
+// drawn (a change found then rebuilds them and picks again at once). Each frame it takes every
+// subtree's top and kCheckedPerFrame of the objects and primitives in them, in turn: a scenery
+// of more than that shows a change within a few frames, at a frame's cost that stays small
+// however large it grows (a static object is not meant to change at all).
 //
 // The pick needs no GL: it is started with the camera's view and waited for when the batches are
 // drawn, while the frame's other GL calls are made meanwhile.
@@ -77,10 +80,13 @@ class StaticBatches {
   // The moved-object check's time on its worker, in microseconds.
   double check_us() const { return check_us_; }
 
+  // Objects and primitives of the batched subtrees checked each frame.
+  static constexpr std::size_t kCheckedPerFrame = 16384;
+
  private:
+  // Of a batched subtree's top its world pose (a parent may change it), of the rest the local one.
   struct WatchedObject {
     const GameObject* object;
-    bool world;  // a batched subtree's top: its world pose, which a parent may change
     vec3 position;
     quat rotation;
     vec3 scale;
@@ -92,7 +98,8 @@ class StaticBatches {
     vec4 color;
     int segments;
   };
-  bool unchanged() const;
+  // Whether the tops and the next kCheckedPerFrame of the rest are as built; on the worker.
+  bool unchanged();
   // Waits for the check and rebuilds the batches if it found a change.
   void check();
   void rebuild(const Engine& engine);
@@ -105,7 +112,7 @@ class StaticBatches {
   const Engine* engine_ = nullptr;
   std::optional<std::uint64_t> changes_;
   std::vector<const GameObject*> roots_;  // sorted
-  std::vector<WatchedObject> objects_;
+  std::vector<WatchedObject> tops_, objects_;
   std::vector<WatchedPrimitive> primitives_watched_;
   long long builds_ = 0;
   bool warned_ = false;
@@ -121,6 +128,7 @@ class StaticBatches {
   double occlusion_us_ = 0.0, wait_us_ = 0.0, check_us_ = 0.0;
   // The check's finding, written by its worker, read after settling.
   bool moved_ = false, settled_ = true, regrouped_ = false;
+  std::size_t check_from_ = 0;  // where the next check of the objects and primitives begins
   std::vector<const GameObject*> roots_before_;
   // Made with the first batches; last, so they stop before anything they read goes.
   std::unique_ptr<FrameWorker> checker_, worker_;

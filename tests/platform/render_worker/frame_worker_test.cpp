@@ -120,5 +120,26 @@ TEST_F(StaticBatchesWorkerTest, AChangeTheCheckFindsRebuildsTheBatchesInThatFram
   EXPECT_EQ(batches.primitives(), 0u) << "its grove is drawn object by object";
 }
 
+// More than a frame's share of objects and primitives: the check takes them in turn, so a
+// change at the end of the list still shows within the frames a round takes.
+TEST_F(StaticBatchesWorkerTest, ALargeSceneryShowsAChangeAnywhereWithinARoundOfChecks) {
+  constexpr int kTrees = int(StaticBatches::kCheckedPerFrame) / 2 + 100;
+  GameObject& g = grove(kTrees);
+  engine().create_object("Eye").add_component<Camera>();
+  engine().run_safe_point();
+  std::string error;
+  auto renderer = SceneRenderer::create(&error);
+  ASSERT_TRUE(renderer) << error;
+  const StaticBatches& batches = renderer->statics();
+  for (int frame = 0; frame < 3; ++frame) renderer->draw(engine(), Viewport());
+  ASSERT_EQ(batches.builds(), 1);
+  for (const int tree : {kTrees - 1, 0, kTrees / 2}) {
+    g.children()[std::size_t(tree)]->get_component<Primitive>()->color.r *= 0.5f;
+    const long long before = batches.builds();
+    for (int frame = 0; frame < 2 && batches.builds() == before; ++frame) renderer->draw(engine(), Viewport());
+    EXPECT_EQ(batches.builds(), before + 1) << "tree " << tree;
+  }
+}
+
 }  // namespace
 }  // namespace rc::test
