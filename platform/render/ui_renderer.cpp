@@ -9,6 +9,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/scroll_list.hpp"
 #include "platform/ui/text.hpp"
+#include "platform/ui/ui_icon.hpp"
 #include "platform/ui/ui_layout.hpp"
 
 namespace rc {
@@ -19,20 +20,23 @@ constexpr const char* kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_shape;
 uniform vec2 u_screen;
 out vec2 v_uv;
 out vec4 v_color;
+flat out int v_shape;
 void main() {
   v_uv = a_uv;
   v_color = a_color;
+  v_shape = int(a_shape + 0.5);
   gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 // One program per mode: the software rasteriser runs every branch of a shader for each pixel,
 // so a shader that selected among the modes paid a texture read and the round edge's math for
-// every pixel of every quad. Only the round mode has an edge to smooth; only pictures and glyphs
-// read their texture.
+// every pixel of every quad. Only the round mode and the icons have an edge to smooth; only
+// pictures and glyphs read their texture. Rounded panels and their shadows are flat triangles.
 constexpr const char* kUiFragments[] = {
     // Flat
     R"(#version 300 es
@@ -71,15 +75,118 @@ uniform sampler2D u_texture;
 out vec4 o_color;
 void main() { o_color = vec4(v_color.rgb, v_color.a * texture(u_texture, v_uv).r); }
 )",
+    // Icon: the signed distance to the icon's shape (numbers of UiIcon) in the quad's own
+    // coordinates, -1 to 1 with y up, its edge smoothed over one pixel.
+    R"(#version 300 es
+precision highp float;
+in vec2 v_uv;
+in vec4 v_color;
+flat in int v_shape;
+out vec4 o_color;
+float box(vec2 p, vec2 c, vec2 h) {
+  vec2 d = abs(p - c) - h;
+  return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0);
+}
+float seg(vec2 p, vec2 a, vec2 b, float r) {
+  vec2 pa = p - a, ba = b - a;
+  return length(pa - ba * clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0)) - r;
+}
+float circle(vec2 p, vec2 c, float r) { return length(p - c) - r; }
+float ring(vec2 p, vec2 c, float r, float w) { return abs(length(p - c) - r) - w; }
+// A triangle given counter-clockwise, as the largest distance beyond its three sides.
+float tri(vec2 p, vec2 a, vec2 b, vec2 c) {
+  vec2 e0 = b - a, e1 = c - b, e2 = a - c;
+  return max(max(dot(p - a, normalize(vec2(e0.y, -e0.x))), dot(p - b, normalize(vec2(e1.y, -e1.x)))),
+             dot(p - c, normalize(vec2(e2.y, -e2.x))));
+}
+float star(vec2 p, float r, float inner) {
+  const vec2 k1 = vec2(0.809016994, -0.587785252);
+  const vec2 k2 = vec2(-0.809016994, -0.587785252);
+  p.x = abs(p.x);
+  p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+  p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+  p.x = abs(p.x);
+  p.y -= r;
+  vec2 ba = inner * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
+  float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+  return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+float shape(vec2 p) {
+  int s = v_shape;
+  if (s == 20) {  // the plane, climbing to the upper right
+    p = mat2(0.7071, 0.7071, -0.7071, 0.7071) * p;
+    s = 5;
+  }
+  vec2 m = vec2(abs(p.x), p.y);  // mirrored, for shapes symmetric about the upright axis
+  if (s == 1) {  // gear
+    float t = clamp(cos(atan(p.y, p.x) * 8.0) * 2.5, -1.0, 1.0) * 0.5 + 0.5;
+    return max(length(p) - (0.62 + 0.24 * t), 0.28 - length(p));
+  }
+  if (s == 2)  // trophy
+    return min(min(max(circle(p, vec2(0.0, 0.7), 0.62), p.y - 0.7), ring(m, vec2(0.6, 0.42), 0.2, 0.07)),
+               min(box(p, vec2(0.0, -0.1), vec2(0.09, 0.2)), box(p, vec2(0.0, -0.42), vec2(0.42, 0.1)) - 0.04));
+  if (s == 3)  // cart
+    return min(min(box(p, vec2(0.12, 0.2), vec2(0.55, 0.28)) - 0.04, seg(p, vec2(-0.9, 0.62), vec2(-0.5, 0.5), 0.07)),
+               min(min(circle(p, vec2(-0.25, -0.52), 0.15), circle(p, vec2(0.45, -0.52), 0.15)),
+                   seg(p, vec2(-0.45, -0.2), vec2(0.67, -0.2), 0.06)));
+  if (s == 4) return tri(p, vec2(-0.45, 0.72), vec2(-0.45, -0.72), vec2(0.78, 0.0)) - 0.05;  // play
+  if (s == 5)  // plane, seen from above, nose up
+    return min(min(seg(p, vec2(0.0, -0.72), vec2(0.0, 0.82), 0.12), seg(m, vec2(0.0, 0.22), vec2(0.88, 0.02), 0.11)),
+               seg(m, vec2(0.0, -0.6), vec2(0.36, -0.72), 0.08));
+  if (s == 6)  // flag
+    return min(seg(p, vec2(-0.55, -0.85), vec2(-0.55, 0.8), 0.07),
+               box(p, vec2(0.1, 0.42), vec2(0.55, 0.32)) + 0.04 * sin(p.x * 9.0));
+  if (s == 7) {  // globe
+    float lines = min(min(ring(p / vec2(0.42, 1.0), vec2(0.0), 0.8, 0.07), box(p, vec2(0.0), vec2(0.8, 0.06))),
+                      box(p, vec2(0.0), vec2(0.06, 0.8)));
+    return min(ring(p, vec2(0.0), 0.8, 0.08), max(lines, length(p) - 0.8));
+  }
+  if (s == 8) return min(seg(p, vec2(-0.6), vec2(0.6), 0.13), seg(p, vec2(-0.6, 0.6), vec2(0.6, -0.6), 0.13));
+  if (s == 9)  // back
+    return min(seg(p, vec2(-0.62, 0.0), vec2(0.7, 0.0), 0.12),
+               seg(vec2(p.x, abs(p.y)), vec2(-0.62, 0.0), vec2(-0.12, 0.5), 0.12));
+  if (s == 10) return box(m, vec2(0.3, 0.0), vec2(0.13, 0.62)) - 0.04;  // pause
+  if (s == 11)  // camera
+    return min(min(max(box(p, vec2(0.0, -0.1), vec2(0.72, 0.48)) - 0.1, 0.32 - length(p - vec2(0.0, -0.1))),
+                   circle(p, vec2(0.0, -0.1), 0.18)),
+               box(p, vec2(-0.3, 0.45), vec2(0.22, 0.14)));
+  if (s == 12) return min(box(p, vec2(0.0), vec2(0.72, 0.13)), box(p, vec2(0.0), vec2(0.13, 0.72)));  // plus
+  if (s == 13) return max(circle(p, vec2(0.0), 0.85), -ring(p, vec2(0.0), 0.6, 0.07));  // coin
+  if (s == 14) return star(p + vec2(0.0, 0.08), 0.9, 0.45);
+  if (s == 15)  // retry: a circle open at the upper right, its end an arrowhead
+    return min(max(ring(p, vec2(0.0), 0.58, 0.11), -box(p, vec2(0.45, 0.45), vec2(0.3, 0.3))),
+               tri(p, vec2(0.32, 0.12), vec2(0.9, 0.12), vec2(0.61, 0.5)));
+  if (s == 16)  // home
+    return min(tri(p, vec2(-0.88, 0.05), vec2(0.88, 0.05), vec2(0.0, 0.85)),
+               max(box(p, vec2(0.0, -0.4), vec2(0.58, 0.45)), -box(p, vec2(0.0, -0.55), vec2(0.16, 0.31))));
+  if (s == 17)  // check
+    return min(seg(p, vec2(-0.62, 0.02), vec2(-0.18, -0.45), 0.13), seg(p, vec2(-0.18, -0.45), vec2(0.66, 0.52), 0.13));
+  if (s == 18)  // sound: a speaker and two waves
+    return min(min(box(p, vec2(-0.58, 0.0), vec2(0.16, 0.22)), tri(p, vec2(-0.5, 0.0), vec2(0.0, -0.6), vec2(0.0, 0.6))),
+               max(min(ring(p, vec2(0.0), 0.38, 0.06), ring(p, vec2(0.0), 0.68, 0.06)), 0.12 - p.x + abs(p.y) * 0.5));
+  if (s == 19)  // film: a frame with the play mark cut out
+    return max(box(p, vec2(0.0), vec2(0.82, 0.6)) - 0.08, -(tri(p, vec2(-0.22, 0.32), vec2(-0.22, -0.32), vec2(0.36, 0.0))));
+  return 1.0;
+}
+void main() {
+  float d = shape(v_uv);
+  float w = max(fwidth(d), 1e-4);
+  o_color = vec4(v_color.rgb, v_color.a * clamp(0.5 - d / w, 0.0, 1.0));
+}
+)",
 };
 
 // A round image is drawn as the polygon of this many sides around its ellipse: every pixel inside
 // the ellipse is inside it, and the quad's corners, which showed nothing, are not drawn.
 constexpr int kRoundSides = 16;
 
-// Room for the vertices of a frame's UI made with the renderer (a busy screen's 1,000 quads), so
-// a text or a panel shown in play does not grow it.
-constexpr std::size_t kBatchVertices = 6 * 1024;
+// Room for the vertices of a frame's UI made with the renderer (a busy screen's 1,000 quads and
+// a dozen rounded panels with shadows), so a text or a panel shown in play does not grow it.
+constexpr std::size_t kBatchVertices = 12 * 1024;
+
+// Corner arcs of rounded panels: this many straight pieces each, more for larger radii (pixels),
+// so that no piece is longer than about 3 pixels.
+int corner_pieces(float radius) { return std::clamp(int(std::ceil(radius * 0.5f)), 2, 12); }
 
 // The innermost ScrollList rectangle around an object, which its drawing is clipped to.
 std::optional<UiRect> clip_of(const GameObject& obj) {
@@ -125,6 +232,8 @@ std::unique_ptr<UiRenderer> UiRenderer::create(FontAtlas::Source font, const std
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, shape)));
   glBindVertexArray(0);
   return r;
 }
@@ -198,6 +307,97 @@ void UiRenderer::ellipse(UiRect r, vec4 color) {
   }
 }
 
+// The outline is walked corner by corner, counter-clockwise from the lower-right corner's bottom
+// end: `pieces` + 1 points each, all around the same corner centres, at radius `radius`.
+void UiRenderer::rounded_fill(UiRect r, float radius, float grow, vec4 color) {
+  begin(Flat, 0);
+  // The corner centres sit `radius` inside the rectangle.
+  const vec2 lo = r.min + radius, hi = r.max() - radius;
+  const float rad = std::max(radius + grow, 0.0f);
+  if (hi.x < lo.x || hi.y < lo.y) return;
+  const auto v = [&](vec2 p) { return UiVertex{p, vec2(0.0f), color}; };
+  // The cross between the corner centres, then a fan on each corner.
+  const UiVertex a = v({lo.x - rad, lo.y}), b = v({hi.x + rad, lo.y}), c = v({hi.x + rad, hi.y}),
+                 d = v({lo.x - rad, hi.y});
+  batch_.insert(batch_.end(), {a, b, c, a, c, d});
+  const UiVertex e = v({lo.x, lo.y - rad}), f = v({hi.x, lo.y - rad}), g = v({hi.x, lo.y}), h = v({lo.x, lo.y});
+  batch_.insert(batch_.end(), {e, f, g, e, g, h});
+  const UiVertex i = v({lo.x, hi.y}), j = v({hi.x, hi.y}), k = v({hi.x, hi.y + rad}), l = v({lo.x, hi.y + rad});
+  batch_.insert(batch_.end(), {i, j, k, i, k, l});
+  if (rad <= 0.0f) return;
+  const int n = corner_pieces(rad);
+  const vec2 centres[4] = {{hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}, {lo.x, lo.y}};
+  for (int corner = 0; corner < 4; ++corner) {
+    const float start = glm::half_pi<float>() * float(corner - 1);
+    const UiVertex centre = v(centres[corner]);
+    UiVertex prev = v(centres[corner] + vec2(std::cos(start), std::sin(start)) * rad);
+    for (int piece = 1; piece <= n; ++piece) {
+      const float t = start + glm::half_pi<float>() * float(piece) / float(n);
+      const UiVertex next = v(centres[corner] + vec2(std::cos(t), std::sin(t)) * rad);
+      batch_.insert(batch_.end(), {centre, prev, next});
+      prev = next;
+    }
+  }
+}
+
+void UiRenderer::rounded_band(UiRect r, float radius, float grow, vec4 color, float grow_out, vec4 color_out) {
+  begin(Flat, 0);
+  const vec2 lo = r.min + radius, hi = r.max() - radius;
+  if (hi.x < lo.x || hi.y < lo.y) return;
+  const float in = std::max(radius + grow, 0.0f), out = std::max(radius + grow_out, 0.0f);
+  const int n = corner_pieces(std::max(in, out));
+  const vec2 centres[4] = {{hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}, {lo.x, lo.y}};
+  bool first = true;
+  UiVertex prev_in{}, prev_out{}, first_in{}, first_out{};
+  const auto step = [&](vec2 centre, float angle) {
+    const vec2 dir(std::cos(angle), std::sin(angle));
+    const UiVertex vi{centre + dir * in, vec2(0.0f), color}, vo{centre + dir * out, vec2(0.0f), color_out};
+    if (first) {
+      first_in = vi, first_out = vo, first = false;
+    } else {
+      batch_.insert(batch_.end(), {prev_in, prev_out, vo, prev_in, vo, vi});
+    }
+    prev_in = vi, prev_out = vo;
+  };
+  for (int corner = 0; corner < 4; ++corner) {
+    const float start = glm::half_pi<float>() * float(corner - 1);
+    for (int piece = 0; piece <= n; ++piece)
+      step(centres[corner], start + glm::half_pi<float>() * float(piece) / float(n));
+  }
+  batch_.insert(batch_.end(), {prev_in, prev_out, first_out, prev_in, first_out, first_in});
+}
+
+// A shadow fades over `shadow` units around the rectangle moved by `shadowOffset`; the panel
+// itself gets half a pixel of fading edge. Under an opaque panel that covers it, the shadow's
+// middle is not drawn.
+void UiRenderer::rounded(const Image& img, UiRect r, float scale) {
+  const float radius = std::min(img.cornerRadius * scale, std::min(r.size.x, r.size.y) * 0.5f);
+  if (img.shadow > 0.0f && img.shadowColor.a > 0.0f) {
+    const float half = img.shadow * scale * 0.5f;
+    const UiRect s{r.min + img.shadowOffset * scale, r.size};
+    const vec4 clear(vec3(img.shadowColor), 0.0f);
+    const bool covered = img.color.a >= 1.0f && std::abs(img.shadowOffset.x * scale) <= half &&
+                         std::abs(img.shadowOffset.y * scale) <= half;
+    if (!covered) rounded_fill(s, radius, -half, img.shadowColor);
+    rounded_band(s, radius, -half, img.shadowColor, half, clear);
+  }
+  if (radius < 1.0f) return quad(r, vec2(0.0f), vec2(1.0f), img.color, Flat, 0);
+  const vec4 clear(vec3(img.color), 0.0f);
+  rounded_fill(r, radius, -0.5f, img.color);
+  rounded_band(r, radius, -0.5f, img.color, 0.5f, clear);
+}
+
+void UiRenderer::icon(UiRect r, vec4 color, int shape) {
+  begin(Icon, 0);
+  const float side = std::min(r.size.x, r.size.y);
+  const vec2 c = r.center(), h(side * 0.5f);
+  const float s = float(shape);
+  const UiVertex tl{{c.x - h.x, c.y + h.y}, {-1.0f, 1.0f}, color, s},
+      tr{{c.x + h.x, c.y + h.y}, {1.0f, 1.0f}, color, s}, bl{{c.x - h.x, c.y - h.y}, {-1.0f, -1.0f}, color, s},
+      br{{c.x + h.x, c.y - h.y}, {1.0f, -1.0f}, color, s};
+  batch_.insert(batch_.end(), {tl, bl, br, tl, br, tr});
+}
+
 void UiRenderer::picture(UiRect r, vec4 color, const Texture& t) {
   if (t.visible_cells == Texture::kAllCells) return quad(r, vec2(0.0f), vec2(1.0f), color, Picture, t.id);
   // Only the cells of the picture where anything shows, each row's neighbours in one quad.
@@ -221,7 +421,7 @@ void UiRenderer::picture(UiRect r, vec4 color, const Texture& t) {
   }
 }
 
-void UiRenderer::image(const Image& img, UiRect r) {
+void UiRenderer::image(const Image& img, UiRect r, float scale) {
   if (img.color.a <= 0.0f) return;
   if (img.picture || !img.sprite.empty()) {
     if (const Texture* t = img.picture ? textures_.find(img.picture) : textures_.find(img.sprite)) {
@@ -234,10 +434,15 @@ void UiRenderer::image(const Image& img, UiRect r) {
       return;
     }
   }
-  if (img.round)
+  if (!img.icon.empty()) {
+    if (const auto shape = parse_icon(img.icon); shape && *shape != UiIcon::None) icon(r, img.color, int(*shape));
+  } else if (img.round) {
     ellipse(r, img.color);
-  else
+  } else if (img.cornerRadius > 0.0f || img.shadow > 0.0f) {
+    rounded(img, r, scale);
+  } else {
     quad(r, vec2(0.0f), vec2(1.0f), img.color, Flat, 0);
+  }
 }
 
 void UiRenderer::text(const Text& txt, UiRect r, float scale) {
@@ -290,11 +495,12 @@ void UiRenderer::draw(const Engine& engine, const Viewport& vp) {
     const auto r = screen_rect(*obj);
     if (!r) continue;
     set_clip(clip_of(*obj));
-    if (img && img->enabled()) image(*img, *r);
-    if (txt && txt->enabled()) {
+    const auto scale = [&] {
       const Canvas* canvas = canvas_of(*obj);
-      text(*txt, *r, canvas ? canvas->placement().scale : vp.scale);
-    }
+      return canvas ? canvas->placement().scale : vp.scale;
+    };
+    if (img && img->enabled()) image(*img, *r, img->cornerRadius > 0.0f || img->shadow > 0.0f ? scale() : 1.0f);
+    if (txt && txt->enabled()) text(*txt, *r, scale());
   }
   flush();
   layouts_->end_frame();

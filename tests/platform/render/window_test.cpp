@@ -10,6 +10,7 @@
 #include "platform/render/gl_renderer.hpp"
 #include "platform/render/primitive.hpp"
 #include "platform/render/render_components.hpp"
+#include "platform/ui/ui_icon.hpp"
 #include "tests/platform/ui/ui_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -390,6 +391,45 @@ TEST_F(WindowTest, DrawsTheTerrainGridGreenBelowTheHorizon) {
   const vec3 ground = p.at(400, 400);
   EXPECT_GT(ground.g, ground.r);
   EXPECT_GT(ground.g, ground.b);
+}
+
+// Panels with rounded corners and a soft shadow, and icons the shader draws, over a grey screen:
+// the corners are cut, the shadow fades below, a square panel with a shadow keeps its body, an
+// icon fills its shape and not its square, and an icon name nobody knows is logged.
+TEST_F(WindowTest, RoundedPanelsCastSoftShadowsAndIconsAreShapes) {
+  build(R"({"object": {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Back", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+      {"type": "Image", "color": [0.5, 0.5, 0.5, 1]}]},
+    {"name": "Panel", "components": [
+      {"type": "RectTransform", "sizeDelta": [200, 100]},
+      {"type": "Image", "color": [1, 1, 1, 1], "cornerRadius": 20, "shadow": 16, "shadowOffset": [0, -8]}]},
+    {"name": "Square", "components": [
+      {"type": "RectTransform", "sizeDelta": [100, 60], "anchoredPosition": [-300, 0]},
+      {"type": "Image", "color": [0, 0, 1, 1], "shadow": 10}]},
+    {"name": "Plus", "components": [
+      {"type": "RectTransform", "sizeDelta": [60, 60], "anchoredPosition": [-300, 140]},
+      {"type": "Image", "color": [1, 0, 0, 1], "icon": "plus"}]},
+    {"name": "Odd", "components": [
+      {"type": "RectTransform", "sizeDelta": [60, 60], "anchoredPosition": [300, 140]},
+      {"type": "Image", "color": [1, 0, 0, 1], "icon": "nosuch"}]}]}})");
+  const Picture p = shoot("rc_render_panels.png");
+  const vec3 grey(0.5f), white(1.0f), red(1, 0, 0);
+  EXPECT_TRUE(near(p.at(400, 240), white, 0.02f));
+  EXPECT_TRUE(near(p.at(400, 191), white, 0.02f)) << "the straight top edge";
+  EXPECT_TRUE(near(p.at(301, 240), white, 0.02f)) << "the straight left edge";
+  EXPECT_LT(p.at(302, 192).r, 0.6f) << "the corner is cut";
+  const float below = p.at(400, 295).r;
+  EXPECT_LT(below, 0.42f) << "the shadow under the panel";
+  EXPECT_GT(below, p.at(400, 291).r - 0.01f) << "fading outwards";
+  EXPECT_TRUE(near(p.at(400, 330), grey, 0.02f)) << "no shadow far off";
+  EXPECT_TRUE(near(p.at(100, 240), vec3(0, 0, 1), 0.02f)) << "the square panel's body";
+  EXPECT_TRUE(near(p.at(51, 211), vec3(0, 0, 1), 0.02f)) << "and its square corner";
+  EXPECT_TRUE(near(p.at(100, 100), red, 0.02f));
+  EXPECT_TRUE(near(p.at(118, 100), red, 0.02f)) << "the plus's arm";
+  EXPECT_TRUE(near(p.at(75, 75), grey, 0.02f)) << "the icon's square is not filled";
+  EXPECT_TRUE(log.contains("Image on Odd: unknown icon \"nosuch\" (known: " + std::string(icon_names()) + ")"));
+  EXPECT_TRUE(near(p.at(700, 100), grey, 0.02f));
 }
 
 TEST_F(WindowTest, ABrokenPictureIsLoggedAndDrawnPlain) {
