@@ -1,5 +1,5 @@
 // The game's own scenes and their ads, headless over the simulated networks: which scenes show
-// the primary banner, the time-up screen's interstitial after its delay, and the way out of
+// the primary banner, the crash and time-up screens' interstitial after its delay, and the way out of
 // "NoNet" (back to the menu, or buying ad removal there first).
 #include <gtest/gtest.h>
 
@@ -79,17 +79,24 @@ TEST_F(AdsContentTest, OnlyTheMenuAndTheChooserShowThePrimaryBanner) {
   }
 }
 
-TEST_F(AdsContentTest, TimesUpShowsTheInterstitialAfterItsDelayInGameTime) {
+// After a crash or a time-up the result stays readable for 2 s before the interstitial covers
+// it; a house ad on show holds the wait (game time).
+TEST_F(AdsContentTest, CrashAndTimesUpShowTheInterstitialOnceTheResultWasReadable) {
   start(true);
-  ASSERT_TRUE(e().load_scene_now("Timesup"));
-  e().set_time_scale(0.0f);  // a house ad on show holds the wait
-  seconds(3);
-  EXPECT_FALSE(full_screen_ad());
-  e().set_time_scale(1.0f);
-  seconds(1.4);
-  EXPECT_FALSE(full_screen_ad());
-  seconds(0.2);
-  EXPECT_TRUE(full_screen_ad());
+  for (const char* scene : {"Crashed", "Timesup"}) {
+    SCOPED_TRACE(scene);
+    ASSERT_TRUE(e().load_scene_now(scene));
+    e().set_time_scale(0.0f);
+    seconds(3);
+    EXPECT_FALSE(full_screen_ad());
+    e().set_time_scale(1.0f);
+    seconds(2.1);
+    EXPECT_FALSE(full_screen_ad()) << "the result is read first";
+    seconds(0.5);
+    ASSERT_TRUE(full_screen_ad());
+    click("AdCloseButton");
+    seconds(1);  // the next interstitial loads
+  }
 }
 
 TEST_F(AdsContentTest, NoNetLeadsBackToTheMenuAndSellsAdRemoval) {

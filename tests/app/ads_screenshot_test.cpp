@@ -96,7 +96,7 @@ TEST_F(AdsScreenshotTest, AHouseAdShowsTheServersPictureOverTheGame) {
             TestReply::text(R"({"adsdata": ["https://maker.example/game#)" + server.url("/ad.png") + R"(#7"]})"));
 
   Shot shot;
-  shoot("2.5 click AdCloseButton\n", 4.5, shot,
+  shoot("3.5 click AdCloseButton\n", 5.5, shot,
         "--scene Crashed --set net.ca_file=" + (dir / "ca.pem").string() +
             " --set houseads.url=" + server.url("/morbelquin/morbeladfeed.php"));
   EXPECT_TRUE(near(shot.at(200, 410), 40, 170, 60));  // the band along the picture's top
