@@ -1,10 +1,11 @@
-// The game's own sounds in a headless game: every button made from the button template clicks
-// (and the click outlives the scene it loads), the menu's tune loops in the music group, and the
+// The game's own sounds in a headless game: every button of every screen and panel clicks (and
+// the click outlives the scene it loads), the menu's tune loops in the music group, and the
 // countdown ticks in its last five seconds only. The menu's play button names its mission.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 
 #include "app/game.hpp"
 #include "core/mission_timer.hpp"
@@ -70,6 +71,52 @@ TEST_F(GameSoundsTest, ButtonsClickTheMenuTuneLoopsAndTheCountdownTicksInItsLast
     });
   }
   EXPECT_EQ(ticks, 5);
+}
+
+// Every button the player can meet clicks: those of each scene (the flight's pause, camera and
+// pause-panel buttons too, shown or not), of the panels made on demand and of the long-lived
+// services (the coin bar's "+", the house ad). And no two buttons of a screen share a name
+// (scripts and tests press buttons by name), the rows of a list apart.
+TEST_F(GameSoundsTest, EveryButtonOfEveryScreenAndPanelClicksAndHasANameOfItsOwn) {
+  Engine& e = game->engine();
+  std::set<std::string> silent, twice;
+  int buttons = 0;
+  const auto check = [&](const std::string& where) {
+    std::set<std::string> names;
+    e.for_each_object([&](GameObject& o) {
+      const Button* b = o.get_component<Button>();
+      if (!b) return;
+      ++buttons;
+      if (b->clickSound != "button-click") silent.insert(where + ": " + o.name());
+      if (!names.insert(o.name()).second && o.name() != "MissionRow") twice.insert(where + ": " + o.name());
+    });
+  };
+  for (const auto& [scene, prototype] : e.resources().scenes()) {
+    ASSERT_TRUE(game->start_scene(scene));
+    game->step_frames(2);
+    check(scene);
+  }
+  // The settings panel's language buttons work under their own names.
+  ASSERT_TRUE(game->start_scene("Menu"));
+  game->step_frames(2);
+  ASSERT_TRUE(click_button(e, "SettingsButton"));
+  game->step_frames(1);
+  ASSERT_TRUE(click_button(e, "SettingsIndonesianButton"));
+  game->step_frames(2);
+  EXPECT_EQ(e.find("PlayMissionButton")->child(0)->get_component<Text>()->text, "Jalankan Misi 1");
+  ASSERT_TRUE(click_button(e, "SettingsEnglishButton"));
+  game->step_frames(2);
+  EXPECT_EQ(e.find("PlayMissionButton")->child(0)->get_component<Text>()->text, "Play Mission 1");
+  for (const char* panel : {"Economy/CoinShop", "Economy/Alert", "Online/LeaderboardPanel"}) {
+    const Prototype* p = e.resources().find(panel);
+    ASSERT_NE(p, nullptr) << panel;
+    e.instantiate(*p);
+    game->step_frames(1);
+    check(panel);
+  }
+  EXPECT_GT(buttons, 60);
+  EXPECT_EQ(silent, std::set<std::string>{});
+  EXPECT_EQ(twice, std::set<std::string>{});
 }
 
 }  // namespace

@@ -169,6 +169,19 @@ TEST_F(MissionsTest, IndonesianMenuCountdownAndProgress) {
   EXPECT_EQ(text_of("AlertText"), "Checkpoint 1 dari 5 telah dicapai.");
 }
 
+// The way back into the air reads the same after a crash and after a time-up, in both languages.
+TEST_F(MissionsTest, RetryReadsTheSameAfterACrashAndATimeUp) {
+  for (const auto& [language, retry] : {std::pair{"en", "Fly Again"}, {"id", "Terbang Lagi"}}) {
+    SCOPED_TRACE(language);
+    start(false).prefs().set_string("GameLanguage", language);
+    for (const auto& [scene, button] : {std::pair{"Crashed", "FlyAgainButton"}, {"Timesup", "PlayMissionButton"}}) {
+      ASSERT_TRUE(game->start_scene(scene));
+      game->step_frames(2);
+      EXPECT_EQ(text_of(button), retry) << scene;
+    }
+  }
+}
+
 // The program as the player starts it: a fresh save, the pilot on, the mission button pressed.
 class MissionProgramTest : public MissionsTest {
  protected:
