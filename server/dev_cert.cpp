@@ -1,5 +1,6 @@
 #include "server/dev_cert.hpp"
 
+#include <arpa/inet.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rand.h>
@@ -48,7 +49,8 @@ void add_extension(X509* cert, X509* issuer, int nid, const char* value) {
 }
 
 // A certificate for `key` named `common_name`, signed by `issuer_key` (itself when `issuer` is null).
-Cert make_cert(EVP_PKEY* key, const char* common_name, X509* issuer, EVP_PKEY* issuer_key, int days) {
+Cert make_cert(EVP_PKEY* key, const char* common_name, X509* issuer, EVP_PKEY* issuer_key, int days,
+               const std::string& alt_names = {}) {
   Cert cert(X509_new());
   check(cert != nullptr, "certificate allocation");
   X509_set_version(cert.get(), 2);
@@ -74,7 +76,7 @@ Cert make_cert(EVP_PKEY* key, const char* common_name, X509* issuer, EVP_PKEY* i
     add_extension(cert.get(), signer, NID_basic_constraints, "critical,CA:FALSE");
     add_extension(cert.get(), signer, NID_key_usage, "critical,digitalSignature");
     add_extension(cert.get(), signer, NID_ext_key_usage, "serverAuth");
-    add_extension(cert.get(), signer, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+    add_extension(cert.get(), signer, NID_subject_alt_name, alt_names.c_str());
   }
   add_extension(cert.get(), signer, NID_subject_key_identifier, "hash");
   add_extension(cert.get(), signer, NID_authority_key_identifier, "keyid:always");
@@ -92,14 +94,36 @@ std::unique_ptr<std::FILE, FileClose> open_for_writing(const std::filesystem::pa
   return f;
 }
 
+bool is_ip(const std::string& name) {
+  unsigned char address[sizeof(in6_addr)];
+  return inet_pton(AF_INET, name.c_str(), address) == 1 || inet_pton(AF_INET6, name.c_str(), address) == 1;
+}
+
+// Letters, digits, "-" and "." only: the names go into OpenSSL's "IP:…,DNS:…" list, where a comma
+// or a colon would add a name nobody asked for.
+bool is_host_name(const std::string& name) {
+  return !name.empty() && name.size() <= 253 && name.front() != '.' && name.front() != '-' &&
+         name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-.") ==
+             std::string::npos;
+}
+
 }  // namespace
 
-void make_dev_cert(const std::filesystem::path& dir) {
+void make_dev_cert(const std::filesystem::path& dir, const std::vector<std::string>& more_names) {
+  std::string alt_names = "IP:127.0.0.1,DNS:localhost";
+  for (const std::string& name : more_names) {
+    if (is_ip(name))
+      alt_names += ",IP:" + name;
+    else if (is_host_name(name))
+      alt_names += ",DNS:" + name;
+    else
+      throw std::invalid_argument("dev-cert: not an IP address or host name: \"" + name + "\"");
+  }
   std::filesystem::create_directories(dir);
   const Key ca_key = make_key();
   const Cert ca = make_cert(ca_key.get(), "rcflight local CA", nullptr, ca_key.get(), 3650);
   const Key server_key = make_key();
-  const Cert server = make_cert(server_key.get(), "localhost", ca.get(), ca_key.get(), 825);
+  const Cert server = make_cert(server_key.get(), "localhost", ca.get(), ca_key.get(), 825, alt_names);
   check(PEM_write_X509(open_for_writing(dir / "ca.pem", false).get(), ca.get()) == 1, "writing ca.pem");
   check(PEM_write_X509(open_for_writing(dir / "server.pem", false).get(), server.get()) == 1, "writing server.pem");
   check(PEM_write_PrivateKey(open_for_writing(dir / "server.key", true).get(), server_key.get(), nullptr, nullptr, 0,

@@ -168,6 +168,8 @@ int main(int argc, char** argv) {
   auto* cert_cmd = app.add_subcommand("dev-cert", "make a local CA and a certificate for 127.0.0.1 and localhost");
   std::string cert_dir;
   cert_cmd->add_option("DIR", cert_dir, "folder for ca.pem, server.pem and server.key")->required();
+  std::vector<std::string> cert_names;
+  cert_cmd->add_option("--name", cert_names, "another IP address or host name for the certificate (repeatable)");
 
   auto* ads_cmd = app.add_subcommand("ads", "house ads");
   ads_cmd->require_subcommand(1);
@@ -217,7 +219,12 @@ int main(int argc, char** argv) {
   }
   try {
     if (*cert_cmd) {
-      rcserver::make_dev_cert(cert_dir);
+      try {
+        rcserver::make_dev_cert(cert_dir, cert_names);
+      } catch (const std::invalid_argument& e) {
+        std::cerr << "rcflight-server: " << e.what() << "\n";
+        return kUsageError;
+      }
       std::cout << "wrote " << cert_dir << "/ca.pem, server.pem and server.key\n";
       return 0;
     }
