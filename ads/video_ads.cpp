@@ -98,15 +98,12 @@ void VideoAds::ToggleBanner() {
 }
 
 void VideoAds::DebugLog(std::initializer_list<std::string_view> pieces) {
-  // Joined in a kept buffer: the network's events arrive during play.
-  line_.clear();
-  for (std::string_view p : pieces) line_ += p;
-  const std::string& msg = line_;
   if (!OnDebugLog.empty()) {
-    const DebugEvent ev{msg};
+    DebugEvent ev;
+    for (std::string_view p : pieces) ev.msg += p;
     for (const auto& subscriber : OnDebugLog) subscriber(ev);
   }
-  engine().log().info(msg);
+  engine().log().info(pieces);
 }
 
 void VideoAds::OnInitializationComplete() {

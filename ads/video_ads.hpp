@@ -70,8 +70,6 @@ class VideoAds : public Component, public VideoInitListener, public VideoLoadLis
   const std::string rewarded_id_{REWARDED_VIDEO_PLACEMENT};
   const std::string video_id_{VIDEO_PLACEMENT};
   const std::string banner_id_{BANNER_PLACEMENT};
-  static constexpr std::size_t kLineRoom = 256;
-  std::string line_ = std::string(kLineRoom, '\0');  // where DebugLog joins its line
 };
 
 }  // namespace rc

@@ -17,8 +17,7 @@ void GameAlert::on_activate() {
     engine().log().error("GameAlert found no game manager to read the alert from");
     return;
   }
-  // Into the Text's own storage (a recycled one fits the words already).
-  text->text = GameManager::instance->currentAlert;
+  text->text = GameManager::instance->currentAlert.str();
 }
 
 }  // namespace rc

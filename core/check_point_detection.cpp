@@ -1,6 +1,5 @@
 #include "core/check_point_detection.hpp"
 
-#include <charconv>
 #include <cstdint>
 
 #include "core/game_manager.hpp"
@@ -9,9 +8,8 @@
 namespace rc {
 
 namespace {
-// Made before the game starts: a function's own statics register their destruction on first use,
-// which asks the C library for memory in the frame of the first checkpoint.
 const std::string kProgressCheckpoint = "Checkpoint ", kProgressOf = " of ", kProgressReached = " reached.";
+const std::string kInvalid = "Invalid Checkpoint! You need to reach the previous Checkpoint.";
 }  // namespace
 
 void CheckPointDetection::describe(Schema<CheckPointDetection>& s) {
@@ -19,7 +17,6 @@ void CheckPointDetection::describe(Schema<CheckPointDetection>& s) {
 }
 
 void CheckPointDetection::on_activate() {
-  alert_.reserve(kProgressRoom);
   canDetect = true;
   totalcp = cptogo = int(engine().find_all_with_tag("Checkpoint").size());
 }
@@ -52,22 +49,12 @@ void CheckPointDetection::reached(GameObject& checkpoint) {
     return;
   }
   create("beep-correct");
-  // Built in kept storage: an alert in flight needs no memory of its own for its text.
-  const auto append_number = [this](int n) {
-    char buf[16];
-    alert_.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
-  };
-  alert_.assign(GameLanguage::translated(kProgressCheckpoint));
-  append_number(totalcp - cptogo);
-  alert_.append(GameLanguage::translated(kProgressOf));
-  append_number(totalcp);
-  alert_.append(GameLanguage::translated(kProgressReached));
-  show_alert(alert_);
+  show_alert({GameLanguage::translated(kProgressCheckpoint), totalcp - cptogo, GameLanguage::translated(kProgressOf),
+              totalcp, GameLanguage::translated(kProgressReached)});
 }
 
 void CheckPointDetection::wrong() {
-  static const std::string invalid = "Invalid Checkpoint! You need to reach the previous Checkpoint.";
-  show_alert(GameLanguage::translated(invalid));
+  show_alert({GameLanguage::translated(kInvalid)});
   create("beep-wrong");
   canDetect = false;
   start_routine(ReEnableCpd());
@@ -78,11 +65,14 @@ Routine CheckPointDetection::ReEnableCpd() {
   canDetect = true;
 }
 
-void CheckPointDetection::show_alert(const std::string& text) {
-  if (GameManager* gm = GameManager::instance.get())
-    gm->ShowAlert(text);
-  else
-    engine().log().error("No game manager to show the alert: " + text);
+void CheckPointDetection::show_alert(std::initializer_list<TextPiece> pieces) {
+  if (GameManager* gm = GameManager::instance.get()) {
+    gm->ShowAlert(pieces);
+    return;
+  }
+  std::string text;
+  write_pieces(text, pieces);
+  engine().log().error("No game manager to show the alert: " + text);
 }
 
 void CheckPointDetection::create(const char* resource) {

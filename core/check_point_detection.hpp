@@ -3,9 +3,10 @@
 // reports progress through the game alert, punishes one flown out of order with a pause, and
 // ends the mission with the scene "Completed" after the last one, advancing the stored mission
 // number when a next layout exists.
-#include <string>
+#include <initializer_list>
 
 #include "platform/engine/engine.hpp"
+#include "platform/system/text_pieces.hpp"
 
 namespace rc {
 
@@ -28,11 +29,8 @@ class CheckPointDetection final : public Component {
  private:
   void reached(GameObject& checkpoint);
   void wrong();
-  void show_alert(const std::string& text);
+  void show_alert(std::initializer_list<TextPiece> pieces);
   void create(const char* resource);
-
-  std::string alert_;  // the progress text, rebuilt for each checkpoint, room made on activation
-  static constexpr std::size_t kProgressRoom = 128;
 };
 
 }  // namespace rc

@@ -8,8 +8,6 @@ namespace rc {
 
 namespace {
 
-// Alerts are copied into kept storage during play; room for the longest is made at activation.
-constexpr std::size_t kAlertRoom = 128;
 constexpr const char* kMissionKey = "currentMission";
 constexpr const char* kGameDataKey = "gamedata";
 }  // namespace
@@ -26,7 +24,6 @@ PrefStore& GameManager::prefs() const { return engine().service<PrefStore>(); }
 
 void GameManager::on_activate() {
   instance.set(this);
-  currentAlert.reserve(kAlertRoom);
   engine().keep_alive(object());
   LoadGameData();
   LoadData();
@@ -102,8 +99,10 @@ void GameManager::late_update() {
   if (action_ && engine().active_scene() == action_scene_) action_.reset();
 }
 
-void GameManager::ShowAlert(const std::string& txt) {
-  currentAlert.assign(txt);  // in the storage of the one before
+void GameManager::ShowAlert(const std::string& txt) { ShowAlert({txt}); }
+
+void GameManager::ShowAlert(std::initializer_list<TextPiece> pieces) {
+  currentAlert.write(pieces);
   const Prototype* alert = engine().resources().find("GameAlert");
   if (!alert) {
     engine().log().error("Missing resource: GameAlert");

@@ -2,6 +2,7 @@
 // The long-lived game state: the airplane chosen for free flight, the current mission (0 is
 // free flight), the latest in-game alert text and the player record. It survives every scene
 // load and keeps the mission number and the record in the preference store.
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "core/quorel_game_data.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/pref_store.hpp"
+#include "platform/system/text_pieces.hpp"
 
 namespace rc {
 
@@ -20,7 +22,7 @@ class GameManager : public Component {
 
   std::string currentAirplane;
   int currentMission = 1;
-  std::string currentAlert;
+  TextLine currentAlert;
 
   static void describe(Schema<GameManager>& s);
 
@@ -37,6 +39,8 @@ class GameManager : public Component {
   void ResetGameData();
   void SetNickname(std::string nck);
   void ShowAlert(const std::string& txt);
+  // The alert's text from pieces (texts and whole numbers), joined.
+  void ShowAlert(std::initializer_list<TextPiece> pieces);
 
   // The saves of one player action that runs on into the scene `scene` (a completed mission:
   // its number here, the best time and the reward in the results scene) are held from now on

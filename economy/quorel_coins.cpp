@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <limits>
+#include <string_view>
 
 #include "economy/quorel_player_prefs.hpp"
 #include "platform/prefs/pref_store.hpp"
@@ -12,7 +13,6 @@ namespace rc {
 namespace {
 
 constexpr const char* kKeyPrefix = "QuorelCoins-";
-constexpr std::size_t kScrambledRoom = 5 * 16;
 
 // A balance that would leave 32 bits stops at the end of the range instead of wrapping round.
 int clamp_to_int(std::int64_t v) {
@@ -40,17 +40,13 @@ void QuorelCoins::describe(Schema<QuorelCoins>& s) {
 void QuorelCoins::on_activate() {
   engine().keep_alive(object());
   cc.set(this);
-  // Room for the key and a scrambled balance (five characters a digit), so saves during play
-  // write into storage made here.
-  key_.reserve(kScrambledRoom + appuniqueid.size());
-  saved_.reserve(kScrambledRoom);
   start_routine(InitQuorelCoin());
 }
 
 const std::string& QuorelCoins::CoinKey() {
   if (key_.empty() && QuorelPlayerPrefs::me) {
-    QuorelPlayerPrefs::me->Encrypt(kKeyPrefix, key_);
-    key_ += appuniqueid;
+    QuorelPlayerPrefs::me->Encrypt(kKeyPrefix, key_.storage());
+    key_.storage() += appuniqueid;
   }
   return key_;
 }
@@ -85,9 +81,7 @@ void QuorelCoins::write_balance(int value) {
     engine().log().error("QuorelCoins: no QuorelPlayerPrefs, the balance " + std::to_string(value) + " is not kept");
     return;
   }
-  char digits[16];
-  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  QuorelPlayerPrefs::me->Encrypt(std::string_view(digits, std::size_t(end - digits)), saved_);
+  QuorelPlayerPrefs::me->Encrypt(TextPiece(value).view(), saved_.storage());
   engine().service<PrefStore>().set_string(key, saved_);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/engine.hpp"
+#include "platform/system/text_pieces.hpp"
 
 namespace rc {
 
@@ -42,8 +43,8 @@ class QuorelCoins : public Component {
   void write_balance(int value);
 
   bool loaded_ = false;
-  std::string key_;
-  std::string saved_;  // the scrambled balance as written, its storage kept between saves
+  TextLine key_;
+  TextLine saved_;  // the scrambled balance as written
 };
 
 }  // namespace rc

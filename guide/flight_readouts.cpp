@@ -1,6 +1,5 @@
 #include "guide/flight_readouts.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -12,16 +11,9 @@
 namespace rc {
 
 namespace {
-// "<label><n><unit>" written into the Text's own storage: it changes every frame, and in
-// Indonesian ("Kecepatan 123 km/h") it is longer than a string holds without the heap.
+// "<label><n><unit>", every frame ("Kecepatan 123 km/h" in Indonesian).
 void show(const ObjectRef& o, const char* label, long n, const char* unit) {
-  Text* t = o ? o->get_component<Text>() : nullptr;
-  if (!t) return;
-  char digits[24];
-  const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-  t->text = ExtraWords::said(label);
-  t->text.append(digits, std::size_t(end - digits));
-  t->text += unit;
+  if (Text* t = o ? o->get_component<Text>() : nullptr) t->set_format("{}{}{}", ExtraWords::said(label), n, unit);
 }
 }  // namespace
 

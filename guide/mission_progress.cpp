@@ -1,7 +1,5 @@
 #include "guide/mission_progress.hpp"
 
-#include <charconv>
-
 #include "core/check_point_detection.hpp"
 #include "core/game_manager.hpp"
 #include "core/mission_timer.hpp"
@@ -45,12 +43,7 @@ void MissionProgress::late_update() {
   if (!counter) return;
   counter->set_active(course);
   if (Text* text = course ? counter->get_component_in_children<Text>() : nullptr) {
-    // Every frame, so into the text's own storage.
-    char buf[32];
-    auto end = std::to_chars(buf, buf + 12, r.reached).ptr;
-    *end++ = ' ', *end++ = '/', *end++ = ' ';
-    end = std::to_chars(end, buf + sizeof buf, r.total).ptr;
-    text->text.assign(ExtraWords::said("Rings ")).append(buf, end);
+    text->set_format("{}{} / {}", ExtraWords::said("Rings "), r.reached, r.total);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/engine/component.hpp"
 #include "platform/engine/schema.hpp"
+#include "platform/system/text_pieces.hpp"
 
 namespace rc {
 
@@ -46,6 +47,13 @@ class Text final : public Component {
   void on_activate() override;
 
   void set_text(std::string t) { text = std::move(t); }
+  // The text from `pattern` with each "{}" replaced by the next piece (a text or a whole number),
+  // written over the Text's own storage: a readout changing every frame asks the heap for nothing
+  // once its storage fits (a Text takes the storage of one destroyed before).
+  template <class... Pieces>
+  void set_format(std::string_view pattern, const Pieces&... pieces) {
+    write_format(text, pattern, {TextPiece(pieces)...});
+  }
   const std::string& get_text() const { return text; }
   // The parsed alignment; upper left when it cannot be read.
   TextAlignment align() const;
