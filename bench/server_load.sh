@@ -63,7 +63,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# wrk scripts: each request picks a random player of the seeded game.
+# wrk scripts: each request picks a random player of the seeded game (updates: bench/update.lua).
+export RCFLIGHT_BENCH_PLAYERS=$players
 cat >"$work/list.lua" <<LUA
 math.randomseed(os.time())
 wrk.method = "POST"
@@ -73,22 +74,11 @@ request = function()
     "playerid=" .. math.random(100000, 100000 + $players - 1) .. "&loadplayers=bench")
 end
 LUA
-cat >"$work/update.lua" <<LUA
-math.randomseed(os.time())
-wrk.method = "POST"
-wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
-request = function()
-  local id = math.random(100000, 100000 + $players - 1)
-  return wrk.format(nil, "/anonleader/v2.php", nil,
-    "playerupdate=" .. id .. "&score=" .. math.random(0, 2000000) .. "&gamename=bench" ..
-    "&gamedata=%7B%22poin%22%3A1%2C%22nickname%22%3A%22P" .. id .. "%22%2C%22playerid%22%3A%22" .. id .. "%22%7D")
-end
-LUA
 
 # paced SCRIPT RATE PROCESSES: SCRIPT with a wait between requests that holds RATE requests a
 # second over all processes (each wrk thread holds its share, measured each second).
 paced() {
-  local out=${1%.lua}.$2.lua
+  local out=$work/$(basename "${1%.lua}").$2.lua
   cat "$1" - >"$out" <<LUA
 local target = $2 / $3 / $wrk_threads
 local wait_ms = ($connections / $3 / $wrk_threads) * 1000 / target
@@ -142,24 +132,11 @@ load() {  # NAME SCRIPT PORT...
     i=$((i + 1))
   done
   for r in "${runs[@]}"; do wait "$r"; done
-  python3 - "$name" "$work"/wrk.*.out <<'PY'
-import re, sys
-name, files = sys.argv[1], sys.argv[2:]
-rps = p99 = 0.0
-errors = 0
-unit = {"us": 0.001, "ms": 1.0, "s": 1000.0}
-for f in files:
-    text = open(f).read()
-    rps += float(re.search(r"Requests/sec:\s+([\d.]+)", text).group(1))
-    m = re.search(r"99%\s+([\d.]+)(us|ms|s)\b", text)
-    p99 = max(p99, float(m.group(1)) * unit[m.group(2)])
-    m = re.search(r"Non-2xx or 3xx responses:\s+(\d+)", text)
-    errors += int(m.group(1)) if m else 0
-    m = re.search(r"Socket errors: connect (\d+), read (\d+), write (\d+), timeout (\d+)", text)
-    errors += sum(map(int, m.groups())) if m else 0
-load = open("/proc/loadavg").read().split()[0]
-print(f"{name:<48} {rps:>7.0f} req/s   p99 {p99:>7.2f} ms   errors {errors}   load {load}")
-PY
+  local rps p99 errors
+  read -r rps p99 errors < <(python3 bench/wrk_summary.py "$work"/wrk.*.out)
+  printf '%-60s %7s req/s   p99 %7s ms   errors %s   load %s\n' "${tag:+$tag: }$name" "$rps" "$p99" "$errors" \
+    "$(cut -d' ' -f1 /proc/loadavg)"
+  printf '%s\t%s\t%s\t%s\n' "${tag:-}" "$name" "$rps" "$p99" >>"$work/results.tsv"
   rm -f "$work"/wrk.*.out
 }
 
@@ -186,16 +163,13 @@ http_suite() {
     local mode_args=(--behind-proxy)
     [ "$3" = tls ] && mode_args=(--cert "$certs/server.pem" --key "$certs/server.key")
     "${server_cpus[@]}" "$1" serve --listen 127.0.0.1:0 "${mode_args[@]}" --rate-limit 0 --latency-report \
-      --db "$2" >"$work/h.out" 2>"$work/h.out.err" &
+      --registrations-per-minute 0 --updates-per-minute 0 --db "$2" >"$work/h.out" 2>"$work/h.out.err" &
     pids+=($!)
     servers+=($!)
     for _ in $(seq 100); do grep -q '^listening on ' "$work/h.out" 2>/dev/null && break; sleep 0.1; done
     port=$(sed -n 's/^listening on 127.0.0.1://p' "$work/h.out")
     [ -n "$port" ] || { cat "$work/h.out.err" >&2; exit 1; }
   }
-  cat >"$work/update32.lua" <<LUA
-$(cat "$work/update.lua")
-LUA
   cat >"$work/names.lua" <<LUA
 math.randomseed(os.time())
 wrk.method = "POST"
@@ -229,7 +203,7 @@ PY
   # nginx serving a static file of BYTES (a list reply's size) over TLS, on the servers' cores,
   # right after each server's TLS run so that both see the same load on the machine.
   nginx_run() {  # BYTES
-  mkdir -p "$work/nginx/html"
+    mkdir -p "$work/nginx/html"
     head -c "$1" /dev/zero | tr '\0' x >"$work/nginx/html/list.txt"
     local nginx_port workers
     nginx_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
@@ -260,42 +234,82 @@ CONF
 wrk.method = "GET"
 request = function() return wrk.format(nil, "/list.txt") end
 LUA
-    scheme=https load "nginx: static file of $1 bytes over TLS, 64 connections" "$work/static.lua" "$nginx_port"
+    scheme=https load "static file of $1 bytes over TLS, 64 connections" "$work/static.lua" "$nginx_port"
     kill "$(cat "$work/nginx/nginx.pid")"
     sleep 1
   }
-  for entry in "${builds[@]}"; do
-    local tag=${entry%%:*} bin=${entry#*:}/server/rcflight-server
+  # One build's runs (those named in RUNS).
+  suite_for() {  # TAG BIN
+    local tag=$1 bin=$2
     cp "$db0" "$work/run.db"
-    serve_with "$bin" "$work/run.db" tls
-    scheme=https load "$tag: list over TLS, 64 connections" "$work/list.lua" "$port"
-    list_bytes=$(curl -sk -d "playerid=100000&loadplayers=bench" "https://127.0.0.1:$port/anonleader/v2.php" | wc -c)
-    stop_servers "$work/h.out"
-    nginx_run "$list_bytes"
+    if wanted tls; then
+      serve_with "$bin" "$work/run.db" tls
+      scheme=https load "list over TLS, 64 connections" "$work/list.lua" "$port"
+      list_bytes=$(curl -sk -d "playerid=100000&loadplayers=bench" "https://127.0.0.1:$port/anonleader/v2.php" | wc -c)
+      stop_servers "$work/h.out"
+      tag="nginx after $tag" nginx_run "$list_bytes"
+    fi
     serve_with "$bin" "$work/run.db" plain
-    # Paced: as fast as they go, the latency is only the queue (connections / rate).
-    for c in 256 1024; do
-      connections=$c load "$tag: list at $list_rate/s, $c keep-alive connections" \
-        "$(connections=$c paced "$work/list.lua" "$list_rate" 1)" "$port"
-    done
-    "${wrk_cpus[@]}" python3 "$work/slow.py" 1000 "$port" &
-    local slow_pid=$!
-    sleep 2
-    load "$tag: list at $list_rate/s beside 1,000 slow connections" "$(paced "$work/list.lua" "$list_rate" 1)" "$port"
-    kill "$slow_pid"
-    wait "$slow_pid" 2>/dev/null || true
-    # 32 list and 32 update connections at once, each wrk reporting its own kind.
-    "${wrk_cpus[@]}" wrk -t 2 -c 32 -d "${seconds}s" --latency -s "$work/list.lua" "http://127.0.0.1:$port" >"$work/mixed.list" &
-    local lists=$!
-    connections=32 load "$tag: score updates beside 32 list connections" "$work/update32.lua" "$port"
-    wait "$lists"
-    echo "    lists meanwhile: $(sed -n 's/^Requests\/sec: *//p' "$work/mixed.list") req/s; WAL after: $(du -k "$work/run.db-wal" 2>/dev/null | cut -f1) KiB"
-    load "$tag: lists of many game names" "$work/names.lua" "$port"
-    echo "    server memory after: $(awk '/VmRSS/ {print $2, $3}' "/proc/${servers[0]}/status")"
+    if wanted keepalive; then
+      # Paced: as fast as they go, the latency is only the queue (connections / rate).
+      for c in 256 1024; do
+        connections=$c load "list at $list_rate/s, $c keep-alive connections" \
+          "$(connections=$c paced "$work/list.lua" "$list_rate" 1)" "$port"
+      done
+    fi
+    if wanted slow; then
+      "${wrk_cpus[@]}" python3 "$work/slow.py" 1000 "$port" &
+      local slow_pid=$!
+      sleep 2
+      load "list at $list_rate/s beside 1,000 slow connections" "$(paced "$work/list.lua" "$list_rate" 1)" "$port"
+      kill "$slow_pid"
+      wait "$slow_pid" 2>/dev/null || true
+    fi
+    if wanted mixed; then
+      # 32 list and 32 update connections at once, each wrk reporting its own kind; the WAL's
+      # largest size is sampled meanwhile.
+      "${wrk_cpus[@]}" wrk -t 2 -c 32 -d "${seconds}s" --latency -s "$work/list.lua" "http://127.0.0.1:$port" >"$work/mixed.list" &
+      local lists=$! wal_max=0 size
+      ( while kill -0 "$lists" 2>/dev/null; do
+          size=$(stat -c %s "$work/run.db-wal" 2>/dev/null || echo 0)
+          [ "$size" -gt "$wal_max" ] && wal_max=$size && echo "$wal_max" >"$work/wal.max"
+          sleep 0.2
+        done ) &
+      local sampler=$!
+      connections=32 load "score updates beside 32 list connections" bench/update.lua "$port"
+      wait "$lists" "$sampler"
+      local list_rps list_p99 list_errors
+      read -r list_rps list_p99 list_errors < <(python3 bench/wrk_summary.py "$work/mixed.list")
+      printf '%s\t%s\t%s\t%s\n' "$tag" "lists beside 32 update connections" "$list_rps" "$list_p99" >>"$work/results.tsv"
+      echo "    lists meanwhile: $list_rps req/s, p99 $list_p99 ms, errors $list_errors; WAL largest:" \
+        "$(( $(cat "$work/wal.max" 2>/dev/null || echo 0) / 1024 )) KiB"
+      rm -f "$work/wal.max"
+    fi
+    if wanted names; then
+      load "lists of many game names" "$work/names.lua" "$port"
+      echo "    server memory after: $(awk '/VmRSS/ {print $2, $3}' "/proc/${servers[0]}/status")"
+    fi
     stop_servers "$work/h.out"
     rm -f "$work"/run.db*
+  }
+  # Each round runs every build, the order turned round from one round to the next, so that
+  # builds compared meet the machine's load alike.
+  for round in $(seq "$rounds"); do
+    [ "$rounds" -gt 1 ] && echo "round $round"
+    local order=("${builds[@]}")
+    [ $((round % 2)) = 0 ] && [ ${#builds[@]} = 2 ] && order=("${builds[1]}" "${builds[0]}")
+    for entry in "${order[@]}"; do
+      local tag=${entry%%:*}
+      echo "$tag (${entry#*:})"
+      tag=$tag suite_for "$tag" "${entry#*:}/server/rcflight-server"
+    done
   done
+  [ "$rounds" -gt 1 ] && python3 bench/wrk_summary.py --rounds "$work/results.tsv"
+  return 0
 }
+wanted() { [[ " $runs " == *" $1 "* ]]; }
+runs=${RUNS:-tls keepalive slow mixed names}
+rounds=${ROUNDS:-1}
 if [ "${SUITE:-}" = http ]; then
   echo "rcflight-server HTTP layer: $players players, ${seconds} s a run"
   http_suite
@@ -314,8 +328,8 @@ sqlite_load() {  # NAME SCRIPT
 }
 sqlite_load "SQLite, 1 process, list, most" "$work/list.lua"
 sqlite_load "SQLite, 1 process, list at $list_rate/s" "$(paced "$work/list.lua" "$list_rate" 1)"
-sqlite_load "SQLite, 1 process, score update, most" "$work/update.lua"
-sqlite_load "SQLite, 1 process, score update at $update_rate/s" "$(paced "$work/update.lua" "$update_rate" 1)"
+sqlite_load "SQLite, 1 process, score update, most" bench/update.lua
+sqlite_load "SQLite, 1 process, score update at $update_rate/s" "$(paced bench/update.lua "$update_rate" 1)"
 
 "${server_cpus[@]}" bash tests/server/pg_cluster.sh start "$work/pg"
 base=$(cat "$work/pg/url")
@@ -331,5 +345,5 @@ pg_load() {  # NAME SCRIPT
 }
 pg_load "PostgreSQL, 2 processes, list, most" "$work/list.lua"
 pg_load "PostgreSQL, 2 processes, list at $list_rate/s" "$(paced "$work/list.lua" "$list_rate" 2)"
-pg_load "PostgreSQL, 2 processes, score update, most" "$work/update.lua"
-pg_load "PostgreSQL, 2 processes, score update at $update_rate/s" "$(paced "$work/update.lua" "$update_rate" 2)"
+pg_load "PostgreSQL, 2 processes, score update, most" bench/update.lua
+pg_load "PostgreSQL, 2 processes, score update at $update_rate/s" "$(paced bench/update.lua "$update_rate" 2)"

@@ -23,6 +23,7 @@ if [ "${RCFLIGHT_BENCH_SMOKE:-0}" = 1 ]; then
   connections=8
   players=1000
 fi
+export RCFLIGHT_BENCH_PLAYERS=$players
 build=${BUILD:-build}
 server=$build/server/rcflight-server
 # NICE=-15 (as root) runs everything here ahead of the other work on a shared machine. A prefix,
@@ -40,18 +41,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-cat >"$work/update.lua" <<LUA
-math.randomseed(os.time())
-wrk.method = "POST"
-wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
-request = function()
-  local id = math.random(100000, 100000 + $players - 1)
-  return wrk.format(nil, "/anonleader/v2.php", nil,
-    "playerupdate=" .. id .. "&score=" .. math.random(0, 2000000) .. "&gamename=bench" ..
-    "&gamedata=%7B%22poin%22%3A1%2C%22nickname%22%3A%22P" .. id .. "%22%2C%22playerid%22%3A%22" .. id .. "%22%7D")
-end
-LUA
 
 pin "$pg_cpus"
 "${pin[@]}" bash tests/server/pg_cluster.sh start "$work/pg"
@@ -81,7 +70,7 @@ load() {  # PORT...
   local per=$((connections / $#)) i=0 runs=()
   for p in "$@"; do
     pin "$wrk_cpus"
-    "${pin[@]}" wrk -t 2 -c "$per" -d "${seconds}s" --latency -s "$work/update.lua" "http://127.0.0.1:$p" \
+    "${pin[@]}" wrk -t 2 -c "$per" -d "${seconds}s" --latency -s bench/update.lua "http://127.0.0.1:$p" \
       >"$work/wrk.$i.out" &
     runs+=($!)
     i=$((i + 1))
