@@ -1,5 +1,7 @@
 #include "server/http_session.hpp"
 
+#include <array>
+#include <charconv>
 #include <iostream>
 
 #include "server/client_network.hpp"
@@ -86,9 +88,53 @@ asio::awaitable<Reply> on_worker(const SessionContext& cx, const Route& route, c
   co_return run_handler(route, request, cx.countries, client);
 }
 
+// What stays with a connection from one request to the next: its buffers, grown once, and the
+// client's address as text, made again only when it changes (behind a proxy).
+struct ConnectionState {
+  beast::flat_buffer input{HttpLimits::kMaxHeader};
+  std::string output;
+  asio::ip::address client_ip;
+  std::string client;   // client_ip as text
+  std::string network;  // its stored_network
+  void set_client(const asio::ip::address& ip) {
+    if (ip == client_ip && !client.empty()) return;
+    client_ip = ip;
+    client = ip.to_string();
+    network = stored_network(client);
+  }
+};
+
+void append_number(std::string& out, std::size_t n) {
+  std::array<char, 24> digits;
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr;
+  out.append(digits.data(), end);
+}
+
+// The head of a reply, the fields in the order and form Beast's serializer writes them.
+void append_head(std::string& out, const Reply& reply, std::string_view cache_control, unsigned version, bool keep) {
+  out += version == 10 ? "HTTP/1.0 " : "HTTP/1.1 ";
+  append_number(out, static_cast<std::size_t>(reply.status));
+  out += ' ';
+  out += http::obsolete_reason(static_cast<http::status>(reply.status));
+  out += "\r\nContent-Type: ";
+  out += reply.content_type;
+  if (reply.status == 200 && !cache_control.empty()) {
+    out += "\r\nCache-Control: ";
+    out += cache_control;
+  }
+  if (version == 10 && keep) out += "\r\nConnection: keep-alive";
+  if (version != 10 && !keep) out += "\r\nConnection: close";
+  out += "\r\nContent-Length: ";
+  append_number(out, reply.body.size());
+  out += "\r\n\r\n";
+}
+
+// A body up to this size is copied after its head.
+constexpr std::size_t kCopiedBody = 16 * 1024;
+
 template <class Stream>
-asio::awaitable<bool> write_reply(Stream& stream, const HttpLimits& limits, Reply& reply,
-                                  std::string_view cache_control, unsigned version, bool keep) {
+asio::awaitable<bool> write_with_beast(Stream& stream, const HttpLimits& limits, const Reply& reply,
+                                       std::string_view cache_control, unsigned version, bool keep) {
   using Body = http::span_body<const char>;
   http::response<Body> res{static_cast<http::status>(reply.status), version};
   res.set(http::field::content_type, reply.content_type);
@@ -107,6 +153,24 @@ asio::awaitable<bool> write_reply(Stream& stream, const HttpLimits& limits, Repl
     beast::get_lowest_layer(stream).expires_after(limits.client_time);
     co_await http::async_write_some(stream, writer, with(ec));
   } while (!ec && !writer.is_done());
+  co_return !ec;
+}
+
+// Replies with fields of their own, a kept or large body or no body (304) go through Beast's
+// serializer; the others, most of them, are written from the connection's buffer, head and body
+// in one piece: one TLS record, one send, no allocation once the buffer has grown.
+template <class Stream>
+asio::awaitable<bool> write_reply(Stream& stream, ConnectionState& connection, const HttpLimits& limits,
+                                  const Reply& reply, std::string_view cache_control, unsigned version, bool keep) {
+  if (!reply.headers.empty() || reply.shared_body || reply.status == 304 || reply.body.size() > kCopiedBody)
+    co_return co_await write_with_beast(stream, limits, reply, cache_control, version, keep);
+  std::string& out = connection.output;
+  out.clear();
+  append_head(out, reply, cache_control, version, keep);
+  out += reply.body;
+  beast::get_lowest_layer(stream).expires_after(limits.client_time);
+  error_code ec;
+  co_await asio::async_write(stream, asio::buffer(out), with(ec));
   co_return !ec;
 }
 
@@ -138,11 +202,12 @@ asio::awaitable<void> close(TlsStream& stream) {
 
 // Writes `reply` and, unless the connection is to stay open, closes it; true when it stays open.
 template <class Stream>
-asio::awaitable<bool> answer(Stream& stream, const SessionContext& cx, Exchange& done, Clock::time_point started,
-                             std::string_view cache_control, Reply& reply, unsigned version, bool keep) {
+asio::awaitable<bool> answer(Stream& stream, ConnectionState& connection, const SessionContext& cx, Exchange& done,
+                             Clock::time_point started, std::string_view cache_control, const Reply& reply,
+                             unsigned version, bool keep) {
   done.status = reply.status;
   done.bytes = reply.shared_body ? reply.shared_body->size() : reply.body.size();
-  const bool written = co_await write_reply(stream, cx.limits, reply, cache_control, version, keep);
+  const bool written = co_await write_reply(stream, connection, cx.limits, reply, cache_control, version, keep);
   done.took = Clock::now() - started;
   if (cx.answered) cx.answered(done);
   if (!written) co_return false;
@@ -172,8 +237,9 @@ Outcome refuse(int status, std::string body, unsigned version = 11, bool keep = 
 
 // Reads one request whose first bytes are in `buffer` and runs its handler.
 template <class Stream>
-asio::awaitable<Outcome> handle(Stream& stream, beast::flat_buffer& buffer, const SessionContext& cx,
+asio::awaitable<Outcome> handle(Stream& stream, ConnectionState& connection, const SessionContext& cx,
                                 const asio::ip::address& peer, Exchange& done) {
+  beast::flat_buffer& buffer = connection.input;
   auto& lowest = beast::get_lowest_layer(stream);
   error_code ec;
   lowest.expires_after(cx.limits.header_time);
@@ -209,9 +275,9 @@ asio::awaitable<Outcome> handle(Stream& stream, beast::flat_buffer& buffer, cons
   const auto question = target.find('?');
   const std::string_view path = target.substr(0, question);
   const std::string_view query = question == std::string_view::npos ? std::string_view{} : target.substr(question + 1);
-  const auto client_ip = cx.addresses.client(peer, last_value(req, "X-Forwarded-For"));
-  Client client{client_ip.to_string(), {}};
-  done.network = stored_network(client.address);
+  connection.set_client(cx.addresses.client(peer, last_value(req, "X-Forwarded-For")));
+  Client client{connection.client, {}};
+  done.network = connection.network;
 
   // A refusal keeps the connection only when nothing of the request is left unread.
   const bool read_whole = parser.is_done() && req.keep_alive();
@@ -264,7 +330,9 @@ asio::awaitable<Outcome> handle(Stream& stream, beast::flat_buffer& buffer, cons
 template <class Stream>
 asio::awaitable<void> serve(Stream& stream, const SessionContext& cx, asio::ip::address peer) {
   auto& lowest = beast::get_lowest_layer(stream);
-  beast::flat_buffer buffer(HttpLimits::kMaxHeader);
+  ConnectionState connection;
+  connection.set_client(peer);
+  beast::flat_buffer& buffer = connection.input;
   for (bool first = true;; first = false) {
     if (buffer.size() == 0) {
       error_code ec;
@@ -274,11 +342,12 @@ asio::awaitable<void> serve(Stream& stream, const SessionContext& cx, asio::ip::
       buffer.commit(n);
     }
     const auto started = Clock::now();
-    Exchange done{Kind::Other, 0, {}, 0, stored_network(peer.to_string())};
-    Outcome outcome = co_await handle(stream, buffer, cx, peer, done);
+    // Until the request names another client (behind a proxy), the one before it or the peer.
+    Exchange done{Kind::Other, 0, {}, 0, connection.network};
+    Outcome outcome = co_await handle(stream, connection, cx, peer, done);
     if (outcome.hung_up) co_return;
-    const bool kept =
-        co_await answer(stream, cx, done, started, outcome.cache_control, outcome.reply, outcome.version, outcome.keep);
+    const bool kept = co_await answer(stream, connection, cx, done, started, outcome.cache_control, outcome.reply,
+                                      outcome.version, outcome.keep);
     if (!kept) co_return;
   }
 }

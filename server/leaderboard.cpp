@@ -63,6 +63,7 @@ std::string Leaderboard::register_unique(const PlayerVisit& visit, const std::st
     if (players_.nickname_taken(visit.game, candidate, skeleton, visit.player_id)) continue;
     if (players_.try_register(visit, candidate, skeleton)) {
       top_.forget(visit.game);
+      own_rows_.forget(visit.game, visit.player_id);
       return candidate;
     }
   }
@@ -97,7 +98,8 @@ Reply Leaderboard::update_score(const Form& form, const Client& client) {
                           client.country,        stored_network(client.address), now_ms_()};
   // A player first seen through a score update (registered elsewhere) keeps the record's nickname.
   if (const auto stored = players_.update_score(visit)) {
-    top_.points_changed(visit.game, visit.player_id, *stored);
+    top_.points_changed(visit.game, visit.player_id, stored->points);
+    own_rows_.written(visit.game, *stored);
   } else {
     if (!registrations_.allow(limited)) return too_many_requests();
     register_unique(visit, nickname_in_record(visit.gamedata));
@@ -114,8 +116,14 @@ Reply Leaderboard::list(const Form& form) {
   auto top = top_.find(game, generation);
   if (!top) top = top_.store(game, generation, players_.top(game, kListSize));
   std::string body = TopCache::rows_for(*top, player_id);
-  if (!top->id_at.contains(player_id))
-    if (const auto own = players_.find(game, player_id)) TopCache::append_row(body, *own, own->player_id);
+  if (!top->id_at.contains(player_id)) {
+    auto own = own_rows_.find(game, player_id, generation);
+    if (!own) {
+      own = players_.find(game, player_id);
+      if (own) own_rows_.store(game, generation, *own);
+    }
+    if (own) TopCache::append_row(body, *own, own->player_id);
+  }
   return {200, std::move(body)};
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "server/nickname_rules.hpp"
+#include "server/own_row_cache.hpp"
 #include "server/player_store.hpp"
 #include "server/rate_limiter.hpp"
 #include "server/reply.hpp"
@@ -29,13 +30,14 @@ class Leaderboard {
   static constexpr int kListSize = 100;
   static constexpr std::size_t kMaxGamedata = 4096;
 
-  // How long a cached top may miss the writes of other processes on the same database.
+  // How long a cached top or own row may miss the writes of other processes on the same database.
   static constexpr std::chrono::milliseconds kTopMaxAge{1000};
 
   Leaderboard(Database& db, std::function<std::int64_t()> now_ms, LeaderboardLimits limits = {})
       : players_(db),
         now_ms_(std::move(now_ms)),
         top_(kListSize, kTopMaxAge),
+        own_rows_(kTopMaxAge),
         registrations_(limits.registrations_per_minute / 60, limits.registrations_per_minute),
         updates_(limits.updates_per_minute / 60, limits.updates_per_minute) {}
 
@@ -53,6 +55,7 @@ class Leaderboard {
   PlayerStore players_;
   std::function<std::int64_t()> now_ms_;
   TopCache top_;
+  OwnRowCache own_rows_;       // the rows of askers outside the top
   RateLimiter registrations_;  // new players and new nicknames
   RateLimiter updates_;
 };

@@ -63,25 +63,27 @@ bool PlayerStore::try_register(const PlayerVisit& v, const std::string& nickname
   return true;
 }
 
-std::optional<std::int64_t> PlayerStore::update_score(const PlayerVisit& v) {
+std::optional<PlayerRow> PlayerStore::update_score(const PlayerVisit& v) {
   const std::string points = std::to_string(v.points);
   const std::string now = std::to_string(v.now_ms);
-  return db_.write([&](Connection& c) -> std::optional<std::int64_t> {
+  const std::string returning = std::string(" RETURNING ") + kColumns;
+  return db_.write([&](Connection& c) -> std::optional<PlayerRow> {
     // Raised: a change to keep. Otherwise only the record and the visit are stored.
     const auto raised = c.query(
         "UPDATE players SET points = $3, gamedata = $4, country = $5, last_seen = $6 "
-        "WHERE game = $1 AND player_id = $2 AND points < $3 RETURNING nickname",
+        "WHERE game = $1 AND player_id = $2 AND points < $3" +
+            returning,
         {v.game, v.player_id, points, v.gamedata, v.country, now});
     if (!raised.empty()) {
-      record(c, v.game, v.player_id, v.now_ms, "score", raised.front().front(), points, v.network);
-      return v.points;
+      PlayerRow row = to_player(raised.front());
+      record(c, v.game, v.player_id, v.now_ms, "score", row.nickname, points, v.network);
+      return row;
     }
     const auto kept = c.query(
-        "UPDATE players SET gamedata = $3, country = $4, last_seen = $5 WHERE game = $1 AND player_id = $2 "
-        "RETURNING points",
+        "UPDATE players SET gamedata = $3, country = $4, last_seen = $5 WHERE game = $1 AND player_id = $2" + returning,
         {v.game, v.player_id, v.gamedata, v.country, now});
     if (kept.empty()) return std::nullopt;
-    return std::stoll(kept.front().front());
+    return to_player(kept.front());
   });
 }
 

@@ -50,9 +50,9 @@ class PlayerStore {
   // the player when new). False when another player of the game holds a nickname of that
   // skeleton; nothing is changed then.
   bool try_register(const PlayerVisit& visit, const std::string& nickname, const std::string& skeleton);
-  // Raises the stored points to `visit.points` when higher; answers the points stored then, or
-  // nothing when the player is unknown.
-  std::optional<std::int64_t> update_score(const PlayerVisit& visit);
+  // Raises the stored points to `visit.points` when higher; answers the player's row as stored
+  // then, or nothing when the player is unknown.
+  std::optional<PlayerRow> update_score(const PlayerVisit& visit);
   // Whether a nickname of this skeleton is held by a player of the game other than `player_id`;
   // never when `player_id` holds `nickname` itself.
   bool nickname_taken(const std::string& game, const std::string& nickname, const std::string& skeleton,

@@ -33,6 +33,10 @@ int wait_while_busy(void*, int tries) {
 }  // namespace
 
 SqliteConnection::SqliteConnection(const std::string& path, std::int64_t wal_limit) {
+  // SQLite counts the memory it holds under one process-wide mutex unless told otherwise before
+  // its first use; nothing here reads the count, and every connection's reads would wait on it.
+  static const bool counts_off = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+  (void)counts_off;
   // Readable by the server alone: the log and shared-memory files SQLite makes beside it take the
   // database file's permissions.
   if (const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) ::close(fd);

@@ -21,15 +21,16 @@ std::string TopCache::rows_for(const Entry& entry, const std::string& player_id)
 }
 
 std::shared_ptr<const TopCache::Entry> TopCache::find(const std::string& game, std::uint64_t& generation) {
-  std::lock_guard lock(mutex_);
+  const auto now = Clock::now();
+  std::shared_lock lock(mutex_);
   generation = generation_;
   const auto it = entries_.find(game);
-  if (it == entries_.end() || Clock::now() - it->second.entry->made > max_age_) {
+  if (it == entries_.end() || now - it->second.entry->made > max_age_) {
     misses_.fetch_add(1, std::memory_order_relaxed);
     return nullptr;
   }
   hits_.fetch_add(1, std::memory_order_relaxed);
-  used_.splice(used_.begin(), used_, it->second.used);
+  it->second.used.store(now.time_since_epoch().count(), std::memory_order_relaxed);
   return it->second.entry;
 }
 
@@ -43,24 +44,27 @@ std::shared_ptr<const TopCache::Entry> TopCache::store(const std::string& game, 
   entry->full = rows.size() >= size_;
   entry->lowest_points = rows.empty() ? 0 : rows.back().points;
   entry->made = Clock::now();
+  const auto used = entry->made.time_since_epoch().count();
   std::lock_guard lock(mutex_);
   if (generation != generation_ || rows.empty()) return entry;
   if (const auto it = entries_.find(game); it != entries_.end()) {
     it->second.entry = entry;
-    used_.splice(used_.begin(), used_, it->second.used);
+    it->second.used.store(used, std::memory_order_relaxed);
     return entry;
   }
-  used_.push_front(game);
-  entries_.emplace(game, Slot{entry, used_.begin()});
-  if (entries_.size() > max_games_) {
-    entries_.erase(used_.back());
-    used_.pop_back();
+  if (entries_.size() >= max_games_) {
+    auto oldest = entries_.begin();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+      if (it->second.used.load(std::memory_order_relaxed) < oldest->second.used.load(std::memory_order_relaxed))
+        oldest = it;
+    entries_.erase(oldest);
   }
+  entries_.emplace(std::piecewise_construct, std::forward_as_tuple(game), std::forward_as_tuple(entry, used));
   return entry;
 }
 
 std::size_t TopCache::games() {
-  std::lock_guard lock(mutex_);
+  std::shared_lock lock(mutex_);
   return entries_.size();
 }
 
@@ -84,10 +88,7 @@ void TopCache::forget(const std::string& game) {
 }
 
 void TopCache::forget_locked(const std::string& game) {
-  if (const auto it = entries_.find(game); it != entries_.end()) {
-    used_.erase(it->second.used);
-    entries_.erase(it);
-  }
+  entries_.erase(game);
   ++generation_;
 }
 

@@ -12,9 +12,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <list>
 #include <memory>
-#include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -74,15 +73,15 @@ class TopCache {
 
   struct Slot {
     std::shared_ptr<const Entry> entry;
-    std::list<std::string>::iterator used;
+    std::atomic<Clock::rep> used;  // when last listed
   };
 
   std::size_t size_;
   Clock::duration max_age_;
   std::size_t max_games_;
-  std::mutex mutex_;
+  // Lists only read (many event-loop threads at once); writes and misses take it alone.
+  std::shared_mutex mutex_;
   std::unordered_map<std::string, Slot> entries_;
-  std::list<std::string> used_;  // the games held, the most recently listed first
   std::uint64_t generation_ = 0;
   std::atomic<std::uint64_t> hits_ = 0;
   std::atomic<std::uint64_t> misses_ = 0;

@@ -204,6 +204,19 @@ TEST_P(LeaderboardTest, TheListFollowsEachWriteThatChangesTheTop) {
     EXPECT_EQ(top[s.at], s.row);
   }
   EXPECT_EQ(rows_of(leaderboard(list("10002")).body).back(), ",P10002,4,10002");  // the own row is current
+
+  // The own row of an asker outside the top is kept between lists too: each of its writes shows.
+  const std::pair<httplib::Params, std::string> own_steps[] = {
+      {score("10004", "5"), ",P10004,5,10004"},  // raised, still outside the top
+      {score("10004", "3"), ",P10004,5,10004"},  // not raised
+      {registration("10004", "Quill"), ",Quill,5,10004"},
+  };
+  for (const auto& [write, row] : own_steps) {
+    SCOPED_TRACE(row);
+    ASSERT_EQ(rows_of(leaderboard(list("10004")).body).size(), 101u);
+    ASSERT_EQ(leaderboard(write).status, 200);
+    EXPECT_EQ(rows_of(leaderboard(list("10004")).body).back(), row);
+  }
 }
 
 TEST_P(LeaderboardTest, BadRequestsGet400WithAReasonAndStoreNothing) {
