@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <vector>
@@ -186,8 +187,8 @@ BENCHMARK_CAPTURE(BM_FirstFrameWindowed, Flight, "Flight")
 
 // A player's launch: a new process of the game (dynamic loading, the GL driver's bring-up, the
 // shader JIT and everything in it cold), from just before it is spawned to its first frame.
-// `--seconds 0` ends the run after one frame and the report goes to a pipe, so the first byte
-// read marks the end of the first frame (plus writing the report, well under a millisecond).
+// `--seconds 0` ends the run after one frame; the time is taken to the process's end, so it holds
+// the first frame and the run's teardown too (the game writes its report only to a file).
 // in_main_ms is the report's firstFrameMs: from main to the end of the first frame.
 // RCFLIGHT_BENCH_GAME names another build of the game to start (paired runs against a base).
 //
@@ -200,18 +201,13 @@ void cold_start(benchmark::State& state, bool headless, const char* scene, int f
   }
   const std::string prefs =
       (fs::temp_directory_path() / ("rc_bench_cold_" + std::to_string(::getpid()) + ".sqlite")).string();
-  constexpr int kReportFd = 100;  // clear of the descriptors the window system opens
+  const std::string report_path = prefs + ".report.json";
   double total = 0, worst = 0, in_main = 0, cpu = 0;
   long runs = 0;
   for (auto _ : state) {
-    int pipe_fds[2];
-    if (pipe2(pipe_fds, O_CLOEXEC) != 0) {
-      state.SkipWithError("pipe failed");
-      return;
-    }
+    fs::remove(report_path);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], kReportFd);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     const char* other = std::getenv("RCFLIGHT_BENCH_GAME");
     const std::string game = other && *other ? other : RC_GAME_PATH;
@@ -225,7 +221,7 @@ void cold_start(benchmark::State& state, bool headless, const char* scene, int f
                                      "--content",
                                      RC_SOURCE_DIR "/content",
                                      "--report",
-                                     "/dev/fd/" + std::to_string(kReportFd)};
+                                     report_path};
     if (headless) args.insert(args.begin() + 1, "--headless");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -234,23 +230,15 @@ void cold_start(benchmark::State& state, bool headless, const char* scene, int f
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, game.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe_fds[1]);
     if (spawned != 0) {
-      ::close(pipe_fds[0]);
       state.SkipWithError("the game did not start");
       return;
     }
-    std::string report;
-    double first_ms = -1;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(pipe_fds[0], buf, sizeof buf)) > 0;) {
-      if (first_ms < 0) first_ms = ms_since(start);
-      report.append(buf, std::size_t(n));
-    }
-    ::close(pipe_fds[0]);
     int status = 0;
     rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
+    const double first_ms = ::wait4(pid, &status, 0, &usage) == pid ? ms_since(start) : -1.0;
+    std::ifstream in(report_path);
+    const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     cpu += (double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
             double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
     const auto j = nlohmann::json::parse(report, nullptr, false);
@@ -264,7 +252,7 @@ void cold_start(benchmark::State& state, bool headless, const char* scene, int f
     ++runs;
     state.SetIterationTime(first_ms / 1000.0);
   }
-  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(prefs + suffix);
+  for (const char* suffix : {"", "-wal", "-shm", ".report.json"}) fs::remove(prefs + suffix);
   state.counters["first_frame_ms"] = total / double(runs);
   state.counters["worst_ms"] = worst;
   state.counters["in_main_ms"] = in_main / double(runs);

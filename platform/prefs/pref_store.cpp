@@ -488,10 +488,14 @@ std::unique_ptr<PrefStore::Db> PrefStore::make_db(const std::string& path, Log* 
   return db;
 }
 
-PrefStore::PrefStore(OpenToken, std::unique_ptr<Db> db) : db_(std::move(db)), write_wait_ms_(kBusyTimeoutMs) {}
+PrefStore::PrefStore(OpenToken, std::unique_ptr<Db> db) : db_(std::move(db)), write_wait_ms_(kBusyTimeoutMs) {
+  make_spare_changes();
+}
 
 PrefStore::PrefStore(OpenToken, std::unique_ptr<Making> making)
-    : making_(std::move(making)), write_wait_ms_(kBusyTimeoutMs) {}
+    : making_(std::move(making)), write_wait_ms_(kBusyTimeoutMs) {
+  make_spare_changes();
+}
 
 PrefStore::~PrefStore() = default;
 
@@ -621,7 +625,7 @@ bool PrefStore::delete_key(const std::string& key) {
 }
 
 bool PrefStore::delete_all() {
-  unsaved_.clear();
+  forget_unsaved();
   unsaved_clear_ = true;
   return transactions_ > 0 || save_unsaved();
 }
@@ -629,12 +633,42 @@ bool PrefStore::delete_all() {
 bool PrefStore::keep_unsaved(const std::string& key, Change value, const std::string& what) {
   last_failure_ = sqlite3_errmsg(db_->conn.get());
   db_->fail(what);
-  unsaved_.insert_or_assign(key, std::move(value));
+  keep_change(key, std::move(value));
   return false;
 }
 
+void PrefStore::make_spare_changes() {
+  std::map<std::string, Change> made;
+  for (int i = 0; i < kSpareChanges; ++i) {
+    std::string key;
+    key.reserve(kSpareKeyLength);
+    key = std::to_string(i);
+    made.emplace(std::move(key), std::nullopt);
+  }
+  spare_.reserve(kSpareChanges);
+  while (!made.empty()) spare_.push_back(made.extract(made.begin()));
+}
+
+void PrefStore::keep_change(const std::string& key, Change value) {
+  if (const auto it = unsaved_.find(key); it != unsaved_.end()) {
+    it->second = std::move(value);
+  } else if (spare_.empty()) {
+    unsaved_.emplace(key, std::move(value));
+  } else {
+    auto node = std::move(spare_.back());
+    spare_.pop_back();
+    node.key() = key;
+    node.mapped() = std::move(value);
+    unsaved_.insert(std::move(node));
+  }
+}
+
+void PrefStore::forget_unsaved() {
+  while (!unsaved_.empty()) spare_.push_back(unsaved_.extract(unsaved_.begin()));
+}
+
 bool PrefStore::change(const std::string& key, Change value) {
-  unsaved_.insert_or_assign(key, std::move(value));
+  keep_change(key, std::move(value));
   return transactions_ > 0 || save_unsaved();
 }
 
@@ -674,7 +708,7 @@ bool PrefStore::save_unsaved(bool quiet) {
           entries.erase(key);
       }
     });
-    unsaved_.clear();
+    forget_unsaved();
     unsaved_clear_ = false;
     return held;
   }
@@ -708,7 +742,7 @@ bool PrefStore::save_unsaved(bool quiet) {
   if (trace_) traced(describe_changes(unsaved_, unsaved_clear_));
   if (!last_failure_.empty() && db_->log) db_->log->info("prefs: the changes that waited are saved to " + db_->path);
   last_failure_.clear();
-  unsaved_.clear();
+  forget_unsaved();
   unsaved_clear_ = false;
   return true;
 }

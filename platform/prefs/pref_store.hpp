@@ -202,6 +202,17 @@ class PrefStore {
   // them is deleted too.
   std::map<std::string, Change> unsaved_;
   bool unsaved_clear_ = false;
+  // The nodes of changes saved, kept for the next ones: a change asks the heap for nothing
+  // while no more than kSpareChanges wait at once and their keys fit kSpareKeyLength (a game's
+  // frame that saves, such as a mission's end, then allocates nothing).
+  static constexpr int kSpareChanges = 16;
+  static constexpr std::size_t kSpareKeyLength = 48;
+  std::vector<std::map<std::string, Change>::node_type> spare_;
+  void make_spare_changes();
+  // Adds or replaces a waiting change, in a spare node if one is left.
+  void keep_change(const std::string& key, Change value);
+  // Empties unsaved_ into spare_.
+  void forget_unsaved();
   int write_wait_ms_;
   bool trace_ = false;
   // Logs the trace line of a commit (see set_trace).
