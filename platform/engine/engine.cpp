@@ -1,6 +1,12 @@
-// The engine's frame: phases, lists of components, activation, objects made and freed, scene
-// loads, button calls. Routines are in engine_routines.cpp, finding objects in object_search.cpp,
-// making objects from content in instantiate.cpp.
+// The engine's frame and the lives of its objects. Sections, in order:
+//   (top)           making the engine, frame listeners
+//   the frame       Engine::frame: the phases, fixed steps, the safe point
+//   lifecycle       components activated, enabled, disabled, destroyed; the lists kept compact
+//   objects         objects made, parented and freed
+//   time holds      holds on the game clock
+//   scenes          scene loads, now and at the next safe point, and objects kept across them
+// Routines are in engine_routines.cpp, finding objects in object_search.cpp, making objects from
+// content in instantiate.cpp.
 #include "platform/engine/engine.hpp"
 
 #include <algorithm>

@@ -1,3 +1,9 @@
+// The physics world's parts. Sections, in order:
+//   (top)       which collider and body a Bullet object stands for; install into an engine
+//   bodies      rigidbodies added, removed, rebuilt and rebound below a moved object
+//   colliders   colliders bound to their body or standing alone, and placed
+//   the step    before and after Bullet's step: poses in, poses out, contacts gathered, dispatched
+//   queries     static objects and rays
 #include "platform/physics/physics_world.hpp"
 
 #include <algorithm>
