@@ -98,7 +98,7 @@ Reply Leaderboard::update_score(const Form& form, const Client& client) {
                           client.country,        stored_network(client.address), now_ms_()};
   // A player first seen through a score update (registered elsewhere) keeps the record's nickname.
   if (const auto stored = players_.update_score(visit)) {
-    top_.points_changed(visit.game, visit.player_id, stored->points);
+    top_.row_changed(visit.game, *stored);
     own_rows_.written(visit.game, *stored);
   } else {
     if (!registrations_.allow(limited)) return too_many_requests();

@@ -1,5 +1,7 @@
 #include "server/top_cache.hpp"
 
+#include <algorithm>
+
 namespace rcserver {
 
 void TopCache::append_row(std::string& out, const PlayerRow& r, std::string_view id) {
@@ -34,8 +36,7 @@ std::shared_ptr<const TopCache::Entry> TopCache::find(const std::string& game, s
   return it->second.entry;
 }
 
-std::shared_ptr<const TopCache::Entry> TopCache::store(const std::string& game, std::uint64_t generation,
-                                                       const std::vector<PlayerRow>& rows) {
+std::shared_ptr<TopCache::Entry> TopCache::make_entry(std::vector<PlayerRow> rows) const {
   auto entry = std::make_shared<Entry>();
   for (const PlayerRow& r : rows) {
     append_row(entry->text, r, kStandInId);
@@ -43,6 +44,13 @@ std::shared_ptr<const TopCache::Entry> TopCache::store(const std::string& game, 
   }
   entry->full = rows.size() >= size_;
   entry->lowest_points = rows.empty() ? 0 : rows.back().points;
+  entry->rows = std::move(rows);
+  return entry;
+}
+
+std::shared_ptr<const TopCache::Entry> TopCache::store(const std::string& game, std::uint64_t generation,
+                                                       const std::vector<PlayerRow>& rows) {
+  auto entry = make_entry(rows);
   entry->made = Clock::now();
   const auto used = entry->made.time_since_epoch().count();
   std::lock_guard lock(mutex_);
@@ -68,18 +76,39 @@ std::size_t TopCache::games() {
   return entries_.size();
 }
 
-void TopCache::points_changed(const std::string& game, const std::string& player_id, std::int64_t points) {
+namespace {
+
+// The list's order: points, then the player seen first, then the id.
+bool ranks_before(const PlayerRow& a, const PlayerRow& b) {
+  if (a.points != b.points) return a.points > b.points;
+  if (a.first_seen != b.first_seen) return a.first_seen < b.first_seen;
+  return a.player_id < b.player_id;
+}
+
+}  // namespace
+
+void TopCache::row_changed(const std::string& game, const PlayerRow& row) {
   std::lock_guard lock(mutex_);
+  // A list may be reading the rows from before this write: its result must not be kept.
+  ++generation_;
   const auto it = entries_.find(game);
-  // Without a fresh entry, a list may be reading the rows from before this write: its result must
-  // not be kept.
-  if (it == entries_.end() || Clock::now() - it->second.entry->made > max_age_) {
-    ++generation_;
-    return;
-  }
+  if (it == entries_.end() || Clock::now() - it->second.entry->made > max_age_) return;
   const Entry& e = *it->second.entry;
-  // Equal points can enter too: ties go to the player seen first.
-  if (!e.full || points >= e.lowest_points || e.id_at.contains(player_id)) forget_locked(game);
+  const auto listed = e.id_at.find(row.player_id);
+  if (listed == e.id_at.end() && e.full && !ranks_before(row, e.rows.back())) return;  // stays outside
+  std::vector<PlayerRow> rows = e.rows;
+  if (listed != e.id_at.end()) {
+    const auto old =
+        std::find_if(rows.begin(), rows.end(), [&](const PlayerRow& r) { return r.player_id == row.player_id; });
+    // Two writes of one player crossing: the one with more points was stored last.
+    if (old->points > row.points) return;
+    rows.erase(old);
+  }
+  rows.insert(std::upper_bound(rows.begin(), rows.end(), row, ranks_before), row);
+  if (rows.size() > size_) rows.pop_back();
+  auto patched = make_entry(std::move(rows));
+  patched->made = e.made;  // the other processes' writes are still seen within max_age of the read
+  it->second.entry = std::move(patched);
 }
 
 void TopCache::forget(const std::string& game) {

@@ -1,6 +1,7 @@
 // The top of each game's player list, as list text, kept between the writes that can change it, so
 // that most list requests read only the asking player's own row. A score update leaves the cached
-// top alone unless its player is in it or its points reach the lowest listed points. Writes by
+// top alone unless its player is in it or its points reach the lowest listed points, and puts the
+// player's row in its place when they do. Writes by
 // other processes on the same database (a second server, the admin commands) are seen once an
 // entry is older than `max_age`. Rows carry a stand-in instead of the players' ids.
 //
@@ -33,6 +34,7 @@ class TopCache {
   static constexpr std::string_view kStandInId = "-";
 
   struct Entry {
+    std::vector<PlayerRow> rows;                         // in the list's order
     std::string text;                                    // the rows in the list format, every id the stand-in
     std::unordered_map<std::string, std::size_t> id_at;  // player id -> where its stand-in is in `text`
     std::int64_t lowest_points = 0;
@@ -51,8 +53,10 @@ class TopCache {
   // or a write has made it stale since.
   std::shared_ptr<const Entry> store(const std::string& game, std::uint64_t generation,
                                      const std::vector<PlayerRow>& rows);
-  // A player of the game has now `points` stored (and may have a new country).
-  void points_changed(const std::string& game, const std::string& player_id, std::int64_t points);
+  // A write of this process has stored `row` for a player of the game (points only rise): a
+  // fresh entry takes the row in its place, so that lists beside a stream of score updates still
+  // come from memory.
+  void row_changed(const std::string& game, const PlayerRow& row);
   // A change the cache cannot judge, such as a new nickname.
   void forget(const std::string& game);
 
@@ -70,6 +74,7 @@ class TopCache {
 
  private:
   void forget_locked(const std::string& game);
+  std::shared_ptr<Entry> make_entry(std::vector<PlayerRow> rows) const;
 
   struct Slot {
     std::shared_ptr<const Entry> entry;

@@ -202,6 +202,13 @@ TEST_P(LeaderboardTest, TheListFollowsEachWriteThatChangesTheTop) {
     const auto top = rows_of(leaderboard(list("10090")).body);
     ASSERT_EQ(top.size(), 100u);
     EXPECT_EQ(top[s.at], s.row);
+    // The cached top, changed in place by the write, reads as the database's own (asked for by a
+    // player nobody holds, so that every row carries the stand-in).
+    rcserver::Database db(db_);
+    std::vector<std::string> stored;
+    for (const auto& r : rcserver::PlayerStore(db).top("g1", 100))
+      stored.push_back(r.country + "," + r.nickname + "," + std::to_string(r.points) + ",-");
+    EXPECT_EQ(rows_of(leaderboard(list("99999")).body), stored);
   }
   EXPECT_EQ(rows_of(leaderboard(list("10002")).body).back(), ",P10002,4,10002");  // the own row is current
 
