@@ -36,6 +36,7 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/gl_renderer.hpp"
 #include "platform/system/display.hpp"
+#include "platform/system/file_shelf.hpp"
 #include "platform/system/number_format.hpp"
 #include "platform/ui/ui_events.hpp"
 #include "platform/window/system_link_service.hpp"

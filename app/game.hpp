@@ -24,6 +24,7 @@ class SimulatedPrimaryNetwork;
 class SimulatedVideoNetwork;
 class HttpClient;
 class Autopilot;
+class FileShelf;
 class LinkService;
 class NumberFormat;
 class PhysicsWorld;
@@ -178,6 +179,7 @@ class Game final : private LifecycleListener, private InputObserver {
   std::unique_ptr<HttpClient> net_;
   std::unique_ptr<NumberFormat> numbers_;
   std::unique_ptr<LinkService> links_;
+  std::unique_ptr<FileShelf> shelf_;
   std::unique_ptr<Display> display_;
   // Outlive the engine: its ad handles and overlays go first.
   std::unique_ptr<SimulatedPrimaryNetwork> primary_ads_;

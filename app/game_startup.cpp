@@ -37,6 +37,7 @@
 #include "platform/prefs/pref_store.hpp"
 #include "platform/render/gl_renderer.hpp"
 #include "platform/system/display.hpp"
+#include "platform/system/file_shelf.hpp"
 #include "platform/system/link_service.hpp"
 #include "platform/system/number_format.hpp"
 #include "platform/ui/ui_events.hpp"
@@ -273,6 +274,12 @@ bool Game::install_services(std::string* error) {
   content_files_ = ContentFiles::open(settings_.content_dir, &ignored);
   if (content_files_) e.set_service<ContentFiles>(content_files_.get());
   e.set_service<PrefStore>(prefs_.get());
+  // The ghosts of the best flights lie beside the save; a replay keeps its own in memory.
+  const std::string prefs_path = options_.prefs_path.empty() ? default_prefs_path() : options_.prefs_path;
+  const bool beside = !replay_ && prefs_path != ":memory:";
+  shelf_ = std::make_unique<FileShelf>(beside ? (std::filesystem::path(prefs_path).parent_path() / "ghosts").string()
+                                              : std::string());
+  e.set_service<FileShelf>(shelf_.get());
   HttpClientOptions net_options{settings_.value("net.ca_file")};
   if (!read_stall_seconds(settings_, net_options.stall_seconds, error)) return false;
   net_options.wait_for_start = true;  // started in frame()

@@ -9,8 +9,8 @@
 
 namespace rc {
 
-const std::array<PlayerSettingInfo, 8>& PlayerSettings::table() {
-  static const std::array<PlayerSettingInfo, 8> rows = {{
+const std::array<PlayerSettingInfo, 9>& PlayerSettings::table() {
+  static const std::array<PlayerSettingInfo, 9> rows = {{
       {PlayerSetting::MasterVolume, "settings.masterVolume", 0, 100, 100, 10},
       {PlayerSetting::MotorVolume, "settings.motorVolume", 0, 100, 100, 10},
       {PlayerSetting::EffectsVolume, "settings.effectsVolume", 0, 100, 100, 10},
@@ -19,6 +19,7 @@ const std::array<PlayerSettingInfo, 8>& PlayerSettings::table() {
       {PlayerSetting::LeftHanded, "settings.leftHanded", 0, 1, 0, 1},
       {PlayerSetting::Expo, "settings.expo", 0, 60, 0, 10},
       {PlayerSetting::TurnAssist, "settings.turnAssist", 0, 1, 0, 1},
+      {PlayerSetting::Ghost, "settings.ghost", 0, 1, 1, 1},
   }};
   return rows;
 }

@@ -20,7 +20,8 @@ enum class PlayerSetting {
   TransmitterMode,
   LeftHanded,
   Expo,
-  TurnAssist
+  TurnAssist,
+  Ghost
 };
 
 struct PlayerSettingInfo {
@@ -31,7 +32,7 @@ struct PlayerSettingInfo {
 
 class PlayerSettings {
  public:
-  static const std::array<PlayerSettingInfo, 8>& table();
+  static const std::array<PlayerSettingInfo, 9>& table();
   static const PlayerSettingInfo& info(PlayerSetting s);
   // Looked up by the key's name without its "settings." prefix ("masterVolume"); null when unknown.
   static const PlayerSettingInfo* find(std::string_view name);
@@ -57,10 +58,12 @@ class PlayerSettings {
   // 0..0.6
   float expo() const { return float(get(PlayerSetting::Expo)) / 100.0f; }
   bool turn_assist() const { return get(PlayerSetting::TurnAssist) != 0; }
+  // The ghost of the mission's best flight flies alongside.
+  bool ghost() const { return get(PlayerSetting::Ghost) != 0; }
 
  private:
   static std::size_t index(PlayerSetting s) { return std::size_t(s); }
-  std::array<int, 8> values_{};
+  std::array<int, 9> values_{};
 };
 
 // The volumes to the sound output: master as its gain, the others as the gains of the groups

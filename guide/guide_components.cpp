@@ -7,6 +7,7 @@
 #include "guide/countdown_warning.hpp"
 #include "guide/demo_flight.hpp"
 #include "guide/figure_bar.hpp"
+#include "guide/flight_ghost.hpp"
 #include "guide/flight_hints.hpp"
 #include "guide/flight_readouts.hpp"
 #include "guide/flight_record.hpp"
@@ -62,6 +63,7 @@ void register_guide_components(ComponentRegistry& registry) {
   registry.add<FigureBar>("FigureBar");
   registry.add<LastFlownMark>("LastFlownMark");
   registry.add<RememberAirplane>("RememberAirplane");
+  registry.add<FlightGhost>("FlightGhost");
 }
 
 }  // namespace rc

@@ -74,7 +74,7 @@ const std::vector<std::pair<std::string, std::string>>& ExtraWords::table() {
       {"View", "Tampilan"},
       {"Leave", "Keluar"},
       {"Pause", "Jeda"},
-      {"Ghost of the best flight", "Bayangan terbang terbaik"},
+      {"Ghost flight", "Terbang bayangan"},
   };
   return words;
 }

@@ -109,7 +109,11 @@ TEST_P(HudLayoutTest, EveryElementOfAFlightKeepsItsGap) {
   for (const char* name : {"CoinPanel", "PauseButton", "CockpitButton", "ThrottleControl", "StickControl",
                            "ThrottleLabel", "StickLabel", "ThrottleGauge", "Readouts"})
     fixed.push_back({name, *screen_rect_of(e, name)});
-  for (const char* name : {"MissionTimer", "RingCounterText", "RingDistance", "MotorCue", "CreditPanel", "TipPanel"}) {
+  // The ghost's ahead/behind figure, as a ring shows it.
+  must_find("HUD", "GhostDelta").set_active(true);
+  game->step_frames(1);
+  for (const char* name :
+       {"MissionTimer", "RingCounterText", "RingDistance", "MotorCue", "CreditPanel", "TipPanel", "GhostDelta"}) {
     const auto r = screen_rect_of(e, name);
     if (r)
       fixed.push_back({name, *r});
