@@ -482,7 +482,8 @@ void UiRenderer::draw(const Engine& engine, const Viewport& vp) {
     glUniform2f(u_screen_[m], float(vp.width), float(vp.height));
     if (u_texture_[m] >= 0) glUniform1i(u_texture_[m], 0);
   }
-  program_mode_ = Glyphs;
+  // The loop leaves the last mode's program in use.
+  program_mode_ = Mode(kModes - 1);
   batch_mode_ = Glyphs;
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);

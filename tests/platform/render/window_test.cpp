@@ -432,6 +432,20 @@ TEST_F(WindowTest, RoundedPanelsCastSoftShadowsAndIconsAreShapes) {
   EXPECT_TRUE(near(p.at(700, 100), grey, 0.02f));
 }
 
+// A text that is the first thing its canvas draws (no panel under it) is drawn with the glyphs'
+// program, whichever program the frame's set-up left in use.
+TEST_F(WindowTest, ATextDrawnBeforeAnyPanelShows) {
+  build(R"({"object": {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Title", "components": [
+      {"type": "RectTransform", "sizeDelta": [400, 120]},
+      {"type": "Text", "text": "WWWW", "fontSize": 100, "color": [1, 1, 1, 1]}]}]}})");
+  const Picture p = shoot("rc_render_first_text.png");
+  int lit = 0;
+  for (int y = 190; y < 290; y += 4)
+    for (int x = 210; x < 590; x += 4) lit += p.at(x, y).r > 0.9f;
+  EXPECT_GT(lit, 50);
+}
+
 TEST_F(WindowTest, ABrokenPictureIsLoggedAndDrawnPlain) {
   build(R"({"object": {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
     {"name": "Flag", "components": [
