@@ -18,20 +18,24 @@ void PrimaryAdsHideBanner::on_activate() {
 void PrimaryAdsShowBanner::on_activate() {
   if (no_ads()) return;
   PrimaryAds::me->ShowBanner();
-  start_routine(CheckInternetConnection(engine(), "ads.primary.host"));
+  probe_ = probe_address(engine(), "ads.primary.host");
+  start_routine(CheckInternetConnection(engine(), probe_));
 }
 
 void PrimaryAdsShowInterstitial::describe(Schema<PrimaryAdsShowInterstitial>& s) {
   s.field("delay", &PrimaryAdsShowInterstitial::delay).min(0);
 }
 
-void PrimaryAdsShowInterstitial::on_activate() { start_routine(ShowInterstitial(delay)); }
+void PrimaryAdsShowInterstitial::on_activate() {
+  probe_ = probe_address(engine(), "ads.probe.url");
+  start_routine(ShowInterstitial(delay));
+}
 
 Routine PrimaryAdsShowInterstitial::ShowInterstitial(float delaySeconds) {
   co_await wait_seconds(delaySeconds);
   if (no_ads()) co_return;
   PrimaryAds::me->ShowInterstitial();
-  start_routine(CheckInternetConnection(engine(), "ads.probe.url"));
+  start_routine(CheckInternetConnection(engine(), probe_));
 }
 
 void ShowDelayedInterstitial::describe(Schema<ShowDelayedInterstitial>& s) {

@@ -18,6 +18,9 @@ class PrimaryAdsShowBanner : public Component {
   static void describe(Schema<PrimaryAdsShowBanner>&) {}
   // Before the first frame: unless ads are removed, shows the banner and probes the ad host.
   void on_activate() override;
+
+ private:
+  std::string probe_;  // what CheckInternetConnection probes
 };
 
 class PrimaryAdsShowInterstitial : public Component {
@@ -27,6 +30,9 @@ class PrimaryAdsShowInterstitial : public Component {
   // Before the first frame: starts ShowInterstitial(delay).
   void on_activate() override;
   Routine ShowInterstitial(float delaySeconds);
+
+ private:
+  std::string probe_;  // what CheckInternetConnection probes
 };
 
 class ShowDelayedInterstitial : public Component {

@@ -12,10 +12,13 @@ std::string probe_root(const std::string& address) {
   return url.substr(0, path) + "/";
 }
 
-Routine CheckInternetConnection(Engine& engine, std::string setting) {
-  const Settings& settings = engine.service<Settings>();
-  if (settings.development) co_return;
-  WebRequest req = engine.service<HttpClient>().get(probe_root(settings.value(setting)));
+std::string probe_address(Engine& engine, const std::string& setting) {
+  return probe_root(engine.service<Settings>().value(setting));
+}
+
+Routine CheckInternetConnection(Engine& engine, const std::string& address) {
+  if (engine.service<Settings>().development) co_return;
+  WebRequest req = engine.service<HttpClient>().get(address);
   co_await req;
   if (!req.result().ok()) engine.load_scene_async("NoNet");
 }

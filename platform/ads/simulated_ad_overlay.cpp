@@ -98,7 +98,7 @@ GameObject& make_banner_strip(Engine& engine, const std::string& name, const std
 }
 
 GameObject& open_full_screen_ad(Engine& engine, const std::string& text, const std::string& countdown_prefix,
-                                double seconds, std::function<void(bool watched)> on_close) {
+                                double seconds, AdCall<void(bool watched)> on_close) {
   GameObject& root = engine.create_object("SimulatedAd");
   root.add_component<Canvas>().sortOrder = kFullScreenSortOrder;
   place(root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});

@@ -3,9 +3,9 @@
 // close control "AdCloseButton", and banner strips labelled as test ads. They are ordinary UI
 // objects kept alive across scene loads, so a tap or an input script's click closes them like
 // any button.
-#include <functional>
 #include <string>
 
+#include "platform/ads/ad_event.hpp"
 #include "platform/engine/engine.hpp"
 
 namespace rc {
@@ -27,7 +27,7 @@ class SimulatedAdOverlay : public Component {
   double ends_at = 0.0;
   std::string countdown_prefix;
   ObjectRef countdown;
-  std::function<void(bool watched)> on_close;
+  AdCall<void(bool watched)> on_close;
   bool backgrounded = false;  // this ad sent the game to the background and has not given it back
 
  private:
@@ -46,7 +46,7 @@ struct StripPlace {
 GameObject& make_banner_strip(Engine& engine, const std::string& name, const std::string& label, StripPlace place);
 // Opens a full-screen test ad that runs `seconds` of unscaled time.
 GameObject& open_full_screen_ad(Engine& engine, const std::string& label, const std::string& countdown_prefix,
-                                double seconds, std::function<void(bool watched)> on_close);
+                                double seconds, AdCall<void(bool watched)> on_close);
 
 // The platform components content files may name (the overlay's close binding needs it).
 void register_ad_platform_components(ComponentRegistry& registry);

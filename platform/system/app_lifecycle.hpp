@@ -19,7 +19,11 @@ class LifecycleListener {
 
 class AppLifecycle {
  public:
-  void add_listener(LifecycleListener* l) { listeners_.push_back(l); }
+  void add_listener(LifecycleListener* l) {
+    listeners_.push_back(l);
+    // Room for a report made from within another's listeners too.
+    notifying_.reserve(2 * listeners_.size());
+  }
   void remove_listener(LifecycleListener* l) { std::erase(listeners_, l); }
 
   // Reasons nest (an ad's background inside the system's): only the first background and the
@@ -28,12 +32,12 @@ class AppLifecycle {
   void enter_background() {
     if (depth_++ > 0) return;
     ++backgrounds_;
-    for (LifecycleListener* l : std::vector<LifecycleListener*>(listeners_)) l->entered_background();
+    notify(&LifecycleListener::entered_background);
   }
   void enter_foreground() {
     if (depth_ == 0 || --depth_ > 0) return;
     ++foregrounds_;
-    for (LifecycleListener* l : std::vector<LifecycleListener*>(listeners_)) l->entered_foreground();
+    notify(&LifecycleListener::entered_foreground);
   }
 
   bool in_background() const { return depth_ > 0; }
@@ -42,7 +46,18 @@ class AppLifecycle {
   unsigned foregrounds() const { return foregrounds_; }
 
  private:
-  std::vector<LifecycleListener*> listeners_;
+  // Calls each listener there was when the report came, also one removed meanwhile by another.
+  // They are copied to the end of notifying_, whose room is kept, so a report asks the heap for
+  // nothing; a report made from a listener copies past them and takes its copy off again.
+  void notify(void (LifecycleListener::*call)()) {
+    const std::size_t from = notifying_.size();
+    notifying_.insert(notifying_.end(), listeners_.begin(), listeners_.end());
+    const std::size_t to = notifying_.size();
+    for (std::size_t i = from; i < to; ++i) (notifying_[i]->*call)();
+    notifying_.resize(from);
+  }
+
+  std::vector<LifecycleListener*> listeners_, notifying_;
   int depth_ = 0;
   unsigned backgrounds_ = 0, foregrounds_ = 0;
 };
