@@ -20,7 +20,7 @@
 
 #include "ads/no_ads_marker.hpp"
 #include "app/autopilot.hpp"
-#include "app/component_list.hpp"
+#include "app/components/component_list.hpp"
 #include "app/game.hpp"
 #include "app/replay_player.hpp"
 #include "app/save_damage_notice.hpp"

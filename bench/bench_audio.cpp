@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/component_list.hpp"
+#include "app/components/component_list.hpp"
 #include "platform/audio/audio_device.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/engine/engine.hpp"

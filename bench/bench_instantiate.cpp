@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "app/component_list.hpp"
+#include "app/components/component_list.hpp"
 #include "platform/content/content_loader.hpp"
 #include "platform/engine/engine.hpp"
 

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "alloc_counter.hpp"
-#include "app/component_list.hpp"
+#include "app/components/component_list.hpp"
 #include "flight/rc_joystick.hpp"
 #include "flight/rc_throttle.hpp"
 #include "flight/rc_toy.hpp"

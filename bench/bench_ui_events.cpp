@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/component_list.hpp"
+#include "app/components/component_list.hpp"
 #include "platform/content/content_loader.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/input/input.hpp"

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "ads/no_ads_marker.hpp"
-#include "app/component_list.hpp"
+#include "app/components/component_list.hpp"
 #include "platform/ads/simulated_primary_network.hpp"
 #include "platform/ads/simulated_video_network.hpp"
 #include "platform/net/http_client.hpp"

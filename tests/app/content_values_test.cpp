@@ -1,7 +1,7 @@
 // Values in the shipped components' fields that would break the game are refused at load.
 #include <gtest/gtest.h>
 
-#include "app/component_list.hpp"
+#include "app/components/component_list.hpp"
 #include "platform/content/content_loader.hpp"
 
 namespace rc {

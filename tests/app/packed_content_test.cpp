@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/component_list.hpp"
+#include "app/components/component_list.hpp"
 #include "app/game.hpp"
 #include "platform/audio/audio_device.hpp"
 #include "platform/content/content_files.hpp"

@@ -2,7 +2,7 @@
 // component has to ask whether a facility is there.
 #include <gtest/gtest.h>
 
-#include "app/component_list.hpp"
+#include "app/components/component_list.hpp"
 #include "platform/content/content_loader.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/input/input.hpp"

@@ -4,7 +4,7 @@
 // real physics, English number grouping, recorded links, and test scenes given as JSON text.
 #include <gtest/gtest.h>
 
-#include "app/component_list.hpp"
+#include "app/components/component_list.hpp"
 #include "economy/quorel_coins.hpp"
 #include "economy/quorel_player_prefs.hpp"
 #include "platform/prefs/pref_store.hpp"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/component_list.hpp"
+#include "app/components/component_list.hpp"
 #include "flight/airplane_ui.hpp"
 #include "flight/camera_cycle.hpp"
 #include "flight/camera_touchpad.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/component_list.hpp"
+#include "app/components/component_list.hpp"
 #include "core/flight_mission.hpp"
 #include "flight/rc_toy.hpp"
 #include "platform/content/content_loader.hpp"

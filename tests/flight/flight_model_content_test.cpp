@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "app/component_list.hpp"
+#include "app/components/component_list.hpp"
 #include "flight/rc_joystick.hpp"
 #include "flight/rc_throttle.hpp"
 #include "flight/rc_toy.hpp"

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/component_list.hpp"
+#include "app/components/component_list.hpp"
 #include "flight/rotator.hpp"
 #include "tests/platform/engine/engine_fixture.hpp"
 

@@ -3,7 +3,7 @@
 
 #include <AL/al.h>
 
-#include "app/component_list.hpp"
+#include "app/components/component_list.hpp"
 #include "flight/rc_motor.hpp"
 #include "flight/rc_throttle.hpp"
 #include "flight/rc_toy.hpp"

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/component_list.hpp"
+#include "app/components/component_list.hpp"
 #include "flight/rc_joystick.hpp"
 #include "flight/rc_throttle.hpp"
 #include "flight/rc_toy.hpp"

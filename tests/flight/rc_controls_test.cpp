@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/component_list.hpp"
+#include "app/components/component_list.hpp"
 #include "flight/flight_components.hpp"
 #include "flight/rc_joystick.hpp"
 #include "flight/rc_throttle.hpp"

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/component_list.hpp"
+#include "app/components/component_list.hpp"
 #include "core/game_manager.hpp"
 #include "economy/quorel_coins.hpp"
 #include "tests/support/https_test_server.hpp"

@@ -1,4 +1,4 @@
-#include "app/component_list.hpp"
+#include "app/components/component_list.hpp"
 
 #include "ads/ads_components.hpp"
 #include "alerts/alerts_components.hpp"
