@@ -11,7 +11,7 @@
 # the two processes (4-6, 7-9), WRK_CPUS for wrk (10-13). The servers run with --behind-proxy and
 # without rate limits, as bench/server_load.sh does. Needs a build in build/ (or BUILD=DIR), wrk
 # and postgresql-15. On a machine whose disk is busy with other work, the database's commit syncs
-# set the pace of both runs; PG_SYNC=off (synchronous_commit off for the servers' sessions, which
+# set the pace of both runs (see PG_SETTINGS below); PG_SYNC=off (synchronous_commit off for the servers' sessions, which
 # gives up the durability of acknowledged writes) shows what the servers alone would carry.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,6 +52,13 @@ psql -q "${base}load" -c "INSERT INTO players (game, player_id, nickname, skelet
   first_seen, last_seen) SELECT 'bench', (100000 + i)::text, 'P' || (100000 + i), 'P' || (100000 + i),
   (i * 7919) % 1000000, 'id', '{}', i, i FROM generate_series(0, $players - 1) AS i" -c "ANALYZE players"
 
+# PG_SETTINGS="commit_delay=200 commit_siblings=2": settings of the database for the runs
+# (ALTER SYSTEM). commit_delay makes a commit wait that many µs for others to share its WAL
+# flush; every commit still returns only once flushed, so no acknowledged write is less durable.
+for setting in ${PG_SETTINGS:-}; do
+  psql -q "${base}postgres" -c "ALTER SYSTEM SET ${setting%%=*} = '${setting#*=}'"
+done
+[ -n "${PG_SETTINGS:-}" ] && psql -qAt "${base}postgres" -c "SELECT pg_reload_conf()" >/dev/null
 db_url="${base}load"
 [ "${PG_SYNC:-on}" = off ] && db_url+="?options=-c%20synchronous_commit%3Doff"
 start_server() {  # CPUS OUT -> sets $port
@@ -87,7 +94,7 @@ stop_servers() {
 }
 
 echo "rcflight-server scale-out: $players players, $connections connections, ${seconds} s a run;" \
-  "PostgreSQL on $pg_cpus (synchronous_commit ${PG_SYNC:-on}), servers on ${server_cpus[*]}, wrk on $wrk_cpus"
+  "PostgreSQL on $pg_cpus (synchronous_commit ${PG_SYNC:-on}${PG_SETTINGS:+, $PG_SETTINGS}), servers on ${server_cpus[*]}, wrk on $wrk_cpus"
 start_server "${server_cpus[0]}" "$work/one.out"
 read -r one one_p99 one_errors < <(load "$port")
 stop_servers
