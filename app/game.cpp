@@ -39,6 +39,7 @@
 #include "platform/system/file_shelf.hpp"
 #include "platform/system/number_format.hpp"
 #include "platform/ui/ui_events.hpp"
+#include "platform/window/frame_loop.hpp"
 #include "platform/window/system_link_service.hpp"
 
 namespace rc {
@@ -191,15 +192,16 @@ std::string Game::describe_flight_frames() const {
 
 void Game::run_windowed() {
   using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  while (!platform_->quit_requested() && desk_.asked() == ReplayDesk::Ask::None) {
+  // The frame function keeps what it needs itself: in a browser it outlives this call's stack.
+  run_frame_loop([this, last = Clock::now()]() mutable {
+    if (platform_->quit_requested() || desk_.asked() != ReplayDesk::Ask::None) return false;
     const auto now = Clock::now();
     // A long stall (a dragged window, a debugger) counts as a tenth of a second at most.
     const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
     last = now;
     frame(dt);
-    if (options_.seconds >= 0 && engine_->unscaled_time() >= options_.seconds) break;
-  }
+    return options_.seconds < 0 || engine_->unscaled_time() < options_.seconds;
+  });
 }
 
 bool Game::save_screenshot() {

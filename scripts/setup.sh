@@ -12,17 +12,35 @@ packages=(
   libpq-dev postgresql-15 libgeoip-dev geoip-database wrk libboost-dev nghttp2-client nginx-light curl
   libicu-dev zlib1g-dev xvfb xauth python3 clang-format-14
   help2man desktop-file-utils appstream lintian
-  chromium libnss3-tools
+  chromium libnss3-tools emscripten node-acorn dpkg-dev tcl
 )
+
+sudo_cmd=""
+[ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+
+# The web build (scripts/web.sh) builds its libraries from Debian's source packages, which
+# `apt-get source` fetches through deb-src entries: the same archives as the machine's deb ones.
+add_source_entries() {
+  local list=/etc/apt/sources.list.d/debian.sources src=/etc/apt/sources.list.d/debian-src.sources
+  [ -f "$list" ] && [ ! -f "$src" ] || return 1
+  grep -q '^Types:.*deb-src' "$list" && return 1
+  $sudo_cmd python3 - "$list" "$src" <<'PY'
+import re, sys
+stanzas = open(sys.argv[1]).read().strip().split("\n\n")
+out = [re.sub(r"^Types:.*$", "Types: deb-src", s, flags=re.M) for s in stanzas if re.search(r"^Types:\s*deb\s*$", s, re.M)]
+open(sys.argv[2], "w").write("\n\n".join(out) + "\n")
+PY
+}
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
+if add_source_entries; then
+  $sudo_cmd apt-get update -q
+fi
 if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=""
-  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
   export DEBIAN_FRONTEND=noninteractive
   $sudo_cmd apt-get update -q
   $sudo_cmd apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -17,6 +17,7 @@
 
 #include "platform/prefs/pref_db.hpp"
 #include "platform/prefs/pref_file_maker.hpp"
+#include "platform/prefs/saved_file.hpp"
 #include "platform/prefs/sqlite_memory.hpp"
 #include "platform/system/log.hpp"
 
@@ -84,6 +85,7 @@ bool PrefStore::on_file(bool wait) {
   db_ = std::move(making_->db);
   db_->log = making_->log;
   making_.reset();
+  saved_file_changed(db_->path);
   return true;
 }
 
@@ -299,6 +301,7 @@ bool PrefStore::save_unsaved(bool quiet) {
     return false;
   }
   if (trace_) traced(describe_changes(unsaved_, unsaved_clear_));
+  saved_file_changed(db_->path);
   if (!last_failure_.empty() && db_->log) db_->log->info("prefs: the changes that waited are saved to " + db_->path);
   last_failure_.clear();
   forget_unsaved();

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/grouping_rule.hpp"
+
 namespace rc {
 
 namespace {
@@ -90,33 +92,8 @@ void plain_digits(std::int64_t n, std::string& out) {
 
 }  // namespace
 
-// A locale's grouping as ICU writes whole numbers: ASCII digits, a minus in front, one
-// separator, the last group `primary` digits and the others `secondary`.
-struct NumberFormat::Rule {
-  std::string separator, minus;
-  std::size_t primary = 3, secondary = 3;
-
-  void write(std::int64_t n, std::string& out) const {
-    char digits[24];
-    const std::uint64_t magnitude = n < 0 ? 0 - std::uint64_t(n) : std::uint64_t(n);
-    const std::size_t count = std::size_t(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
-    out.clear();
-    if (n < 0) out += minus;
-    // Digits left of the first separator, then whole groups.
-    std::size_t lead = count;
-    if (count > primary) {
-      const std::size_t rest = count - primary;
-      lead = rest % secondary == 0 ? secondary : rest % secondary;
-    }
-    out.append(digits, lead);
-    for (std::size_t i = lead; i < count;) {
-      const std::size_t size = count - i == primary ? primary : secondary;
-      out += separator;
-      out.append(digits + i, size);
-      i += size;
-    }
-  }
-
+// A locale's grouping as ICU writes whole numbers, learnt from ICU's own text.
+struct NumberFormat::Rule : GroupingRule {
   // Reads the rule from ICU's text of a long number and of -1.
   static std::optional<Rule> learn(const icu::Format& format) {
     std::string text, negative;

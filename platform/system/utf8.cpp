@@ -1,7 +1,5 @@
 #include "platform/system/utf8.hpp"
 
-#include <unicode/ubrk.h>
-#include <unicode/utext.h>
 #include <unicode/utf8.h>
 
 #include <cstdint>
@@ -55,24 +53,6 @@ void decode_utf8(std::string_view text, std::vector<char32_t>& out) {
     U8_NEXT(s, i, length, c);  // past an ill-formed part, its maximal subpart
     out.push_back(c < 0 ? U'\uFFFD' : char32_t(c));
   }
-}
-
-std::size_t last_grapheme_start(std::string_view text) {
-  if (text.empty()) return 0;
-  if (!is_valid_utf8(text)) return text.size() - 1;
-  UErrorCode status = U_ZERO_ERROR;
-  UText* ut = utext_openUTF8(nullptr, text.data(), icu_length(text), &status);
-  UBreakIterator* it = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
-  std::size_t start = text.size() - 1;
-  if (U_SUCCESS(status)) {
-    ubrk_setUText(it, ut, &status);
-    // A UTF-8 UText's native indices are byte offsets.
-    const std::int32_t last = ubrk_preceding(it, icu_length(text));
-    if (U_SUCCESS(status) && last != UBRK_DONE) start = std::size_t(last);
-  }
-  ubrk_close(it);
-  utext_close(ut);
-  return start;
 }
 
 std::size_t code_points_prefix(std::string_view text, std::size_t limit) {

@@ -15,6 +15,7 @@
 
 #include "platform/input/input.hpp"
 #include "platform/window/gl_surface.hpp"
+#include "platform/window/page_visibility.hpp"
 #include "platform/window/platform_backend.hpp"
 
 namespace rc {
@@ -59,6 +60,7 @@ class SdlPlatform final : public PlatformBackend {
   GlSurface& surface_;
   std::vector<SDL_GameController*> pads_;
   FingerIds fingers_;
+  PageVisibility page_;  // in a browser, the page's visibility
   bool quit_ = false, text_input_on_ = false;
 };
 

@@ -2,7 +2,8 @@
 # the includer (tests/fuzz/CMakeLists.txt builds them for libFuzzer, tests/CMakeLists.txt as
 # replays of their corpus in every test build).
 set(rc_prefs_sources platform/prefs/pref_store.cpp platform/prefs/pref_file_open.cpp platform/prefs/pref_file_maker.cpp
-                     platform/prefs/save_damage.cpp platform/prefs/sqlite_memory.cpp
+                     platform/prefs/save_damage.cpp platform/prefs/saved_file.cpp
+                     platform/prefs/sqlite_memory.cpp
                      platform/engine/block_pool.cpp platform/system/log.cpp)
 set(rc_text_sources online/player_list.cpp platform/system/printable.cpp platform/system/utf8.cpp)
 rc_fuzz_target(fuzz_player_list SOURCES ${rc_text_sources} LIBS ICU::uc)

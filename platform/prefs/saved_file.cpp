@@ -1,0 +1,7 @@
+#include "platform/prefs/saved_file.hpp"
+
+namespace rc {
+
+void saved_file_changed(const std::string&) {}
+
+}  // namespace rc

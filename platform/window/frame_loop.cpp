@@ -1,0 +1,10 @@
+#include "platform/window/frame_loop.hpp"
+
+namespace rc {
+
+void run_frame_loop(const std::function<bool()>& frame) {
+  while (frame()) {
+  }
+}
+
+}  // namespace rc

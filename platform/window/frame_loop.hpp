@@ -1,0 +1,11 @@
+#pragma once
+// Drives a windowed game's frames until the frame function returns false: a loop natively; in a
+// browser, the page's animation frames (emscripten_set_main_loop), where a loop would never let
+// the page draw, and the call never returns.
+#include <functional>
+
+namespace rc {
+
+void run_frame_loop(const std::function<bool()>& frame);
+
+}  // namespace rc
