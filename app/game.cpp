@@ -21,6 +21,7 @@
 
 #include "ads/primary_ads.hpp"
 #include "app/autopilot.hpp"
+#include "app/page_hooks.hpp"
 #include "app/recording.hpp"
 #include "app/replay_player.hpp"
 #include "app/save_damage_notice.hpp"
@@ -192,6 +193,7 @@ std::string Game::describe_flight_frames() const {
 
 void Game::run_windowed() {
   using Clock = std::chrono::steady_clock;
+  offer_to_page(*this);
   // The frame function keeps what it needs itself: in a browser it outlives this call's stack.
   run_frame_loop([this, last = Clock::now()]() mutable {
     if (platform_->quit_requested() || desk_.asked() != ReplayDesk::Ask::None) return false;

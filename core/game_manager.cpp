@@ -99,7 +99,7 @@ void GameManager::late_update() {
   if (action_ && engine().active_scene() == action_scene_) action_.reset();
 }
 
-void GameManager::ShowAlert(const std::string& txt) { ShowAlert({txt}); }
+void GameManager::ShowAlert(const std::string& txt) { ShowAlert({TextPiece(txt)}); }
 
 void GameManager::ShowAlert(std::initializer_list<TextPiece> pieces) {
   currentAlert.write(pieces);

@@ -14,11 +14,12 @@ void saved_file_changed(const std::string&) {
     const copy = function() {
       state.busy = true;
       state.again = false;
-      FS.syncfs(false, function(error) {
-        state.busy = false;
-        if (error) console.error("The save could not be stored in the browser: " + error);
-        if (state.again) copy();
-      });
+      FS.syncfs(
+          false, function(error) {
+            state.busy = false;
+            if (error) console.error("The save could not be stored in the browser: " + error);
+            if (state.again) copy();
+          });
     };
     if (state.busy)
       state.again = true;
