@@ -18,7 +18,7 @@ class CheckPointDetection;
 class FlightGhost : public Component {
  public:
   ObjectRef delta;                           // a Text for the ahead/behind figure
-  vec4 color{0.78f, 0.9f, 1.0f, 0.38f};      // the ghost's parts
+  vec4 color{0.55f, 0.85f, 1.0f, 0.5f};      // the ghost's parts
   vec4 aheadColor{0.45f, 1.0f, 0.5f, 1.0f};  // the figure when the player is ahead
   vec4 behindColor{1.0f, 0.5f, 0.4f, 1.0f};
   float showSeconds = 3.0f;  // how long the figure stays after a ring
