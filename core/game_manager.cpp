@@ -99,10 +99,17 @@ void GameManager::late_update() {
   if (action_ && engine().active_scene() == action_scene_) action_.reset();
 }
 
-void GameManager::ShowAlert(const std::string& txt) { ShowAlert({TextPiece(txt)}); }
+void GameManager::ShowAlert(const std::string& txt) {
+  currentAlert = txt;
+  make_alert();
+}
 
 void GameManager::ShowAlert(std::initializer_list<TextPiece> pieces) {
   currentAlert.write(pieces);
+  make_alert();
+}
+
+void GameManager::make_alert() {
   const Prototype* alert = engine().resources().find("GameAlert");
   if (!alert) {
     engine().log().error("Missing resource: GameAlert");

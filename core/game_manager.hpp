@@ -52,6 +52,8 @@ class GameManager : public Component {
  private:
   PrefStore& prefs() const;
   bool has_layout(int mission) const;
+  // The in-game alert, showing currentAlert.
+  void make_alert();
 
   std::optional<PrefTransaction> action_;
   std::string action_scene_;

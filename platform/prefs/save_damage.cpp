@@ -14,18 +14,14 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/prefs/pref_db.hpp"
+
 namespace rc {
 
 namespace {
 
-struct CloseConn {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct Finalize {
-  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using Conn = std::unique_ptr<sqlite3, CloseConn>;
-using Query = std::unique_ptr<sqlite3_stmt, Finalize>;
+using Conn = prefs_detail::DbHandle;
+using Query = prefs_detail::Stmt;
 
 std::string bytes_of(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
