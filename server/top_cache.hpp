@@ -77,6 +77,7 @@ class TopCache {
   std::shared_ptr<Entry> make_entry(std::vector<PlayerRow> rows) const;
 
   struct Slot {
+    Slot(std::shared_ptr<const Entry> e, Clock::rep u) : entry(std::move(e)), used(u) {}
     std::shared_ptr<const Entry> entry;
     std::atomic<Clock::rep> used;  // when last listed
   };
