@@ -96,7 +96,7 @@ TEST_F(GameSoundsTest, EveryButtonOfEveryScreenAndPanelClicksAndHasANameOfItsOwn
     game->step_frames(2);
     check(scene);
   }
-  // The settings panel's language buttons work under their own names.
+  // The menu's settings panel: its language buttons work under their own names.
   ASSERT_TRUE(game->start_scene("Menu"));
   game->step_frames(2);
   ASSERT_TRUE(click_button(e, "SettingsButton"));
@@ -107,6 +107,13 @@ TEST_F(GameSoundsTest, EveryButtonOfEveryScreenAndPanelClicksAndHasANameOfItsOwn
   ASSERT_TRUE(click_button(e, "SettingsEnglishButton"));
   game->step_frames(2);
   EXPECT_EQ(e.find("PlayMissionButton")->child(0)->get_component<Text>()->text, "Play Mission 1");
+  // The panel dims the menu while it is open, and closing it takes the dimming away too.
+  const ClickResult covered = click_button(e, "WebsiteButton");
+  EXPECT_FALSE(covered);
+  EXPECT_NE(covered.why.find("SettingsDim"), std::string::npos) << covered.why;
+  ASSERT_TRUE(click_button(e, "SettingsCloseButton"));
+  game->step_frames(1);
+  EXPECT_TRUE(click_button(e, "MissionsButton"));
   for (const char* panel : {"Economy/CoinShop", "Economy/Alert", "Online/LeaderboardPanel"}) {
     const Prototype* p = e.resources().find(panel);
     ASSERT_NE(p, nullptr) << panel;
