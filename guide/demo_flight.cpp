@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "flight/flight_figures.hpp"
 #include "flight/steering.hpp"
 #include "platform/physics/rigidbody.hpp"
 
@@ -20,9 +21,16 @@ void DemoFlight::on_activate() {
   model_.currentThrottle = 1.0f;
   GameObject* plane = look_.make(engine(), *p, kAirplaneName, true);
   if (!plane) return;
-  // On the circle at its east point, heading the way the pilot flies it round (south).
-  plane->transform().local_position = transform().position() + vec3(radius, 0.0f, 0.0f);
-  plane->transform().local_rotation = euler_to_quat(vec3(0.0f, 180.0f, 0.0f));
+  Rigidbody drag;
+  if (const ComponentSpec* b = root_component(*p, "Rigidbody")) read_fields(*b, drag);
+  // On the circle where it would be had it flown since the game started at its top speed, so
+  // coming back to the menu the demo goes on rather than starting over; heading round the
+  // circle the way the pilot flies it.
+  const float turned = float(engine().unscaled_time()) * flight_figures(model_, drag.drag).top_speed / radius;
+  const float around = std::fmod(glm::radians(90.0f) + turned, glm::two_pi<float>());
+  plane->transform().local_position = transform().position() + vec3(std::sin(around), 0.0f, std::cos(around)) * radius;
+  plane->transform().local_rotation =
+      euler_to_quat(vec3(0.0f, glm::degrees(std::atan2(std::cos(around), -std::sin(around))), 0.0f));
 }
 
 void DemoFlight::fixed_update() {

@@ -5,7 +5,7 @@
 // like plus its body, with no collider: it touches nothing, takes no class-wide slot (so the game
 // does not see a flight: no HUD, coins, motor sound, recording or flight count) and draws no
 // random number. The circle's centre is this object's position; the airplane starts on the circle
-// flying round it.
+// flying round it, where it would be had it flown since the game started.
 #include <string>
 
 #include "flight/rc_toy.hpp"

@@ -6,7 +6,8 @@ namespace rc {
 
 void OrbitCamera::late_update() {
   if (!started_) {
-    angle_ = startAngle;
+    // Where it would be had it circled since the game started, as the demo airplane does.
+    angle_ = std::fmod(startAngle + degreesPerSecond * float(engine().unscaled_time()), 360.0f);
     started_ = true;
   }
   // The target may be made after the camera (by a component further down the scene).

@@ -85,6 +85,24 @@ TEST_F(GuideTest, TheMenuFliesADemoTheGameDoesNotSee) {
   EXPECT_GT(c.w, 0.0f);
   EXPECT_LT(c.x / c.w, -0.3f) << "left of the menu's buttons";
   EXPECT_GT(c.x / c.w, -0.9f);
+
+  // Back from the chooser, the demo goes on round its circle rather than starting over.
+  const auto around = [&] {
+    const vec3 at = engine().find(DemoFlight::kAirplaneName)->transform().position() - centre;
+    return std::atan2(at.x, at.z);
+  };
+  const float left_at = around();
+  const double left_time = engine().unscaled_time();
+  const float speed = glm::length(plane->get_component<Rigidbody>()->velocity());
+  click("FreeFlightButton");
+  ASSERT_TRUE(run_until_scene("Chooser"));
+  seconds(3.0);
+  click("BackButton");
+  ASSERT_TRUE(run_until_scene("Menu"));
+  game->step_frames(1);
+  const float expected = float(engine().unscaled_time() - left_time) * speed / radius;
+  const float went = std::remainder(around() - left_at, 6.2831853f);
+  EXPECT_NEAR(went, std::remainder(expected, 6.2831853f), 0.3f);
 }
 
 // The bar's value text as the chooser shows it.
