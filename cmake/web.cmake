@@ -55,5 +55,6 @@ rc_web_target(ICU::uc INCLUDES ${web_inc})
 rc_web_target(ICU::i18n)
 # The native files the web files (*_web.cpp, net/fetch_worker.hpp) stand in for.
 set(RC_NATIVE_ONLY platform/net/curl_api.cpp platform/system/number_format.cpp platform/system/utf8_graphemes.cpp
-    platform/window/frame_loop.cpp platform/window/page_visibility.cpp platform/prefs/saved_file.cpp
+    platform/window/frame_loop.cpp platform/window/page_visibility.cpp platform/window/soft_keyboard.cpp
+    platform/prefs/saved_file.cpp
     app/page_hooks.cpp)

@@ -40,7 +40,7 @@ int FingerIds::up(std::int64_t touch, std::int64_t finger) {
 }
 
 SdlPlatform::SdlPlatform(Engine& engine, Input& input, GlSurface& surface)
-    : engine_(engine), input_(input), surface_(surface), page_(engine.find_service<AppLifecycle>()) {
+    : engine_(engine), input_(input), surface_(surface), page_(engine.find_service<AppLifecycle>()), keyboard_(input) {
   input_.set_screen_size(surface_.viewport().size());
   engine_.add_listener(FramePhase::Devices, this);
 }
@@ -159,6 +159,7 @@ void SdlPlatform::sync_text_input() {
     SDL_StartTextInput();
   else
     SDL_StopTextInput();
+  keyboard_.show(want);
 }
 
 void SdlPlatform::before_frame() {

@@ -17,6 +17,7 @@
 #include "platform/window/gl_surface.hpp"
 #include "platform/window/page_visibility.hpp"
 #include "platform/window/platform_backend.hpp"
+#include "platform/window/soft_keyboard.hpp"
 
 namespace rc {
 
@@ -61,6 +62,7 @@ class SdlPlatform final : public PlatformBackend {
   std::vector<SDL_GameController*> pads_;
   FingerIds fingers_;
   PageVisibility page_;  // in a browser, the page's visibility
+  SoftKeyboard keyboard_;
   bool quit_ = false, text_input_on_ = false;
 };
 
