@@ -15,30 +15,6 @@ namespace fs = std::filesystem;
 
 fs::path recordings_folder(const std::string& prefs_path) { return fs::path(prefs_path).parent_path() / "recordings"; }
 
-bool write_whole_file(const fs::path& path, const std::string& bytes, std::string& why) {
-  fs::path part = path;
-  part += ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      fs::remove(part, ignored);
-      why = "it cannot be written: " + path.string();
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(part, path, ec);
-  if (ec) {
-    fs::remove(part, ec);
-    why = "it cannot be written: " + path.string();
-    return false;
-  }
-  return true;
-}
-
 fs::path keep_recording(const fs::path& folder, const std::string& bytes, std::string& why) {
   std::error_code ec;
   fs::create_directories(folder, ec);

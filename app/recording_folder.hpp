@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/system/file_shelf.hpp"
+
 namespace rc {
 
 inline constexpr int kKeptRecordings = 10;
@@ -11,9 +13,6 @@ inline constexpr const char* kRecordingExtension = ".rcrec";
 
 // The folder of the recordings for the save at `prefs_path`: "recordings" beside it.
 std::filesystem::path recordings_folder(const std::string& prefs_path);
-// Writes `bytes` whole to `path` through a file beside it, renamed over it once complete, so a
-// kill never leaves half a recording; false with the reason in `why`.
-bool write_whole_file(const std::filesystem::path& path, const std::string& bytes, std::string& why);
 // Writes a new recording into `folder` (made if missing), named by the time so the names sort
 // oldest first, then removes the oldest beyond kKeptRecordings. The new file's path, or empty
 // with the reason in `why`.

@@ -139,7 +139,7 @@ void FlightGhost::keep_if_best() {
   FileShelf* shelf = engine().find_service<FileShelf>();
   std::string why;
   if (shelf && !shelf->write(ghost_file_name(mission_), encode_ghost(flight_), why))
-    engine().log().error("The ghost of mission " + std::to_string(mission_) + " " + why);
+    engine().log().error("The ghost of mission " + std::to_string(mission_) + ": " + why);
 }
 
 }  // namespace rc

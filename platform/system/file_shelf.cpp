@@ -11,6 +11,31 @@ namespace {
 constexpr std::uintmax_t kMaxShelfFile = 16u << 20;
 }  // namespace
 
+bool write_whole_file(const std::filesystem::path& path, const std::string& bytes, std::string& why) {
+  namespace fs = std::filesystem;
+  fs::path part = path;
+  part += ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    out.close();
+    if (!out) {
+      std::error_code ignored;
+      fs::remove(part, ignored);
+      why = "it cannot be written: " + path.string();
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(part, path, ec);
+  if (ec) {
+    fs::remove(part, ec);
+    why = "it cannot be written: " + path.string();
+    return false;
+  }
+  return true;
+}
+
 bool FileShelf::read(const std::string& name, std::string& bytes) const {
   if (folder_.empty()) {
     const auto it = memory_.find(name);
@@ -34,29 +59,9 @@ bool FileShelf::write(const std::string& name, const std::string& bytes, std::st
     memory_[name] = bytes;
     return true;
   }
-  namespace fs = std::filesystem;
   std::error_code ec;
-  fs::create_directories(folder_, ec);
-  const fs::path path = fs::path(folder_) / name;
-  fs::path part = path;
-  part += ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) {
-      why = "cannot be written to " + part.string();
-      fs::remove(part, ec);
-      return false;
-    }
-  }
-  fs::rename(part, path, ec);
-  if (ec) {
-    why = "cannot replace " + path.string() + ": " + ec.message();
-    fs::remove(part, ec);
-    return false;
-  }
-  return true;
+  std::filesystem::create_directories(folder_, ec);
+  return write_whole_file(std::filesystem::path(folder_) / name, bytes, why);
 }
 
 }  // namespace rc

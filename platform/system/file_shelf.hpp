@@ -3,10 +3,15 @@
 // flights): read whole and replaced whole through a temporary file and a rename, so a reader
 // never sees half of one. A shelf without a folder keeps what it is given in memory only (a
 // replay writes nothing).
+#include <filesystem>
 #include <map>
 #include <string>
 
 namespace rc {
+
+// Writes `bytes` whole to `path` through a file beside it, renamed over it once complete, so a
+// kill never leaves half a file; false with the reason in `why`.
+bool write_whole_file(const std::filesystem::path& path, const std::string& bytes, std::string& why);
 
 class FileShelf {
  public:
