@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,8 @@ struct HttpClient::Worker {
   };
 
   explicit Worker(HttpClientOptions o) : options(std::move(o)), started(!options.wait_for_start) {
+    jobs.reserve(kQueueRoom);
+    cancels.reserve(kQueueRoom);
     thread = std::thread([this] {
       run();
       // SDL_image reports a picture it cannot decode through SDL_SetError, which keeps the message
@@ -117,22 +120,28 @@ struct HttpClient::Worker {
       ready_multi = multi;
     }
     loaded.store(true, std::memory_order_release);
+    // Swapped with the queues rather than taken from them, so that the queues keep their room
+    // and a request or a cancel on the main thread asks the heap for nothing.
+    std::vector<Job> new_jobs;
+    std::vector<std::uint64_t> new_cancels;
+    new_jobs.reserve(kQueueRoom);
+    new_cancels.reserve(kQueueRoom);
     for (;;) {
-      std::vector<Job> new_jobs;
-      std::vector<std::uint64_t> new_cancels;
       {
         std::lock_guard lock(mutex);
         if (stopping) return;
-        new_jobs = std::exchange(jobs, {});
-        new_cancels = std::exchange(cancels, {});
+        std::swap(new_jobs, jobs);
+        std::swap(new_cancels, cancels);
       }
       for (auto& j : new_jobs) start(std::move(j));
+      new_jobs.clear();
       for (auto id : new_cancels) {
         auto it = transfers.find(id);
         if (it == transfers.end()) continue;
         release(*it->second);
         transfers.erase(it);
       }
+      new_cancels.clear();
       int running = 0;
       curl->multi_perform(multi, &running);
       int left = 0;
@@ -273,6 +282,7 @@ struct HttpClient::Worker {
   std::atomic<bool> loaded{false};  // the library's loading is over, found or not
   bool stopping = false;
   bool started;
+  static constexpr std::size_t kQueueRoom = 32;
   std::vector<Job> jobs;
   std::vector<std::uint64_t> cancels;
   std::vector<std::pair<std::uint64_t, HttpResult>> finished;

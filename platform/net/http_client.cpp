@@ -1,5 +1,7 @@
 #include "platform/net/http_client.hpp"
 
+#include <algorithm>
+
 // The worker that moves the bytes: libcurl natively, the browser's fetch in the web build.
 #ifdef __EMSCRIPTEN__
 #include "platform/net/fetch_worker.hpp"
@@ -10,7 +12,9 @@
 
 namespace rc {
 
-HttpClient::HttpClient(HttpClientOptions options) : worker_(std::make_unique<Worker>(std::move(options))) {}
+HttpClient::HttpClient(HttpClientOptions options) : worker_(std::make_unique<Worker>(std::move(options))) {
+  pending_.reserve(kPendingRoom);
+}
 
 std::unique_ptr<HttpClient> HttpClient::make_fallback(Engine& engine) {
   auto client = std::make_unique<HttpClient>(HttpClientOptions{engine.service<Settings>().value("net.ca_file")});
@@ -32,7 +36,7 @@ WebRequest HttpClient::get_picture(std::string url) { return send(Kind::Picture,
 WebRequest HttpClient::send(Kind kind, std::string url, bool post, std::string body) {
   const std::uint64_t id = next_id_++;
   auto state = std::make_unique<WebRequestState>();
-  pending_.emplace(id, state.get());
+  pending_.emplace_back(id, state.get());
   worker_->submit({id, kind, std::move(url), post, std::move(body)});
   return WebRequest(this, id, std::move(state));
 }
@@ -45,13 +49,20 @@ void HttpClient::start() {
 
 bool HttpClient::loaded() const { return worker_->loaded.load(std::memory_order_acquire); }
 
+std::vector<std::pair<std::uint64_t, WebRequestState*>>::iterator HttpClient::pending(std::uint64_t id) {
+  return std::find_if(pending_.begin(), pending_.end(), [id](const auto& p) { return p.first == id; });
+}
+
 void HttpClient::cancel(std::uint64_t id) {
-  if (pending_.erase(id)) worker_->cancel(id);
+  const auto it = pending(id);
+  if (it == pending_.end()) return;
+  pending_.erase(it);
+  worker_->cancel(id);
 }
 
 void HttpClient::deliver() {
   for (auto& [id, result] : worker_->take_finished()) {
-    auto it = pending_.find(id);
+    const auto it = pending(id);
     // Cancelled on the main thread after the worker finished it: dropped.
     if (it == pending_.end()) continue;
     it->second->result = std::move(result);

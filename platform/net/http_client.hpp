@@ -14,7 +14,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/engine.hpp"
 #include "platform/net/form.hpp"
@@ -82,7 +83,11 @@ class HttpClient : public FrameListener {
   std::unique_ptr<Worker> worker_;
   std::uint64_t next_id_ = 1;
   bool started_ = false;
-  std::unordered_map<std::uint64_t, WebRequestState*> pending_;
+  // By id, in the order sent; few at a time, with room kept so a request asks the heap for
+  // nothing here.
+  static constexpr std::size_t kPendingRoom = 32;
+  std::vector<std::pair<std::uint64_t, WebRequestState*>> pending_;
+  std::vector<std::pair<std::uint64_t, WebRequestState*>>::iterator pending(std::uint64_t id);
 };
 
 }  // namespace rc

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/engine/block_pool.hpp"
 #include "platform/engine/routine.hpp"
 #include "platform/net/http_result.hpp"
 
@@ -17,10 +18,14 @@ namespace rc {
 
 class HttpClient;
 
-// Filled in on the main thread when the client hands the finished transfer over.
+// Filled in on the main thread when the client hands the finished transfer over. Requests come
+// and go during play (probes, presence pings): their states reuse the memory of those before.
 struct WebRequestState {
   bool done = false;
   HttpResult result;
+
+  static void* operator new(std::size_t size) { return BlockPool::take(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { BlockPool::give(p, size); }
 };
 
 class WebRequest {
