@@ -13,6 +13,7 @@
 #include "platform/render/renderer.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/ui_layout.hpp"
+#include "platform/window/frame_loop.hpp"
 #include "platform/window/gl_surface.hpp"
 #include "platform/window/platform_backend.hpp"
 
@@ -43,7 +44,8 @@ void Game::follow_airplane() {
   airplane_now_ = true;
   airplane_last_ = engine_->frame_count();
   airplane_at_ = RCToy::instance->object().transform().position();
-  desk_.can_watch = recorder_ != nullptr;
+  // A replay is a run of its own after this one, which a browser's frame loop never reaches.
+  desk_.can_watch = recorder_ != nullptr && frame_loop_returns();
 }
 
 void Game::prepare_watch() {

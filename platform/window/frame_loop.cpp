@@ -7,4 +7,6 @@ void run_frame_loop(const std::function<bool()>& frame) {
   }
 }
 
+bool frame_loop_returns() { return true; }
+
 }  // namespace rc

@@ -7,5 +7,8 @@
 namespace rc {
 
 void run_frame_loop(const std::function<bool()>& frame);
+// Whether run_frame_loop returns when the frame function says stop: what comes after it (a run
+// that hands over to another, such as a replay) happens only then.
+bool frame_loop_returns();
 
 }  // namespace rc

@@ -23,4 +23,6 @@ void run_frame_loop(const std::function<bool()>& frame) {
   emscripten_set_main_loop_arg(&run_one_frame, kept.release(), 0, 1);
 }
 
+bool frame_loop_returns() { return false; }
+
 }  // namespace rc
