@@ -1,22 +1,20 @@
 #include "core/mission_timer.hpp"
 
-#include <charconv>
-
 #include "core/flight_mission.hpp"
 #include "localization/game_language.hpp"
+#include "platform/system/text_pieces.hpp"
 #include "platform/ui/text.hpp"
 
 namespace rc {
 
+namespace {
+const std::string kCountdownPrefix = "Complete the mission in ";
+}  // namespace
+
 void MissionTImer::describe(Schema<MissionTImer>&) {}
 
 void MissionTImer::write_countdown_text(float seconds, std::string& out) {
-  static const std::string prefix = "Complete the mission in ";
-  // Shortest digits in plain notation: a long timer reads "100000", never "1e+05".
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, seconds, std::chars_format::fixed);
-  out.assign(GameLanguage::translated(prefix));
-  out.append(buf, res.ptr);
+  write_pieces(out, {GameLanguage::translated(kCountdownPrefix), seconds});
 }
 
 void MissionTImer::on_activate() {

@@ -11,7 +11,8 @@
 
 namespace rc {
 
-// A text, or a whole number written in decimal digits.
+// A text, a whole number in decimal digits, or a floating-point number in its shortest plain
+// digits (a long timer reads "100000", never "1e+05").
 class TextPiece {
  public:
   TextPiece(std::string_view text) : text_(text) {}  // NOLINT: pieces are given as they are
@@ -20,12 +21,15 @@ class TextPiece {
   template <std::integral N>
   requires(!std::same_as<N, bool> && !std::same_as<N, char>) TextPiece(N n)
       : digits_(std::size_t(std::to_chars(buf_, buf_ + sizeof buf_, n).ptr - buf_)) {}
+  template <std::floating_point F>
+  TextPiece(F x)
+      : digits_(std::size_t(std::to_chars(buf_, buf_ + sizeof buf_, x, std::chars_format::fixed).ptr - buf_)) {}
 
   std::string_view view() const { return digits_ ? std::string_view(buf_, digits_) : text_; }
 
  private:
   std::string_view text_;
-  char buf_[24] = {};
+  char buf_[64] = {};  // room for any float in plain digits
   std::size_t digits_ = 0;
 };
 

@@ -23,6 +23,8 @@ TEST(TextPieces, PatternsTakeTheirPiecesInOrder) {
       {"no holes", {1}, "no holes"},         // a piece left over is left out
       {"{} and {}", {"one"}, "one and {}"},  // a hole past the last piece stays
       {"{{}}", {7}, "{7}"},
+      {"{} {} {}", {2.5f, 100000.0f, -0.125}, "2.5 100000 -0.125"},  // plain digits, never "1e+05"
+      {"{}", {3.4028235e38f}, "340282346638528859811704183484516925440"},
       {"", {}, ""},
   };
   for (const auto& c : cases) {
