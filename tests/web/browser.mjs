@@ -19,14 +19,16 @@ export function parseArgs(argv, required) {
 }
 
 // A phone-sized touch screen (844 x 390, landscape) unless told otherwise.
-export async function launch({ home, profile, width = 844, height = 390, touch = true }) {
+// `extraArgs` go to Chromium (the bench lifts the frame-rate cap with them).
+export async function launch({ home, profile, width = 844, height = 390, touch = true, extraArgs = [] }) {
   const browser = await puppeteer.launch({
     executablePath: kChromium,
     headless: true,
+    dumpio: !!process.env.RCFLIGHT_BROWSER_OUTPUT,
     userDataDir: profile,
     env: { ...process.env, HOME: home },
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
-      '--autoplay-policy=no-user-gesture-required'],
+      '--autoplay-policy=no-user-gesture-required', ...extraArgs],
   });
   const page = await browser.newPage();
   await page.setViewport({ width, height, deviceScaleFactor: 1, hasTouch: touch, isMobile: touch });
@@ -37,9 +39,13 @@ export async function launch({ home, profile, width = 844, height = 390, touch =
 export class ConsoleLog {
   constructor(page) {
     this.lines = [];
+    this.errors = [];  // the page's uncaught errors, kept across clear()
     this.waiters = [];
     page.on('console', (m) => this.add(m.text()));
-    page.on('pageerror', (e) => this.add(`pageerror: ${e.message}`));
+    page.on('pageerror', (e) => {
+      this.errors.push(e.message);
+      this.add(`pageerror: ${e.message}`);
+    });
   }
 
   add(text) {

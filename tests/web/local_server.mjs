@@ -21,7 +21,12 @@ export async function startServer({ server, web, state, extraArgs = [] }) {
     '--key', path.join(certs, 'server.key'), '--db', path.join(state, 'server.db'), '--web', web,
     '--access-log', accessLog, ...extraArgs], { stdio: ['ignore', 'pipe', 'pipe'] });
   let stderr = '';
+  let stopping = false;
   child.stderr.on('data', (d) => { stderr += d; });
+  // A server that ends by itself is a failure of whatever runs against it: say so at once.
+  child.on('exit', (code, signal) => {
+    if (!stopping) console.error(`rcflight-server ended by itself (status ${code}, signal ${signal}): ${stderr}`);
+  });
   const address = await new Promise((resolve, reject) => {
     let out = '';
     child.stdout.on('data', (d) => {
@@ -41,6 +46,7 @@ export async function startServer({ server, web, state, extraArgs = [] }) {
     async stop() {
       if (child.exitCode !== null) return;
       const exited = new Promise((resolve) => child.on('exit', resolve));
+      stopping = true;
       child.kill('SIGTERM');
       await exited;
     },
