@@ -61,13 +61,14 @@ void Game::prepare_watch() {
 std::optional<GameOptions> Game::next_run() const {
   switch (desk_.asked()) {
     case ReplayDesk::Ask::Watch: {
-      if (!watch_recording_) return std::nullopt;
       // The game again after the replay: on the real save, at the menu, with a seed of its own.
       GameOptions back = options_;
       back.scene = "Menu";
       back.seed.reset();
       back.script_file.clear();
       back.record_file.clear();
+      // Without its recording (logged) there is no replay: the game goes on at the menu.
+      if (!watch_recording_) return back;
       GameOptions w = options_;
       w.watch = watch_recording_;
       w.watch_flight_from = w.watch_show_from = flight_from_;

@@ -1,6 +1,7 @@
 // The ghost of a mission's best flight: its poses are the flown airplane's own, it flies the same
 // flight again step for step beside the airplane with a figure at each ring, a slower flight
-// leaves it as it was, and a damaged ghost or the setting switched off show none.
+// leaves it as it was, a faster one takes its place, and a damaged ghost or the setting switched
+// off show none.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,8 +19,11 @@
 namespace rc::test {
 namespace {
 
-constexpr const char* kMissionFlight =
-    "0.2 click PlayMissionButton\n0.6 press ThrottleControl 0.5 1\n0.9 release ThrottleControl\n";
+// Mission 1 hand-flown at full throttle (done in about 40 s) or at 0.9 (about 46 s).
+std::string mission_flight(const char* throttle) {
+  return std::string("0.2 click PlayMissionButton\n0.6 press ThrottleControl 0.5 ") + throttle +
+         "\n0.9 release ThrottleControl\n";
+}
 
 struct Flown {
   std::vector<vec3> positions;     // the airplane at the end of each frame it flew in
@@ -32,14 +36,14 @@ struct Flown {
 bool same_bits(vec3 a, vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Flies mission 1 from the menu for at most `seconds`, watching the airplane, its ghost and the figure.
-Flown fly_mission(const TempDir& dir, double seconds, int ghost_setting = 1) {
+Flown fly_mission(const TempDir& dir, const char* throttle, double seconds, int ghost_setting = 1) {
   GameOptions o;
   o.headless = true;
   o.dev = true;
   o.seed = 5;
   o.prefs_path = dir.file("p.sqlite");
   o.script_file = dir.file("s.txt");
-  std::ofstream(o.script_file) << kMissionFlight;
+  std::ofstream(o.script_file) << mission_flight(throttle);
   std::string error;
   auto game = Game::create(o, &error);
   EXPECT_TRUE(game) << error;
@@ -77,7 +81,7 @@ TEST(FlightGhostTest, TheBestFlightFliesAgainStepForStepWithTheFigureAtEachRing)
   const std::string ghost_file = dir.file("ghosts/" + ghost_file_name(1));
 
   // A first completed flight becomes the ghost: its poses are the airplane's, bit for bit.
-  const Flown first = fly_mission(dir, 60);
+  const Flown first = fly_mission(dir, "0.9", 60);
   ASSERT_EQ(first.scene, "Completed");
   EXPECT_EQ(first.ghost_frames, 0u);
   EXPECT_TRUE(first.shown.empty());
@@ -94,23 +98,32 @@ TEST(FlightGhostTest, TheBestFlightFliesAgainStepForStepWithTheFigureAtEachRing)
   // The same flight again: the ghost flies in the airplane's place, even at each ring; a flight
   // no faster leaves the ghost as it was.
   const std::string kept = read_bytes(ghost_file);
-  const Flown again = fly_mission(dir, 60);
+  const Flown again = fly_mission(dir, "0.9", 60);
   ASSERT_EQ(again.scene, "Completed");
   EXPECT_GE(again.ghost_frames + 2, again.positions.size());
   EXPECT_LT(again.ghost_gap, 1e-3f);
   EXPECT_EQ(again.shown, std::vector<std::string>(5, "0.0 s"));
   EXPECT_EQ(read_bytes(ghost_file), kept);
 
+  // A faster flight is ahead at every ring and becomes the ghost.
+  const Flown faster = fly_mission(dir, "1", 60);
+  ASSERT_EQ(faster.scene, "Completed");
+  ASSERT_EQ(faster.shown.size(), 5u);
+  for (const std::string& figure : faster.shown) EXPECT_EQ(figure.substr(0, 1), "-") << figure;
+  ASSERT_TRUE(decode_ghost(read_bytes(ghost_file), track, why)) << why;
+  EXPECT_EQ(track.poses.size(), faster.positions.size());
+  EXPECT_LT(track.poses.size(), first.positions.size());
+
   // Switched off, there is neither ghost nor figure.
-  const Flown off = fly_mission(dir, 25, 0);
+  const Flown off = fly_mission(dir, "1", 25, 0);
   EXPECT_EQ(off.ghost_frames, 0u);
   EXPECT_TRUE(off.shown.empty());
 
   // A damaged ghost is left unused; the flight goes on without one.
-  std::string damaged = kept;
+  std::string damaged = read_bytes(ghost_file);
   damaged[damaged.size() / 2] ^= 1;
   write_bytes(ghost_file, damaged);
-  const Flown broken = fly_mission(dir, 25);
+  const Flown broken = fly_mission(dir, "1", 25);
   EXPECT_EQ(broken.ghost_frames, 0u);
   EXPECT_GT(broken.positions.size(), 500u);
 }
