@@ -161,6 +161,7 @@ bool PrefStore::set_value(const std::string& key, const V& value) {
     StmtUse q(db_->upsert);
     if (q.bind(1, key) && q.bind(2, value) && q.step() == SQLITE_DONE) {
       if (trace_) traced("save " + quoted(key) + " to");
+      saved_file_changed(db_->path);
       return true;
     }
   }
@@ -179,6 +180,7 @@ bool PrefStore::delete_key(const std::string& key) {
     StmtUse q(db_->remove);
     if (q.bind(1, key) && q.step() == SQLITE_DONE) {
       if (trace_) traced("delete " + quoted(key) + " from");
+      saved_file_changed(db_->path);
       return true;
     }
   }

@@ -9,7 +9,9 @@
 namespace rc {
 
 void saved_file_changed(const std::string&) {
-  MAIN_THREAD_ASYNC_EM_ASM({
+  // Started on the main thread and waited for there (the copy itself goes on after): a call queued
+  // from another thread without waiting may never run.
+  MAIN_THREAD_EM_ASM({
     const state = Module.rcflightSave || (Module.rcflightSave = {busy : false, again : false});
     const copy = function() {
       state.busy = true;
