@@ -11,6 +11,7 @@
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 #include <iterator>
+#include <limits>
 #include <numbers>
 #include <span>
 
@@ -437,7 +438,10 @@ void SceneRenderer::draw_camera(const Camera& cam, const Frame& f, const Viewpor
   // The shapes' outlines are judged in pixels: one unit at unit distance spans this many.
   const float pixels_per_unit = 0.5f * float(vp.height) / std::tan(glm::radians(cam.fieldOfView) * 0.5f);
   // The static batches' pick runs on their worker while the rest of the scene goes to GL.
-  statics_.start_draw(view_proj, eye, pixels_per_unit, {vp.width, vp.height});
+  // As the frame block's fog range below.
+  const float fog_end = std::min(cam.fogEnd, cam.farClip);
+  statics_.start_draw(view_proj, eye, pixels_per_unit, {vp.width, vp.height},
+                      fog_end > cam.fogStart ? fog_end : std::numeric_limits<float>::infinity());
   glDepthMask(GL_TRUE);
   if (cam.clearDepthOnly) {
     glClear(GL_DEPTH_BUFFER_BIT);

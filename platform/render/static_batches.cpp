@@ -231,10 +231,11 @@ void StaticBatches::rebuild(const Engine& engine) {
   pick_.set(std::move(pieces), std::move(families), std::move(forms), meshes_.size());
 }
 
-void StaticBatches::start_draw(const mat4& view_proj, vec3 eye, float pixels_per_unit, glm::ivec2 viewport) {
+void StaticBatches::start_draw(const mat4& view_proj, vec3 eye, float pixels_per_unit, glm::ivec2 viewport,
+                               float fog_end) {
   if (worker_) worker_->wait();
   occlusion_us_ = wait_us_ = 0.0;
-  view_ = {view_proj, eye, pixels_per_unit, viewport};
+  view_ = {view_proj, eye, pixels_per_unit, viewport, fog_end};
   picked_build_ = pick_.size() ? builds_ : -1;
   if (!pick_.size()) return;
   if (!worker_)

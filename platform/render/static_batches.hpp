@@ -22,6 +22,7 @@
 // A static subtree holding a camera, a light, a terrain or a see-through primitive is not
 // batched: it is drawn as any other object.
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -60,7 +61,9 @@ class StaticBatches {
   // Starts picking what a camera sees of the batches, on the worker: the cells in view, nearest
   // first, and their primitives not hidden behind nearer ones. Each start is followed by a
   // finish_draw before the next start or update.
-  void start_draw(const mat4& view_proj, vec3 eye, float pixels_per_unit, glm::ivec2 viewport);
+  // What lies wholly beyond `fog_end` is drawn in the fog's colour, so is left out.
+  void start_draw(const mat4& view_proj, vec3 eye, float pixels_per_unit, glm::ivec2 viewport,
+                  float fog_end = std::numeric_limits<float>::infinity());
   // Waits for the pick (and the check: a change found rebuilds the batches and picks again here)
   // and draws it with the lit program in use. Answers the draw calls made.
   int finish_draw();

@@ -81,8 +81,10 @@ void StaticPick::pick(const View& view) {
     const Cell& c = cells_[i];
     if (!box_in_view(view_proj, c.lo, c.hi)) continue;
     const vec3 outside = glm::max(glm::max(c.lo - eye, eye - c.hi), vec3(0.0f));
-    visible_.push_back({glm::dot(outside, outside), i});
+    const float distance2 = glm::dot(outside, outside);
     in_view_ += c.count;
+    if (distance2 >= view.fog_end * view.fog_end) continue;
+    visible_.push_back({distance2, i});
   }
   if (visible_.empty()) return;
   // Nearest first, so near trees hide far ones before those are shaded.

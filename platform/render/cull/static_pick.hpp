@@ -11,7 +11,9 @@
 //
 // A round piece far away is drawn in one of its shape's coarser forms, the one with the fewest
 // segments whose outline stays within kOutlineTolerance pixels of the circle (as a shape drawn
-// on its own), judged from the nearest point of its cell, down to three segments.
+// on its own), judged from the nearest point of its cell, down to three segments. A cell wholly
+// beyond the fog's end is left out: there it would be drawn in the fog's colour, as the ground or
+// the sky behind it is.
 #include <cstdint>
 #include <vector>
 
@@ -56,6 +58,9 @@ class StaticPick {
     vec3 eye;
     float pixels_per_unit;  // one unit at unit distance spans this many pixels
     glm::ivec2 viewport;
+    // From this distance on everything is drawn in the fog's own colour, as the ground and the
+    // sky behind it are: pieces wholly that far are left out (infinity: no fog).
+    float fog_end;
   };
 
   static constexpr float kCellSize = 48.0f;

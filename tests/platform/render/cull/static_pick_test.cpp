@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace rc {
@@ -25,10 +26,10 @@ class StaticPickTest : public ::testing::Test {
     pick.set(std::move(pieces), {{0, 1}, {1, 3}}, {{0, 0}, {32, 1}, {16, 2}, {8, 3}}, 4);
   }
   // From the origin along +z, 800 x 480.
-  void look() {
+  void look(float fog_end = std::numeric_limits<float>::infinity()) {
     const mat4 view_proj =
         projection_matrix(60.0f, 800.0f / 480.0f, 0.3f, 1000.0f) * view_matrix(vec3(0.0f), quat(1, 0, 0, 0));
-    pick.pick({view_proj, vec3(0.0f), 0.5f * 480.0f / std::tan(glm::radians(30.0f)), {800, 480}});
+    pick.pick({view_proj, vec3(0.0f), 0.5f * 480.0f / std::tan(glm::radians(30.0f)), {800, 480}, fog_end});
   }
   // The tints drawn with `mesh`, in the order drawn.
   std::vector<float> drawn_with(std::uint32_t mesh) const {
@@ -85,6 +86,17 @@ TEST_F(StaticPickTest, ARoundPieceFarAwayIsDrawnInTheCoarsestFormThatKeepsItsOut
   look();
   for (const Case& c : cases) EXPECT_EQ(drawn_with(c.mesh), std::vector<float>{c.at.z}) << "at " << c.at.z << " m";
   EXPECT_EQ(drawn_with(kBox).size(), 1u) << "a box has one form";
+}
+
+// Wholly in the fog, a piece is the fog's colour, as what lies behind it: it is left out. One
+// whose centre lies in the fog and a corner short of it is drawn. Each has a cell of its own.
+TEST_F(StaticPickTest, WhatLiesWhollyInTheFogIsLeftOut) {
+  set({piece(kBox, {-50, 0, 100}, vec3(1), 1), piece(kBox, {0, 0, 200.5f}, vec3(2), 2),
+       piece(kBox, {60, 0, 250}, vec3(2), 3), piece(kCylinder, {-100, 0, 400}, vec3(2), 4)});
+  look(200.0f);
+  EXPECT_EQ(pick.in_view(), 4u);
+  EXPECT_EQ(drawn_with(kBox), (std::vector<float>{1, 2}));
+  EXPECT_TRUE(drawn_with(kCylinder + 2).empty());
 }
 
 }  // namespace
