@@ -5,6 +5,7 @@
 #   build-clang/  clang++ 14 (g++ 12 has a known coroutine miscompile; both must pass)
 #   build-tsan/   g++ 12 with ThreadSanitizer: only the tests labelled "threads" (code with a worker thread)
 #   build-fuzz/   clang++ 14 with libFuzzer: only the fuzz targets of tests/fuzz, 20 s each (scripts/fuzz.sh)
+#   build-web/    the game as WebAssembly (scripts/web.sh), played in headless Chromium
 # Every configuration makes warnings errors and is a unity build (each target's sources compiled in
 # batches, so names local to a file must be unique in its folder); the tests include the layer and
 # format checks.
@@ -43,6 +44,11 @@ run_config() {
 }
 
 run_config build
+# The web build (scripts/web.sh: the libraries from Debian's sources once, then the game) and the
+# game in Debian's Chromium, headless, against a local server (tests/web/game_test.mjs).
+RCFLIGHT_JOBS=$jobs stage "web build" bash scripts/web.sh
+stage "web tests" node tests/web/game_test.mjs --server build/server/rcflight-server --web build-web/web \
+  --work build/web-test
 # The two Debian packages, checked by lintian (errors fail the run).
 stage "packages" bash scripts/package.sh build
 # The game and the server killed at random while they write (by hand: --kills 1000), and ten

@@ -2,7 +2,7 @@
 // by a fresh rcflight-server with its services on the page's origin: the page reaches the menu;
 // a rewarded ad's coins survive a reload (the save lives in the browser's storage); a nickname
 // is registered and the own row shown highlighted; emulated touch taps Free Flight and an
-// airplane, pushes the throttle, and the airplane takes off. Screenshots at 844 x 390 and
+// airplane, pushes the throttle, and the airplane takes off (off the runway, above 3 m). Screenshots at 844 x 390 and
 // 1280 x 720 go to --work.
 //   node game_test.mjs --server BIN --web DIR --work DIR
 import { execFileSync } from 'node:child_process';
@@ -76,7 +76,7 @@ try {
   await game.tap('Trainer');
   await game.until('the flight', (r) => r.scene === 'Flight' && r.airplane, 60000);
   await game.press('ThrottleControl', 0.5, 1, 500);
-  const up = await game.until('the take-off', (r) => r.airplane.onRunway === false && r.airplane.position[1] > 1.5,
+  const up = await game.until('the take-off', (r) => r.airplane.onRunway === false && r.airplane.position[1] > 3,
     180000);
   check(true, `the airplane takes off (height ${up.airplane.position[1].toFixed(1)} m, game time ${up.gameTime.toFixed(1)} s)`);
   await page.screenshot({ path: shot('flight-844x390') });
