@@ -15,7 +15,7 @@ struct PcmClip {
   std::vector<std::int16_t> samples;  // interleaved
 };
 
-// Null with the reason in `error` when the file is missing or not a WAV that SDL can decode.
+// Null with the reason in `error` when the file is missing or not a PCM WAV (integer or float samples).
 std::optional<PcmClip> read_wav(const std::filesystem::path& file, std::string& error);
 // The same from a WAV file's bytes (content read from an archive or a phone's assets).
 std::optional<PcmClip> read_wav_bytes(std::string_view bytes, std::string& error);

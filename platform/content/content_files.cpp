@@ -1,9 +1,14 @@
 #include "platform/content/content_files.hpp"
 
+#if defined(__ANDROID__)
 #include <SDL.h>
+#endif
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 
 namespace rc {
 
@@ -13,31 +18,81 @@ constexpr std::string_view kPackMagic = "RCFLIGHT-PACK 1";
 // The index of an archive or folder is a list of names: anything larger is not one.
 constexpr std::size_t kMaxIndexBytes = 4u << 20;
 
-struct RwCloser {
-  void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
-};
-using Rw = std::unique_ptr<SDL_RWops, RwCloser>;
-
-// Reads `count` bytes from the stream's current place into `out`; false when it ends first.
-bool read_bytes(SDL_RWops* rw, std::size_t count, std::string& out) {
-  out.resize(count);
-  std::size_t got = 0;
-  while (got < count) {
-    const std::size_t n = SDL_RWread(rw, out.data() + got, 1, count - got);
-    if (n == 0) break;
-    got += n;
+// A file read from its start or from an offset. On Android through SDL's streams, which also
+// open the package's assets; elsewhere through the C library, so reading content loads no SDL.
+class InFile {
+ public:
+  explicit InFile(const std::string& file) {
+#if defined(__ANDROID__)
+    rw_ = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw_) error_ = SDL_GetError();
+#else
+    f_ = std::fopen(file.c_str(), "rb");
+    if (!f_) error_ = std::strerror(errno);
+#endif
   }
-  out.resize(got);
-  return got == count;
-}
+  ~InFile() {
+#if defined(__ANDROID__)
+    if (rw_) SDL_RWclose(rw_);
+#else
+    if (f_) std::fclose(f_);
+#endif
+  }
+  InFile(const InFile&) = delete;
+  InFile& operator=(const InFile&) = delete;
 
-// The text of a small file through SDL, whole; false when it is missing, unreadable or too large.
+  bool is_open() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+  // Bytes in the file; negative when it cannot say.
+  std::int64_t size() {
+#if defined(__ANDROID__)
+    return SDL_RWsize(rw_);
+#else
+    if (std::fseek(f_, 0, SEEK_END) != 0) return -1;
+    const long end = std::ftell(f_);
+    return std::fseek(f_, 0, SEEK_SET) == 0 ? std::int64_t(end) : -1;
+#endif
+  }
+  bool seek(std::uint64_t offset) {
+#if defined(__ANDROID__)
+    return SDL_RWseek(rw_, Sint64(offset), RW_SEEK_SET) >= 0;
+#else
+    return std::fseek(f_, long(offset), SEEK_SET) == 0;
+#endif
+  }
+  // Reads `count` bytes from the current place into `out`; false when the file ends first.
+  bool read(std::size_t count, std::string& out) {
+    out.resize(count);
+    std::size_t got = 0;
+    while (got < count) {
+#if defined(__ANDROID__)
+      const std::size_t n = SDL_RWread(rw_, out.data() + got, 1, count - got);
+#else
+      const std::size_t n = std::fread(out.data() + got, 1, count - got, f_);
+#endif
+      if (n == 0) break;
+      got += n;
+    }
+    out.resize(got);
+    return got == count;
+  }
+
+ private:
+#if defined(__ANDROID__)
+  SDL_RWops* rw_ = nullptr;
+#else
+  std::FILE* f_ = nullptr;
+#endif
+  std::string error_;
+};
+
+// The text of a small file, whole; false when it is missing, unreadable or too large.
 bool read_small(const std::string& file, std::size_t limit, std::string& out) {
-  Rw rw(SDL_RWFromFile(file.c_str(), "rb"));
-  if (!rw) return false;
-  const Sint64 size = SDL_RWsize(rw.get());
+  InFile in(file);
+  if (!in.is_open()) return false;
+  const std::int64_t size = in.size();
   if (size < 0 || std::uint64_t(size) > limit) return false;
-  return read_bytes(rw.get(), std::size_t(size), out);
+  return in.read(std::size_t(size), out);
 }
 
 // A file name from an index: relative, in the content root, no empty parts.
@@ -66,11 +121,11 @@ std::unique_ptr<ContentFiles> ContentFiles::open(const std::filesystem::path& ro
   std::error_code ec;
   if (!std::filesystem::is_directory(root, ec)) {
     // An archive: its index leads, then the bytes.
-    Rw rw(SDL_RWFromFile(root.string().c_str(), "rb"));
-    if (!rw) return fail(std::string("cannot be read (") + SDL_GetError() + ")");
-    const Sint64 total = SDL_RWsize(rw.get());
+    InFile in(root.string());
+    if (!in.is_open()) return fail("cannot be read (" + in.error() + ")");
+    const std::int64_t total = in.size();
     std::string head;
-    read_bytes(rw.get(), std::size_t(std::clamp<Sint64>(total, 0, Sint64(kMaxIndexBytes))), head);
+    in.read(std::size_t(std::clamp<std::int64_t>(total, 0, std::int64_t(kMaxIndexBytes))), head);
     if (head.compare(0, kPackMagic.size() + 1, std::string(kPackMagic) + "\n") != 0)
       return fail("not a content archive");
     const std::size_t end = head.find("\n\n", kPackMagic.size());
@@ -138,9 +193,8 @@ bool ContentFiles::read(const std::string& path, std::string& out, std::string& 
     why = "cannot be read";
     return false;
   }
-  Rw rw(SDL_RWFromFile(root_.string().c_str(), "rb"));
-  if (!rw || SDL_RWseek(rw.get(), Sint64(it->offset), RW_SEEK_SET) < 0 ||
-      !read_bytes(rw.get(), std::size_t(it->size), out)) {
+  InFile in(root_.string());
+  if (!in.is_open() || !in.seek(it->offset) || !in.read(std::size_t(it->size), out)) {
     why = "cannot be read from the archive";
     return false;
   }

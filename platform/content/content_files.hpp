@@ -1,7 +1,8 @@
 #pragma once
 // Where the content's bytes come from, as a phone's package needs it: files named by their path
 // under the content root ("scenes/Menu.json"), listed by an index instead of folder listings and
-// read through SDL's file streams (SDL_RWops, which on Android also open the package's assets).
+// read through SDL's file streams on Android (SDL_RWops, which also open the package's assets),
+// elsewhere through the C library.
 // The root is a folder with the index the build writes (index.txt, one path a line), or one
 // packed archive: "RCFLIGHT-PACK 1", then a line "<bytes> <path>" per file, an empty line, and
 // the files' bytes in that order (scripts/pack_content.py makes both).

@@ -1,5 +1,5 @@
 #pragma once
-// The name of the system the game runs on, as the window library (SDL) names it ("Linux", "Android",
+// The name of the system the game runs on, named as SDL names it ("Linux", "Android",
 // "iOS"), for the lines that say where the game runs.
 namespace rc {
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -261,6 +262,60 @@ TEST(WavFileTest, EmptyAndTruncatedDataChunksAreHandled) {
       ASSERT_TRUE(clip) << error;
       EXPECT_EQ(clip->samples.size(), c.samples);
     }
+  }
+}
+
+// A WAV of any layout: `tag` 1 integer PCM, 3 float, 0xFFFE the extensible header naming one.
+std::string wav_of(std::uint16_t tag, std::uint16_t channels, std::uint16_t bits, const std::string& data) {
+  const auto u32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  const auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  const std::uint16_t align = std::uint16_t(channels * bits / 8);
+  std::string body = u16(tag) + u16(channels) + u32(22050) + u32(22050u * align) + u16(align) + u16(bits);
+  if (tag == 0xFFFE) body += u16(22) + u16(bits) + u32(0) + u16(3) + std::string(14, '\x01');
+  // An odd-sized chunk before the samples, padded as RIFF pads it.
+  const std::string fmt = "fmt " + u32(std::uint32_t(body.size())) + body + "LIST" + u32(3) + "abc" + '\0';
+  return "RIFF" + u32(std::uint32_t(4 + fmt.size() + 8 + data.size())) + "WAVE" + fmt + "data" +
+         u32(std::uint32_t(data.size())) + data;
+}
+
+TEST(WavFileTest, SampleFormatsBecomeSixteenBitsOfAtMostTwoChannels) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int channels;                       // 0: refused
+    std::vector<std::int16_t> samples;  // as OpenAL gets them
+  };
+  const auto f32 = [](float v) {
+    std::string b(4, '\0');
+    std::memcpy(b.data(), &v, 4);
+    return b;
+  };
+  const Case cases[] = {
+      {"8-bit, unsigned", wav_of(1, 1, 8, std::string("\x00\x80\xff", 3)), 1, {-32768, 0, 32512}},
+      {"24-bit stereo", wav_of(1, 2, 24, std::string("\x00\x00\x80\xff\xff\x7f", 6)), 2, {-32768, 32767}},
+      {"32-bit float, clamped", wav_of(3, 1, 32, f32(0.5f) + f32(-2.0f)), 1, {16384, -32767}},
+      {"extensible float", wav_of(0xFFFE, 1, 32, f32(1.0f)), 1, {32767}},
+      {"four channels keep the front two",
+       wav_of(1, 4, 16, std::string("\x01\x00\x02\x00\x03\x00\x04\x00", 8)),
+       2,
+       {1, 2}},
+      {"ADPCM", wav_of(2, 1, 4, "\x11\x22"), 0, {}},
+      {"not RIFF", "RIFX" + wav_of(1, 1, 16, "\x01\x00").substr(4), 0, {}},
+      {"no format chunk", std::string("RIFF\x0c\0\0\0WAVEdata\x02\0\0\0\x01\0", 22), 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    const auto clip = read_wav_bytes(c.bytes, error);
+    if (c.channels == 0) {
+      EXPECT_FALSE(clip);
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->channels, c.channels);
+    EXPECT_EQ(clip->rate, 22050);
+    EXPECT_EQ(clip->samples, c.samples);
   }
 }
 

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The game links no SDL: a headless run starts without loading it, and a run in a window opens
+# it on demand and writes its screenshot. Usage: sdl_on_demand_test.sh BUILD_DIR
+set -euo pipefail
+game="$1/app/rcflight"
+content="$1/share/rcflight"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+if readelf -d "$game" | grep -E 'NEEDED.*libSDL2'; then
+  echo "rcflight links SDL: a call sdl_on_demand.cpp has no forwarder for went to the library"
+  exit 1
+fi
+
+LD_DEBUG=files "$game" --headless --scene Flight --seconds 0.1 --prefs "$work/p.sqlite" --content "$content" \
+  >"$work/headless.txt" 2>&1 || { tail -20 "$work/headless.txt"; exit 1; }
+if grep -E 'file=libSDL2' "$work/headless.txt"; then
+  echo "a headless run loaded SDL"
+  exit 1
+fi
+
+"$game" --scene Flight --seconds 0.3 --prefs "$work/w.sqlite" --content "$content" --screenshot "$work/shot.png" \
+  >"$work/window.txt" 2>&1 || { tail -20 "$work/window.txt"; exit 1; }
+[ -s "$work/shot.png" ] || { echo "no screenshot from the window"; tail -20 "$work/window.txt"; exit 1; }
