@@ -24,12 +24,31 @@ std::int64_t cell_key(vec3 centre) {
   return (x << 32) ^ (z & 0xffffffff);
 }
 
+// atan2 to within 2e-4 radians, a few times cheaper than std::atan2: it only picks the
+// corner of a polygon facing a direction, where any corner would still cover soundly.
+float quick_atan2(float y, float x) {
+  const float ax = std::abs(x), ay = std::abs(y), a = std::min(ax, ay) / std::max(ax, ay), s = a * a;
+  float r = ((-0.0464964749f * s + 0.15931422f) * s - 0.327622764f) * s * a + a;
+  if (ay > ax) r = 0.5f * std::numbers::pi_v<float> - r;
+  if (x < 0.0f) r = std::numbers::pi_v<float> - r;
+  return y < 0.0f ? -r : r;
+}
+
 }  // namespace
 
 void StaticPick::set(std::vector<Piece> pieces, std::vector<Family> families, std::vector<Form> forms,
                      std::size_t meshes) {
   families_ = std::move(families);
   forms_ = std::move(forms);
+  corners_.clear();
+  corners_from_.clear();
+  for (const Form& f : forms_) {
+    corners_from_.push_back(std::uint32_t(corners_.size()));
+    for (int k = 0; k < f.segments; ++k) {
+      const float a = 2.0f * std::numbers::pi_v<float> * float(k) / float(f.segments);
+      corners_.push_back({std::cos(a), std::sin(a)});
+    }
+  }
   std::stable_sort(pieces.begin(), pieces.end(),
                    [](const Piece& a, const Piece& b) { return cell_key(centre_of(a)) < cell_key(centre_of(b)); });
   pieces_ = std::move(pieces);
@@ -126,7 +145,8 @@ std::uint32_t StaticPick::form_for(const Piece& p, float distance, float pixels_
 // to either side as the eye sees it: a rectangle (cylinder) or a triangle (cone) through the
 // polygon, so inside what GL draws, and as wide as the polygon's outline. One cut by the near or
 // far plane is not all drawn: it covers nothing.
-void StaticPick::add_occluder(const Piece& p, int segments, vec3 eye, const Planes& planes) {
+void StaticPick::add_occluder(const Piece& p, std::uint32_t form, vec3 eye, const Planes& planes) {
+  const int segments = forms_[form].segments;
   if (p.top < 0.0f || segments < 3) return;
   const mat4& m = p.instance.model;
   const vec3 centre = centre_of(p), axis[3] = {0.5f * vec3(m[0]), 0.5f * vec3(m[1]), 0.5f * vec3(m[2])};
@@ -138,10 +158,12 @@ void StaticPick::add_occluder(const Piece& p, int segments, vec3 eye, const Plan
   const float u = glm::dot(side, axis[0]), v = glm::dot(side, axis[2]);
   if (!(u * u + v * v > 0.0f)) return;
   // The polygon's corners lie at whole sectors; the one nearest an angle lies farthest out that way.
-  const float sector = 2.0f * std::numbers::pi_v<float> / float(segments), angle = std::atan2(v, u);
+  const float per_turn = float(segments) / (2.0f * std::numbers::pi_v<float>), angle = quick_atan2(v, u);
+  const vec2* corners = corners_.data() + corners_from_[form];
   const auto corner = [&](float towards) {
-    const float a = std::round(towards / sector) * sector;
-    return std::cos(a) * axis[0] + std::sin(a) * axis[2];
+    const int k = int(std::lround(towards * per_turn)) % segments;
+    const vec2 cs = corners[k < 0 ? k + segments : k];
+    return cs.x * axis[0] + cs.y * axis[2];
   };
   const vec3 right = corner(angle), left = corner(angle + std::numbers::pi_v<float>);
   const vec3 bottom = centre - axis[1], top = centre + axis[1];
@@ -150,11 +172,15 @@ void StaticPick::add_occluder(const Piece& p, int segments, vec3 eye, const Plan
 }
 
 // A cylinder or a cone is judged by its own round outline, any other piece by its box.
-bool StaticPick::hidden(const Piece& p) const {
+StaticPick::Clipped StaticPick::clipped(const Piece& p) const {
   const mat4& m = p.instance.model;
-  const vec4 c = occlusion_.clip(centre_of(p)), x = occlusion_.clip_direction(0.5f * vec3(m[0])),
-             y = occlusion_.clip_direction(0.5f * vec3(m[1])), z = occlusion_.clip_direction(0.5f * vec3(m[2]));
-  return p.top < 0.0f ? occlusion_.hidden(c, x, y, z) : occlusion_.hidden_round(c, x, y, z, p.top);
+  return {occlusion_.clip(centre_of(p)), occlusion_.clip_direction(0.5f * vec3(m[0])),
+          occlusion_.clip_direction(0.5f * vec3(m[1])), occlusion_.clip_direction(0.5f * vec3(m[2]))};
+}
+
+bool StaticPick::hidden(const Piece& p, const Clipped& c) const {
+  return p.top < 0.0f ? occlusion_.hidden(c.centre, c.x, c.y, c.z)
+                      : occlusion_.hidden_round(c.centre, c.x, c.y, c.z, p.top);
 }
 
 // One cell: its pieces not hidden go to the frame's list. The pieces not hidden behind the
@@ -168,13 +194,15 @@ void StaticPick::gather_cell(const Cell& c, float distance, vec3 eye, float pixe
   shown_.clear();
   for (std::uint32_t k = c.first; k < c.first + c.count; ++k) {
     const Piece& p = pieces_[k];
-    if ((ground_seen_ && ground_.under(k)) || hidden(p)) continue;
+    if (ground_seen_ && ground_.under(k)) continue;
+    const Clipped clip = clipped(p);
+    if (hidden(p, clip)) continue;
     const std::uint32_t form = form_for(p, distance, pixels_per_unit);
-    add_occluder(p, forms_[form].segments, eye, planes);
-    shown_.push_back({k, form});
+    add_occluder(p, form, eye, planes);
+    shown_.push_back({{k, form}, clip});
   }
-  for (const Chosen& s : shown_)
-    if (!hidden(pieces_[s.piece])) chosen_.push_back(s);
+  for (const Shown& s : shown_)
+    if (!hidden(pieces_[s.chosen.piece], s.clipped)) chosen_.push_back(s.chosen);
 }
 
 }  // namespace rc

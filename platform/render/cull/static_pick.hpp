@@ -95,22 +95,35 @@ class StaticPick {
   struct Planes {
     vec4 near, far;  // inside positive, in world units
   };
+  // A piece's centre and half axes in clip space, as the occlusion tests take them.
+  struct Clipped {
+    vec4 centre, x, y, z;
+  };
+  // Of the cell being picked, a piece not hidden so far, kept as it was judged.
+  struct Shown {
+    Chosen chosen;
+    Clipped clipped;
+  };
   // The form a piece is drawn in, as an index into forms_.
   std::uint32_t form_for(const Piece& p, float distance, float pixels_per_unit) const;
-  void add_occluder(const Piece& p, int segments, vec3 eye, const Planes& planes);
-  bool hidden(const Piece& p) const;
+  void add_occluder(const Piece& p, std::uint32_t form, vec3 eye, const Planes& planes);
+  Clipped clipped(const Piece& p) const;
+  bool hidden(const Piece& p, const Clipped& c) const;
   void gather_cell(const Cell& c, float distance, vec3 eye, float pixels_per_unit, const Planes& planes);
 
   std::vector<Piece> pieces_;  // by cell
   std::vector<Family> families_;
   std::vector<Form> forms_;
+  // The corners of each round form's polygon, (cos, sin) of each, from corners_from_[form].
+  std::vector<vec2> corners_;
+  std::vector<std::uint32_t> corners_from_;
   std::vector<Cell> cells_;
   OcclusionBuffer occlusion_;
   GroundOcclusion ground_;
   bool ground_seen_ = false;  // of this frame's pick: whether ground_ judges
   // Kept between frames, so a frame asks the heap for nothing.
   std::vector<VisibleCell> visible_;
-  std::vector<Chosen> shown_;   // of the cell being picked, the pieces not hidden so far
+  std::vector<Shown> shown_;    // of the cell being picked
   std::vector<Chosen> chosen_;  // of the frame, nearest cells first
   std::vector<std::uint32_t> per_mesh_;
   std::vector<Instance> instances_;
