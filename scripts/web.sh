@@ -2,8 +2,9 @@
 # Builds the game as WebAssembly into build-web/web/: index.html, rcflight.js, rcflight.wasm and
 # the packed content (rcflight.data). Debian's emscripten has a frozen cache and no network, so
 # its ports cannot be used: SDL2, SDL2_image, Bullet, FreeType and SQLite are built from Debian's
-# source packages (`apt-get source`; scripts/setup.sh adds the deb-src entries) once, into
-# build-web/deps/, and kept there; a second run builds only the game.
+# source packages (`apt-get source`; scripts/setup.sh adds the deb-src entries) into
+# build-web/deps/ and kept there: a second run builds only the game (and the libraries again only
+# when the way this script builds them changed).
 #   bash scripts/web.sh            # deps when missing, then the game
 #   RCFLIGHT_JOBS=4 bash scripts/web.sh
 set -euo pipefail
@@ -97,14 +98,20 @@ build_deps() {
   emar rcs "$prefix/lib/libsqlite3.a" "$deps/build/sqlite/sqlite3.o"
   cp "$deps/build/sqlite/sqlite3.h" "$prefix/include/"
   # Header-only libraries and the headers emscripten lacks, from the machine's Debian packages:
-  # JSON, CLI11, glm, ICU's UTF-8 macros, OpenAL Soft's headers (the extensions the game asks for; emscripten answers for the rest).
+  # JSON, CLI11, glm, ICU's UTF-8 macros, OpenAL Soft's headers (the extensions the game asks
+  # for; emscripten's OpenAL answers that it has none of them).
   cp -r /usr/include/nlohmann /usr/include/CLI /usr/include/glm /usr/include/unicode "$prefix/include/"
   mkdir -p "$prefix/include/AL"
   cp /usr/include/AL/*.h "$prefix/include/AL/"
-  touch "$deps/done"
+  echo "$deps_recipe" >"$deps/done"
 }
 
-if [ ! -f "$deps/done" ]; then
+# The libraries are built again when the way they are built changed (this script's functions
+# above, the SDL build file), not on every run.
+deps_recipe=$( (declare -f fetch cmake_dep build_deps; echo "$release_flags"; cat "$root/scripts/web_deps/sdl2/CMakeLists.txt") |
+  sha256sum | cut -d' ' -f1)
+if [ "$(cat "$deps/done" 2>/dev/null)" != "$deps_recipe" ]; then
+  rm -rf "$deps/build" "$deps/prefix"
   build_deps
 fi
 
