@@ -67,7 +67,11 @@ try {
       const file = path.join(args.web, name.slice(6) || 'index.html');
       result.files[name] = { wire: bytes, file: fs.existsSync(file) ? fs.statSync(file).size : null };
     }
-    result.downloadBytes = Object.values(result.files).reduce((a, f) => a + f.wire, 0);
+    // The server's own count covers the worker script too, which the page's session does not see:
+    // the bytes of every file it sent (200s; the access log is written within 200 ms).
+    await new Promise((r) => setTimeout(r, 500));
+    result.downloadBytes = fs.readFileSync(server.accessLog, 'utf8').split('\n')
+      .map((l) => / web_file 200 \S+ (\d+)B /.exec(l)).filter(Boolean).reduce((a, m) => a + Number(m[1]), 0);
     // A second load: the files revalidated (304), the compiled module from the browser's cache.
     const warm = await firstFrame(page, cdp, `${server.origin}/play/`, 30000).catch((e) => ({ error: e.message }));
     result.firstFrameWarmMs = warm.error ? `failed: ${warm.error}` : Math.round(warm.ms);

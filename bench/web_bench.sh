@@ -33,12 +33,12 @@ work = sys.argv[1]
 capped = json.load(open(f"{work}/capped.json"))
 uncapped = json.load(open(f"{work}/uncapped.json"))
 native = json.load(open(f"{work}/native.json"))["frames"]
-mb = lambda b: f"{b / 1e6:.2f} MB"
+mb = lambda b: f"{b / 1e6:.2f} MB" if b >= 1e5 else f"{b / 1e3:.1f} kB"
 print("file                     sent (compressed)   file size")
 for name, f in sorted(capped["files"].items()):
     print(f"{name:24} {mb(f['wire']):>17}   {mb(f['file']) if f['file'] is not None else '-':>9}")
 total = capped["downloadBytes"]
-print(f"download, compressed: {mb(total)} (goal <= 15 MB: {'met' if total <= 15e6 else 'NOT met'})")
+print(f"download, compressed (every file the server sent, the worker script too): {mb(total)} (goal <= 15 MB: {'met' if total <= 15e6 else 'NOT met'})")
 first = capped["firstFrameColdMs"]
 print(f"first frame after navigation: {first} ms cold, {capped['firstFrameWarmMs']} (ms) on a reload"
       f" (goal < 2000 ms: {'met' if first < 2000 else 'NOT met'})")
