@@ -5,12 +5,14 @@
 // range(0) small trees (two primitives each; static scenery when range(1) is 1) around the runway
 // and reports what they add to a frame, measured in the same run against the scene without them
 // (RCFLIGHT_BENCH_SHOT=prefix writes the loaded frame to prefix_static1.png and prefix_static0.png),
-// and the resident memory they add (0, 5,000, 50,000 and 200,000 static primitives).
+// and the resident memory they add (0, 5,000, 50,000 and 200,000 static primitives). Besides the
+// wall time of a frame it reports the CPU time of all threads (cpu_ms_*), steadier on a busy machine.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -102,6 +104,14 @@ double resident_mb() {
   return -1.0;
 }
 
+// CPU time of all the process's threads (the renderer's workers and a software rasteriser's own),
+// in milliseconds: on a busy machine a steadier measure of a frame's work than its wall time.
+double process_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 void BM_ExtraDecorations(benchmark::State& state) {
   constexpr int kLoadedFrames = 150;
   const char* prefix = std::getenv("RCFLIGHT_BENCH_SHOT");
@@ -113,10 +123,12 @@ void BM_ExtraDecorations(benchmark::State& state) {
   }
   Engine& e = f.game().engine();
   const int trees = int(state.range(0)) / 2;
-  double base = 0.0, loaded = 0.0, rss_base = 0.0, rss_loaded = 0.0;
+  double base = 0.0, loaded = 0.0, rss_base = 0.0, rss_loaded = 0.0, cpu_base = 0.0, cpu_loaded = 0.0;
   int calls_base = 0, calls_loaded = 0;
   for (auto _ : state) {
+    const double cpu0 = process_cpu_ms();
     base = f.frame_ms(150);
+    cpu_base = (process_cpu_ms() - cpu0) / 150;
     rss_base = resident_mb();
     calls_base = f.game().renderer().stats().draw_calls;
     // Scenery that never moves is drawn from the static batches; range(1) 0 draws it object by
@@ -146,6 +158,7 @@ void BM_ExtraDecorations(benchmark::State& state) {
     const RenderStats& s = f.game().renderer().stats();
     double pass_us = 0.0, wait_us = 0.0, check_us = 0.0;
     const auto t0 = Clock::now();
+    const double cpu1 = process_cpu_ms();
     for (int i = 0; i < kLoadedFrames; ++i) {
       f.game().step_frames(1);
       pass_us += s.occlusion_us;
@@ -153,6 +166,7 @@ void BM_ExtraDecorations(benchmark::State& state) {
       check_us += s.static_check_us;
     }
     loaded = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / kLoadedFrames;
+    cpu_loaded = (process_cpu_ms() - cpu1) / kLoadedFrames;
     calls_loaded = s.draw_calls;
     rss_loaded = resident_mb();
     state.counters["culled_share"] = s.static_in_view ? 1.0 - double(s.static_drawn) / double(s.static_in_view) : 0.0;
@@ -170,6 +184,9 @@ void BM_ExtraDecorations(benchmark::State& state) {
   state.counters["frame_ms_base"] = base;
   state.counters["frame_ms_loaded"] = loaded;
   state.counters["added_share"] = (loaded - base) / loaded;
+  state.counters["cpu_ms_base"] = cpu_base;
+  state.counters["cpu_ms_loaded"] = cpu_loaded;
+  state.counters["added_cpu_share"] = (cpu_loaded - cpu_base) / cpu_loaded;
   state.counters["us_per_primitive"] = trees ? (loaded - base) * 1000.0 / double(2 * trees) : 0.0;
   state.counters["draw_calls_base"] = calls_base;
   state.counters["draw_calls_loaded"] = calls_loaded;
