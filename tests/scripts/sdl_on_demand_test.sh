@@ -19,6 +19,8 @@ if grep -E 'file=libSDL2' "$work/headless.txt"; then
   exit 1
 fi
 
-"$game" --scene Flight --seconds 0.3 --prefs "$work/w.sqlite" --content "$content" --screenshot "$work/shot.png" \
-  >"$work/window.txt" 2>&1 || { tail -20 "$work/window.txt"; exit 1; }
+# The window libraries (dbus, Mesa) keep what they allocate until the process ends.
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "$game" --scene Flight --seconds 0.3 \
+  --prefs "$work/w.sqlite" --content "$content" --screenshot "$work/shot.png" >"$work/window.txt" 2>&1 ||
+  { tail -20 "$work/window.txt"; exit 1; }
 [ -s "$work/shot.png" ] || { echo "no screenshot from the window"; tail -20 "$work/window.txt"; exit 1; }
