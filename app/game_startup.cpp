@@ -1,6 +1,8 @@
 // Starting the game: the content and the save (beside the window on a worker, see
 // docs/startup.md), the services and the device and picture backends.
+#if !defined(__linux__) || defined(__ANDROID__)
 #include <SDL.h>
+#endif
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -51,10 +53,16 @@ std::string resolve_content_dir(const std::string& option) {
   if (const char* env = std::getenv("RCFLIGHT_CONTENT"); env && *env) return env;
   // The installed layout (bin/ beside share/rcflight/), which the build folder copies.
   std::filesystem::path base = std::filesystem::current_path();
+#if defined(__linux__) && !defined(__ANDROID__)
+  // The program's own folder as SDL finds it on Linux, without loading SDL for a headless run.
+  std::error_code ec;
+  if (const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec); !ec) base = exe.parent_path();
+#else
   if (char* p = SDL_GetBasePath()) {
     base = p;
     SDL_free(p);
   }
+#endif
   return (base / ".." / "share" / "rcflight").lexically_normal().string();
 }
 

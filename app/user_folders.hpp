@@ -1,5 +1,5 @@
 #pragma once
-// Where the game keeps the player's files: the folder SDL gives the game for them
+// Where the game keeps the player's files: the folder SDL would give the game for them
 // (SDL_GetPrefPath: ~/.local/share/rcflight on Linux, the app's own storage on a phone), with
 // the save and the cache of linked shader programs in it.
 #include <filesystem>

@@ -1,4 +1,4 @@
-// The player's files go where SDL says the game's own folder is (XDG_DATA_HOME, else
+// The player's files go where SDL puts the game's own folder (XDG_DATA_HOME, else
 // ~/.local/share on Linux), as before SDL chose it; the folder is made when missing.
 #include "app/user_folders.hpp"
 

@@ -12,8 +12,11 @@ if readelf -d "$game" | grep -E 'NEEDED.*libSDL2'; then
   exit 1
 fi
 
-LD_DEBUG=files "$game" --headless --scene Flight --seconds 0.1 --prefs "$work/p.sqlite" --content "$content" \
-  >"$work/headless.txt" 2>&1 || { tail -20 "$work/headless.txt"; exit 1; }
+# With the default content (beside the program) and save (under the home folder) too.
+env -u RCFLIGHT_CONTENT -u RCFLIGHT_PREFS -u XDG_DATA_HOME HOME="$work" LD_DEBUG=files \
+  "$game" --headless --scene Flight --seconds 0.1 >"$work/headless.txt" 2>&1 ||
+  { tail -20 "$work/headless.txt"; exit 1; }
+[ -s "$work/.local/share/rcflight/prefs.sqlite" ] || { echo "no save in the home folder"; exit 1; }
 if grep -E 'file=libSDL2' "$work/headless.txt"; then
   echo "a headless run loaded SDL"
   exit 1
