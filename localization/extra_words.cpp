@@ -75,6 +75,17 @@ const std::vector<std::pair<std::string, std::string>>& ExtraWords::table() {
       {"Leave", "Keluar"},
       {"Pause", "Jeda"},
       {"Ghost flight", "Terbang bayangan"},
+      {"Points", "Poin"},
+      {"Watch a Video to get 100 Coins", "Tonton Video Untuk 100 Koin"},
+      {"Loading...", "Memuat..."},
+      {"Change nickname", "Ganti nama panggilan"},
+      {"Choose your nickname", "Pilih nama panggilanmu"},
+      {"No internet connection", "Tidak ada koneksi internet"},
+      {"This game needs an internet connection while ads are on.",
+       "Game ini butuh koneksi internet selama iklan aktif."},
+      {"Remove the ads in the coin shop to play without a connection.",
+       "Hapus iklan di toko koin untuk bermain tanpa koneksi."},
+      {"Try Again", "Coba Lagi"},
   };
   return words;
 }

@@ -88,12 +88,6 @@ void GameLanguage::WordDefine() {
       {"Leaderboard", "Papan Skor"},
       {"Save", "Simpan"},
       {"Random", "Acak"},
-      {"No internet connection", "Tidak ada koneksi internet"},
-      {"This game needs an internet connection while ads are on.",
-       "Game ini butuh koneksi internet selama iklan aktif."},
-      {"Remove the ads in the coin shop to play without a connection.",
-       "Hapus iklan di toko koin untuk bermain tanpa koneksi."},
-      {"Try Again", "Coba Lagi"},
   };
   // A fresh dictionary each time; an insertion never replaces a key already there.
   Dictionary dict;

@@ -22,6 +22,6 @@ shot() {
 }
 
 shot menu 2 "0.1 axis Vertical 0"
-shot flight 9 "0.3 click FreeFlightButton" "0.8 click Trainer" "1.5 press ThrottleControl 0.5 1" "2 axis Vertical 0.4" \
+shot flight 16 "0.3 click FreeFlightButton" "0.8 click Trainer" "1.5 press ThrottleControl 0.5 1" "2 axis Vertical 0.4" \
   "4 axis Vertical 0"
 shot leaderboard 6 "0.3 click LeaderboardButton" "1.2 click RandomNameButton" "1.6 click SetNicknameButton"

@@ -8,19 +8,27 @@
 
 #include "guide/flight_hints.hpp"
 #include "localization/extra_words.hpp"
+#include "localization/game_language.hpp"
 #include "platform/ui/ui_layout.hpp"
 #include "tests/guide/guide_fixture.hpp"
 
 namespace rc::test {
 namespace {
 
-void collect_say_extra(const nlohmann::json& j, std::set<std::string>& out) {
+void collect_texts_of(const nlohmann::json& j, const std::string& type, std::set<std::string>& out) {
   if (j.is_object()) {
-    if (j.value("type", "") == "SayExtra") out.insert(j.value("defaultText", ""));
-    for (const auto& [k, v] : j.items()) collect_say_extra(v, out);
+    if (j.value("type", "") == type) out.insert(j.value("defaultText", ""));
+    for (const auto& [k, v] : j.items()) collect_texts_of(v, type, out);
   } else if (j.is_array()) {
-    for (const auto& v : j) collect_say_extra(v, out);
+    for (const auto& v : j) collect_texts_of(v, type, out);
   }
+}
+
+std::set<std::string> content_texts_of(const std::string& type) {
+  std::set<std::string> out;
+  for (const auto& f : std::filesystem::recursive_directory_iterator(RC_SOURCE_DIR "/content"))
+    if (f.path().extension() == ".json") collect_texts_of(nlohmann::json::parse(std::ifstream(f.path())), type, out);
+  return out;
 }
 
 TEST(GuideTextsTest, EveryNewTextHasAnIndonesianText) {
@@ -29,12 +37,21 @@ TEST(GuideTextsTest, EveryNewTextHasAnIndonesianText) {
     EXPECT_TRUE(english.insert(en).second) << "twice: " << en;
     EXPECT_FALSE(id.empty()) << en;
   }
-  std::set<std::string> used;
-  for (const auto& f : std::filesystem::recursive_directory_iterator(RC_SOURCE_DIR "/content"))
-    if (f.path().extension() == ".json") collect_say_extra(nlohmann::json::parse(std::ifstream(f.path())), used);
+  std::set<std::string> used = content_texts_of("SayExtra");
   for (int step = 0; step < 3; ++step) used.insert(FlightHints::tip_text(step));
   ASSERT_GT(used.size(), 10u);
   for (const std::string& text : used) EXPECT_TRUE(english.count(text)) << "no Indonesian text for: " << text;
+}
+
+// Say knows only the game's fixed dictionary: any other text would read "Untranslated" in
+// Indonesian (the leaderboard's and the no-connection screen's own texts once did).
+TEST_F(GuideTest, EveryTextGivenToSayIsInTheGamesDictionary) {
+  start(1);
+  ASSERT_TRUE(GameLanguage::gl);
+  const GameLanguage& language = *GameLanguage::gl;
+  const std::set<std::string> texts = content_texts_of("Say");
+  ASSERT_GT(texts.size(), 10u);
+  for (const std::string& text : texts) EXPECT_TRUE(language.langID.count(text)) << "not in the dictionary: " << text;
 }
 
 TEST_F(GuideTest, TheHudAndThePausePanelSpeakIndonesian) {

@@ -22,7 +22,7 @@ TEST_F(LanguageTest, StoredIndonesianTranslatesKeysExactlyAndNothingElse) {
   prefs->set_string("GameLanguage", "id");
   GameLanguage& gl = start();
   EXPECT_TRUE(log.contains("Current language: id"));
-  EXPECT_EQ(gl.langID.size(), 32u);
+  EXPECT_EQ(gl.langID.size(), 28u);
   const std::pair<const char*, const char*> cases[] = {
       {"Crashed!", "Kecelakaan!"},
       {"Main Menu", "Menu Depan"},
@@ -36,6 +36,7 @@ TEST_F(LanguageTest, StoredIndonesianTranslatesKeysExactlyAndNothingElse) {
       {"Checkpoint", "Untranslated"},
       {"", "Untranslated"},
       {"Default Text", "Untranslated"},
+      {"Try Again", "Untranslated"},  // the game's own texts live in ExtraWords
   };
   for (const auto& [en, id] : cases) EXPECT_EQ(gl.Say(en), id) << '"' << en << '"';
   EXPECT_EQ(gl.Say("Checkpoint ") + "2" + gl.Say(" of ") + "5" + gl.Say(" reached."),

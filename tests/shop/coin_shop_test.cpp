@@ -1,8 +1,11 @@
 // The coin shop panel as the game ships it, over the simulated networks: the primary rewarded
 // ad with its 30 s lock, the video buttons' amounts, and the ad-removal purchase.
+#include <set>
+
 #include "ads/primary_ads.hpp"
 #include "economy/quorel_coins.hpp"
 #include "platform/ui/text.hpp"
+#include "platform/ui/ui_layout.hpp"
 #include "tests/ads/ads_fixture.hpp"
 #include "tests/platform/prefs/prefs_test_support.hpp"
 
@@ -149,6 +152,34 @@ TEST_F(CoinShopTest, EachVideoButtonPaysItsOwnAmount) {
     expected += amount;
     EXPECT_EQ(coins(), expected);
     seconds(1.1);  // the next video loads
+  }
+}
+
+// The offer's text (a fixed text of the game) sends the player to "a button on bottom right
+// corner": the watch buttons sit there, and no two of them read alike, in either language.
+TEST_F(CoinShopTest, TheWatchButtonsReadApartAndSitInThePanelsBottomRightCorner) {
+  const char* buttons[] = {"WatchAdButton", "WatchVideo100Button", "WatchVideo200Button", "WatchVideo150Button"};
+  for (const char* lang : {"en", "id"}) {
+    SCOPED_TRACE(lang);
+    prefs->set_string("GameLanguage", lang);
+    start_with(100);
+    open_shop();
+    frames(1);
+    const auto panel = screen_rect_of(engine(), "CoinShopPanel");
+    ASSERT_TRUE(panel);
+    std::set<std::string> labels;
+    for (const char* button : buttons) {
+      SCOPED_TRACE(button);
+      const std::string label = engine().find(button)->get_component_in_children<Text>()->get_text();
+      EXPECT_TRUE(labels.insert(label).second) << "reads like another: " << label;
+      EXPECT_NE(label, "Untranslated");
+      const auto rect = screen_rect_of(engine(), button);
+      ASSERT_TRUE(rect);
+      EXPECT_GE(rect->min.x, panel->center().x);
+      EXPECT_LT(rect->max().y, panel->center().y + panel->size.y * 0.25f);
+    }
+    const auto lowest = screen_rect_of(engine(), "WatchVideo150Button");
+    EXPECT_LT(lowest->min.y - panel->min.y, panel->size.y * 0.1f) << "the column reaches the bottom edge";
   }
 }
 
