@@ -20,6 +20,8 @@ export async function startServer({ server, web, state, extraArgs = [] }) {
   const child = spawn(server, ['serve', '--listen', '127.0.0.1:0', '--cert', path.join(certs, 'server.pem'),
     '--key', path.join(certs, 'server.key'), '--db', path.join(state, 'server.db'), '--web', web,
     '--access-log', accessLog, ...extraArgs], { stdio: ['ignore', 'pipe', 'pipe'] });
+  // Whatever way the test ends, the server ends with it.
+  process.on('exit', () => child.exitCode === null && child.kill('SIGTERM'));
   let stderr = '';
   let stopping = false;
   child.stderr.on('data', (d) => { stderr += d; });
