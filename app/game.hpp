@@ -96,6 +96,16 @@ class Game final : private LifecycleListener, private InputObserver {
   // had made by then (a watched replay ends there).
   vec3 last_airplane_position() const { return airplane_at_; }
   long long last_airplane_frame() const { return airplane_last_; }
+  // A watched replay one shown frame at a time (run() loops them, paced; tests step them):
+  // begin_watch() puts the controls up once the scene is loaded. watch_frame() takes the
+  // window's presses to the controls and runs the recorded frames of one shown frame (several
+  // above 1x); it answers the wall seconds they stand for at the chosen speed, 0 for a frame
+  // before the shown part, negative when none ran (paused, at the end, or asked to go).
+  void begin_watch();
+  double watch_frame();
+  // Where a replay's own devices send their presses (a window's; headless, nothing does): the
+  // game reads none of them, only the controls.
+  Input& replay_window_input() { return *ignored_input_; }
 
  private:
   // Lets create() use make_unique while the constructor stays closed to others.

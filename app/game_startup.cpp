@@ -332,6 +332,8 @@ bool Game::install_services(std::string* error) {
 }
 
 bool Game::install_backends(std::string* error) {
+  // A replay's own devices feed this one (headless nothing does); the recording feeds the game.
+  if (replay_) ignored_input_ = std::make_unique<Input>();
   if (options_.headless) {
     platform_ = std::make_unique<NullPlatform>();
     renderer_ = std::make_unique<NullRenderer>(log_);
@@ -340,7 +342,6 @@ bool Game::install_backends(std::string* error) {
   // The surface was opened in create(); SDL says why when it could not open one.
   std::string why = window_error_;
   GlWindow window;
-  if (replay_) ignored_input_ = std::make_unique<Input>();
   if (surface_)
     window =
         attach_gl_window(*engine_, replay_ ? *ignored_input_ : input_, std::move(surface_), window_options(), &why);

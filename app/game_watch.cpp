@@ -2,12 +2,15 @@
 // recording over; a replay of it runs as a game of its own on the recording's in-memory save
 // (as --replay does) in the same window, unseen up to the flight and shown from there with
 // the replay controls; leaving it starts the game again on the real save, at the menu.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "app/game.hpp"
 #include "app/recording.hpp"
 #include "app/replay_player.hpp"
+#include "flight/camera_cycle.hpp"
 #include "flight/rc_toy.hpp"
 #include "guide/replay_controls.hpp"
 #include "platform/render/renderer.hpp"
@@ -26,6 +29,11 @@ constexpr double kBackSeconds = 10.0;
 constexpr auto kStillFrame = std::chrono::milliseconds(16);
 constexpr const char* kControlsTemplate = "UI/ReplayControls";
 constexpr const char* kControlsName = "ReplayControls";
+// The names --view takes, by CameraCycle::View: a step back keeps the view.
+constexpr const char* kViewNames[] = {"chase", "cockpit", "ground"};
+
+// At 2x a shown frame runs two recorded frames, at 4x four; slower, one (shown longer).
+long long frames_per_shown(double speed) { return std::max(1LL, (long long)std::floor(speed + 1e-9)); }
 }  // namespace
 
 void Game::follow_airplane() {
@@ -82,6 +90,11 @@ std::optional<GameOptions> Game::next_run() const {
     case ReplayDesk::Ask::Back: {
       GameOptions w = options_;
       w.watch_show_from = back_target();
+      // The step back keeps the speed and the view chosen.
+      w.replay_speed = desk_.speed;
+      const GameObject* cameras = engine_->find("CameraControls");
+      if (const CameraCycle* cycle = cameras ? cameras->get_component<CameraCycle>() : nullptr)
+        w.replay_view = kViewNames[cycle->view];
       return w;
     }
     case ReplayDesk::Ask::Leave:
@@ -120,6 +133,11 @@ void Game::show_watch_controls() {
   GameObject* o = engine_->instantiate(*controls);
   o->set_name(kControlsName);
   engine_->keep_alive(*o);
+  std::vector<std::string> buttons;
+  for (const auto& row : o->children())
+    for (const auto& b : row->children())
+      if (b->get_component<Button>()) buttons.push_back(b->name());
+  replayer_->shield(std::move(buttons));
   engine_->run_safe_point();
 }
 
@@ -133,6 +151,7 @@ void Game::set_drawing(bool on) {
 }
 
 void Game::take_control_presses() {
+  if (!ignored_input_) return;
   ignored_input_->take_events(control_events_);
   GameObject* controls = engine_->find(kControlsName);
   for (const InputEvent& e : control_events_) {
@@ -148,51 +167,71 @@ void Game::take_control_presses() {
   }
 }
 
+double Game::watch_frame() {
+  take_control_presses();
+  if (desk_.asked() != ReplayDesk::Ask::None) return -1.0;
+  const auto& frames = replay_->frames;
+  const long long end = std::min<long long>(options_.watch_end, (long long)frames.size());
+  const long long done = engine_->frame_count();
+  desk_.at_end = done >= end;
+  const bool unseen = done < options_.watch_show_from;
+  if (desk_.at_end || (desk_.paused && !unseen)) {
+    if (GameObject* o = engine_->find(kControlsName))
+      if (auto* c = o->get_component_in_children<ReplayControls>()) c->update();
+    return -1.0;
+  }
+  // Faster than recorded, a shown frame runs several recorded ones and draws the last: a
+  // screen's frames (its vsync) would otherwise hold the replay near 1x.
+  const long long count = unseen ? 1 : std::min(end - done, frames_per_shown(desk_.speed));
+  double played = 0.0;
+  for (long long i = 0; i < count; ++i) {
+    set_drawing(!unseen && i == count - 1);
+    const double dt = frames[std::size_t(done + i)].dt;
+    frame(dt);
+    if (done + i >= options_.watch_flight_from) desk_.flight_seconds += dt;
+    hold_replay_view();
+    played += dt;
+  }
+  return unseen ? 0.0 : played / desk_.speed;
+}
+
 void Game::hold_still() {
-  if (GameObject* o = engine_->find(kControlsName))
-    if (auto* c = o->get_component_in_children<ReplayControls>()) c->update();
   platform_->before_frame();
   if (drawing_) renderer_->after_frame();
   std::this_thread::sleep_for(kStillFrame);
 }
 
-void Game::run_watch() {
+void Game::begin_watch() {
   show_watch_controls();
+  desk_.speed = options_.replay_speed;
+}
+
+void Game::run_watch() {
+  begin_watch();
   using Clock = std::chrono::steady_clock;
   auto due = Clock::now();
-  const auto& frames = replay_->frames;
   for (;;) {
-    if (!options_.headless) {
-      if (platform_->quit_requested()) break;
-      take_control_presses();
-    }
+    if (!options_.headless && platform_->quit_requested()) break;
+    const double wall = watch_frame();
     if (desk_.asked() != ReplayDesk::Ask::None) break;
-    const long long done = engine_->frame_count();
-    const bool ended = done >= options_.watch_end || std::size_t(done) >= frames.size();
-    desk_.at_end = ended;
-    // Headless, or in a timed run, the end of the replay ends it.
-    if (ended && (options_.headless || options_.seconds >= 0)) {
+    // Headless, or in a timed run, the end of the replay ends it; headless, nobody could
+    // unpause it either.
+    if (wall < 0 && (options_.headless || (options_.seconds >= 0 && desk_.at_end))) {
       desk_.ask(ReplayDesk::Ask::Leave);
       break;
     }
-    const bool unseen = done < options_.watch_show_from;
-    if (ended || (desk_.paused && !unseen && !options_.headless)) {
+    if (wall < 0) {
       hold_still();
       due = Clock::now();
       continue;
     }
-    set_drawing(!unseen);
-    const double dt = frames[std::size_t(done)].dt;
-    frame(dt);
-    if (done >= options_.watch_flight_from) desk_.flight_seconds += dt;
-    hold_replay_view();
     if (options_.seconds >= 0 && engine_->unscaled_time() >= options_.seconds) break;
-    if (unseen || options_.headless) {
+    if (wall == 0.0 || options_.headless) {
       due = Clock::now();
       continue;
     }
     // Shown frames keep to the recorded lengths at the chosen speed; a slow stretch is not made up.
-    due += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt / desk_.speed));
+    due += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wall));
     const auto now = Clock::now();
     if (due < now - std::chrono::milliseconds(100)) due = now;
     std::this_thread::sleep_until(due);

@@ -7,10 +7,12 @@
 #include <fstream>
 
 #include "app/game.hpp"
+#include "flight/camera_cycle.hpp"
 #include "flight/rc_toy.hpp"
 #include "platform/engine/game_object.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/ui_layout.hpp"
 #include "tests/platform/prefs/prefs_test_support.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -119,6 +121,165 @@ TEST(WatchReplayTest, TheReplayEndsWhereTheFlightEndedAndLeavesTheRealSaveAlone)
     EXPECT_EQ(again->engine().active_scene(), "Menu");
     EXPECT_EQ(again->prefs().entries(), entries);
   }
+}
+
+// One real hand-flown crash, recorded once: its script also invokes and clicks the replay's
+// controls, which the flight did not have (a replay must not act on them).
+class WatchControlsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = std::make_unique<TempDir>("rc_watch_controls");
+    std::ofstream(dir_->file("s.txt")) << kTakeOff
+                                       << "5 invoke ReplayPause\n6 click ReplaySpeed4\n7 invoke ReplayLeave\n"
+                                          "20 press StickControl 0.9 0.9\n30 invoke WatchReplayButton\n";
+    auto game = start(quiet_headless(*dir_, dir_->file("s.txt")));
+    ASSERT_TRUE(game);
+    ASSERT_EQ(game->run(), 0);
+    ASSERT_EQ(game->engine().active_scene(), "Crashed");
+    last_ = game->last_airplane_position();
+    last_frame_ = game->last_airplane_frame();
+    std::optional<GameOptions> w = game->next_run();
+    ASSERT_TRUE(w && w->watch);
+    watch_ = std::make_unique<GameOptions>(*w);
+  }
+  static void TearDownTestSuite() {
+    watch_.reset();
+    dir_.reset();
+  }
+
+  // A replay of the crash with its controls up, at the first frame it shows.
+  static std::unique_ptr<Game> replay_shown_from(const GameOptions& o) {
+    auto r = start(o);
+    if (!r || !r->start_scene(o.scene)) return nullptr;
+    r->begin_watch();
+    while (r->engine().frame_count() < o.watch_show_from)
+      if (r->watch_frame() != 0.0) return nullptr;  // an unseen frame stands for no wall time
+    return r;
+  }
+
+  // A finger down and up at the centre of what is named, through the replay's own devices.
+  static bool press(Game& g, const std::string& name) {
+    const auto rect = screen_rect_of(g.engine(), name);
+    if (!rect) return false;
+    g.replay_window_input().pointer(0, PointerPhase::Down, rect->center());
+    g.replay_window_input().pointer(0, PointerPhase::Up, rect->center());
+    return true;
+  }
+
+  static int view(Game& g) {
+    GameObject* o = g.engine().find("CameraControls");
+    CameraCycle* c = o ? o->get_component<CameraCycle>() : nullptr;
+    return c ? c->view : -1;
+  }
+
+  static std::unique_ptr<TempDir> dir_;
+  static std::unique_ptr<GameOptions> watch_;
+  static vec3 last_;
+  static long long last_frame_;
+};
+
+std::unique_ptr<TempDir> WatchControlsTest::dir_;
+std::unique_ptr<GameOptions> WatchControlsTest::watch_;
+vec3 WatchControlsTest::last_{0.0f};
+long long WatchControlsTest::last_frame_ = 0;
+
+struct Press {
+  const char* at;  // the control pressed, or what of the flight lies under the finger
+  double speed;    // the desk after it
+  bool paused;
+  int view;
+  long long advance;  // recorded frames each of the next shown frames runs
+};
+
+TEST_F(WatchControlsTest, TheWindowsPressesWorkTheControlsAndNeverTheReplayedFlight) {
+  ASSERT_TRUE(watch_);
+  auto r = replay_shown_from(*watch_);
+  ASSERT_TRUE(r);
+  const ReplayDesk& desk = r->replay_desk();
+  // The HUD's own buttons and pads under a finger would pause or steer the flight, were the
+  // window's presses the game's.
+  const Press presses[] = {
+      {"ReplaySpeed2", 2, false, CameraCycle::Chase, 2},      {"ReplaySpeed4", 4, false, CameraCycle::Chase, 4},
+      {"ReplayPause", 4, true, CameraCycle::Chase, 0},        {"PauseButton", 4, true, CameraCycle::Chase, 0},
+      {"ReplayPause", 4, false, CameraCycle::Chase, 4},       {"ReplayView", 4, false, CameraCycle::Cockpit, 4},
+      {"ThrottleControl", 4, false, CameraCycle::Cockpit, 4}, {"ReplayPause", 4, true, CameraCycle::Cockpit, 0},
+      {"ReplaySpeed1", 1, false, CameraCycle::Cockpit, 1},    {"StickControl", 1, false, CameraCycle::Cockpit, 1},
+      {"PauseButton", 1, false, CameraCycle::Cockpit, 1},
+  };
+  for (const Press& p : presses) {
+    SCOPED_TRACE(p.at);
+    ASSERT_TRUE(press(*r, p.at));
+    for (int shown = 0; shown < 3; ++shown) {
+      const long long before = r->engine().frame_count();
+      const double wall = r->watch_frame();
+      EXPECT_EQ(r->engine().frame_count() - before, p.advance);
+      EXPECT_EQ(wall < 0, p.paused);
+    }
+    EXPECT_EQ(desk.speed, p.speed);
+    EXPECT_EQ(desk.paused, p.paused);
+    EXPECT_EQ(view(*r), p.view);
+    EXPECT_EQ(desk.asked(), ReplayDesk::Ask::None);
+    EXPECT_EQ(r->engine().active_scene(), "Flight");
+  }
+  // Neither the presses nor the script's own calls of the controls changed the flight: it ends
+  // where it ended, to the last bit, and stands still there.
+  while (r->watch_frame() >= 0) {
+  }
+  EXPECT_EQ(r->engine().frame_count(), last_frame_);
+  EXPECT_TRUE(same_bits(airplane_position(), last_));
+  EXPECT_TRUE(desk.at_end);
+  EXPECT_EQ(desk.asked(), ReplayDesk::Ask::None);
+  ASSERT_TRUE(press(*r, "ReplayLeave"));
+  EXPECT_LT(r->watch_frame(), 0);
+  EXPECT_EQ(desk.asked(), ReplayDesk::Ask::Leave);
+}
+
+TEST_F(WatchControlsTest, TenSecondsBackIsTheStateReplayedFromTheStartKeepingSpeedAndView) {
+  ASSERT_TRUE(watch_);
+  auto r = replay_shown_from(*watch_);
+  ASSERT_TRUE(r);
+  // The first shown frame brings the airplane and its cameras.
+  ASSERT_GT(r->watch_frame(), 0);
+  ASSERT_TRUE(press(*r, "ReplayView"));
+  // Where the airplane was and the shown flight's time after each frame of the first pass (1x).
+  std::vector<std::pair<vec3, double>> at(std::size_t(last_frame_ + 1));
+  while (r->engine().frame_count() < last_frame_ - 60) {
+    ASSERT_GT(r->watch_frame(), 0);
+    at[std::size_t(r->engine().frame_count())] = {airplane_position(), r->replay_desk().flight_seconds};
+  }
+  const double pressed_at = r->replay_desk().flight_seconds;
+  ASSERT_TRUE(press(*r, "ReplaySpeed2"));
+  ASSERT_TRUE(press(*r, "ReplayBack"));
+  EXPECT_LT(r->watch_frame(), 0);
+  std::optional<GameOptions> back = r->next_run();
+  r.reset();
+  ASSERT_TRUE(back && back->watch);
+  EXPECT_EQ(back->replay_view, "cockpit");
+  EXPECT_EQ(back->replay_speed, 2.0);
+  const long long k = back->watch_show_from;
+  ASSERT_GT(k, watch_->watch_show_from);
+  EXPECT_GE(pressed_at - at[std::size_t(k)].second, 10.0 - 1e-9);
+  EXPECT_LT(pressed_at - at[std::size_t(k)].second, 10.1);
+
+  // Replayed from the start unseen, it shows from the same state, time and view at 2x.
+  auto again = replay_shown_from(*back);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->engine().frame_count(), k);
+  EXPECT_TRUE(same_bits(airplane_position(), at[std::size_t(k)].first));
+  EXPECT_EQ(again->replay_desk().flight_seconds, at[std::size_t(k)].second);
+  EXPECT_EQ(again->replay_desk().speed, 2.0);
+  EXPECT_EQ(view(*again), CameraCycle::Cockpit);
+  EXPECT_GT(again->watch_frame(), 0);
+  EXPECT_EQ(again->engine().frame_count(), k + 2);
+  again.reset();
+
+  // Run as the program does, headless, the step back plays to the end and leaves there.
+  auto whole = start(*back);
+  ASSERT_TRUE(whole);
+  whole->run();
+  EXPECT_EQ(whole->engine().frame_count(), last_frame_);
+  EXPECT_TRUE(same_bits(airplane_position(), last_));
+  EXPECT_EQ(whole->replay_desk().asked(), ReplayDesk::Ask::Leave);
 }
 
 }  // namespace
