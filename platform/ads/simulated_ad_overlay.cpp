@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <typeindex>
 
 #include "platform/system/app_lifecycle.hpp"
 #include "platform/ui/button.hpp"
@@ -125,7 +126,8 @@ GameObject& open_full_screen_ad(Engine& engine, const std::string& text, const s
   place(close, {1, 1}, {1, 1}, {1, 1}, {64, 64}, {-12, -12});
   close.add_component<Image>().color = {0.85f, 0.85f, 0.85f, 1};
   auto& button = close.add_component<Button>();
-  const TypeInfo* type = engine.registry().find("SimulatedAdOverlay");
+  // By its class, not its name: a name that long would be a new string for every ad.
+  const TypeInfo* type = engine.registry().find(std::type_index(typeid(SimulatedAdOverlay)));
   button.onClick.target = &root;
   button.onClick.type = type;
   button.onClick.operation = type ? type->operation("Close") : nullptr;
