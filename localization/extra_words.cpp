@@ -86,6 +86,7 @@ const std::vector<std::pair<std::string, std::string>>& ExtraWords::table() {
       {"Remove the ads in the coin shop to play without a connection.",
        "Hapus iklan di toko koin untuk bermain tanpa koneksi."},
       {"Try Again", "Coba Lagi"},
+      {"Coins still needed: ", "Koin yang masih kurang: "},
   };
   return words;
 }

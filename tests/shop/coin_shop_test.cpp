@@ -1,6 +1,7 @@
 // The coin shop panel as the game ships it, over the simulated networks: the primary rewarded
 // ad with its 30 s lock, the video buttons' amounts, and the ad-removal purchase.
 #include <set>
+#include <tuple>
 
 #include "ads/primary_ads.hpp"
 #include "economy/quorel_coins.hpp"
@@ -181,6 +182,30 @@ TEST_F(CoinShopTest, TheWatchButtonsReadApartAndSitInThePanelsBottomRightCorner)
     const auto lowest = screen_rect_of(engine(), "WatchVideo150Button");
     EXPECT_LT(lowest->min.y - panel->min.y, panel->size.y * 0.1f) << "the column reaches the bottom edge";
   }
+}
+
+// The dialog keeps its fixed words; the offer itself says how many coins are missing.
+TEST_F(CoinShopTest, TheOfferSaysHowManyCoinsAreStillNeeded) {
+  const std::tuple<const char*, int, const char*> cases[] = {
+      {"en", 100, "Coins still needed: 4,900"},
+      {"id", 4999, "Koin yang masih kurang: 1"},
+      {"en", 5000, ""},
+  };
+  for (const auto& [lang, balance, shown] : cases) {
+    SCOPED_TRACE(balance);
+    prefs->set_string("GameLanguage", lang);
+    start_with(balance);
+    open_shop();
+    frames(1);
+    EXPECT_EQ(text_of("CoinsStillNeeded"), shown);
+  }
+  // It follows the balance while the shop is open.
+  QuorelCoins::cc->currentcoin = 6000;
+  frames(1);
+  EXPECT_EQ(text_of("CoinsStillNeeded"), "");
+  QuorelCoins::cc->currentcoin = 10;
+  frames(1);
+  EXPECT_EQ(text_of("CoinsStillNeeded"), "Coins still needed: 4,990");
 }
 
 TEST_F(CoinShopTest, TooFewCoinsGiveTheDialogInThePlayersLanguage) {
