@@ -100,7 +100,8 @@ class Game final : private LifecycleListener, private InputObserver {
   // begin_watch() puts the controls up once the scene is loaded. watch_frame() takes the
   // window's presses to the controls and runs the recorded frames of one shown frame (several
   // above 1x); it answers the wall seconds they stand for at the chosen speed, 0 for a frame
-  // before the shown part, negative when none ran (paused, at the end, or asked to go).
+  // before the shown part, negative when none ran (paused, at the end, or asked to go; standing
+  // still, it reads the window's events and draws the picture again).
   void begin_watch();
   double watch_frame();
   // Where a replay's own devices send their presses (a window's; headless, nothing does): the
@@ -159,8 +160,6 @@ class Game final : private LifecycleListener, private InputObserver {
   void take_control_presses();
   // The frame the replay starts showing from after a step back.
   long long back_target() const;
-  // A replay standing still: the window's events taken and the picture drawn again.
-  void hold_still();
   void set_drawing(bool on);
   // The run's recording, for the replay the result screen asked for.
   void prepare_watch();

@@ -176,8 +176,11 @@ double Game::watch_frame() {
   desk_.at_end = done >= end;
   const bool unseen = done < options_.watch_show_from;
   if (desk_.at_end || (desk_.paused && !unseen)) {
+    // Standing still: the status, the window's events and the picture again.
     if (GameObject* o = engine_->find(kControlsName))
       if (auto* c = o->get_component_in_children<ReplayControls>()) c->update();
+    platform_->before_frame();
+    if (drawing_) renderer_->after_frame();
     return -1.0;
   }
   // Faster than recorded, a shown frame runs several recorded ones and draws the last: a
@@ -193,12 +196,6 @@ double Game::watch_frame() {
     played += dt;
   }
   return unseen ? 0.0 : played / desk_.speed;
-}
-
-void Game::hold_still() {
-  platform_->before_frame();
-  if (drawing_) renderer_->after_frame();
-  std::this_thread::sleep_for(kStillFrame);
 }
 
 void Game::begin_watch() {
@@ -221,7 +218,7 @@ void Game::run_watch() {
       break;
     }
     if (wall < 0) {
-      hold_still();
+      std::this_thread::sleep_for(kStillFrame);
       due = Clock::now();
       continue;
     }

@@ -1,8 +1,10 @@
 // "Watch replay" on the result screens: the replay of the last flight runs on the recording's
 // own save, ends where the airplane was last seen to the last bit, can be taken back, and leaving
 // it gives the game back on the real save as it was.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -280,6 +282,56 @@ TEST_F(WatchControlsTest, TenSecondsBackIsTheStateReplayedFromTheStartKeepingSpe
   EXPECT_EQ(whole->engine().frame_count(), last_frame_);
   EXPECT_TRUE(same_bits(airplane_position(), last_));
   EXPECT_EQ(whole->replay_desk().asked(), ReplayDesk::Ask::Leave);
+}
+
+// In a window the presses come from SDL's own events: a finger on the screen, as on a phone.
+TEST_F(WatchControlsTest, InAWindowAFingerOnAControlWorksIt) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; the test script runs this under Xvfb";
+  ASSERT_TRUE(watch_);
+  GameOptions o = *watch_;
+  o.headless = false;
+  o.vsync = false;
+  auto r = replay_shown_from(o);
+  ASSERT_TRUE(r && r->windowed());
+  ASSERT_GT(r->watch_frame(), 0);  // the first shown frame brings the cameras
+  const ReplayDesk& desk = r->replay_desk();
+  const auto finger = [&](const char* name) {
+    const auto rect = screen_rect_of(r->engine(), name);
+    ASSERT_TRUE(rect) << name;
+    // SDL's fingers are in 0..1 of the window from its top; the window has the recorded size.
+    const vec2 at = rect->center() / r->engine().service<Input>().screen_size();
+    for (const Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+      SDL_Event ev{};
+      ev.type = type;
+      ev.tfinger.touchId = 1;
+      ev.tfinger.fingerId = 1;
+      ev.tfinger.x = at.x;
+      ev.tfinger.y = 1.0f - at.y;
+      SDL_PushEvent(&ev);
+    }
+  };
+  // SDL's events are read in a frame's device phase: the next shown frame takes them.
+  finger("ReplaySpeed4");
+  ASSERT_GT(r->watch_frame(), 0);
+  const long long before = r->engine().frame_count();
+  ASSERT_GT(r->watch_frame(), 0);
+  EXPECT_EQ(desk.speed, 4.0);
+  EXPECT_EQ(r->engine().frame_count() - before, 4);
+  finger("ReplayView");
+  r->watch_frame();
+  r->watch_frame();
+  EXPECT_EQ(view(*r), CameraCycle::Cockpit);
+  finger("ReplayPause");
+  r->watch_frame();
+  const long long paused_at = r->engine().frame_count();
+  EXPECT_LT(r->watch_frame(), 0);
+  EXPECT_TRUE(desk.paused);
+  EXPECT_EQ(r->engine().frame_count(), paused_at);
+  // Paused, it still reads the window: a standing frame takes the events, the next the press.
+  finger("ReplayLeave");
+  EXPECT_LT(r->watch_frame(), 0);
+  EXPECT_LT(r->watch_frame(), 0);
+  EXPECT_EQ(desk.asked(), ReplayDesk::Ask::Leave);
 }
 
 }  // namespace
