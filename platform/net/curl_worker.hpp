@@ -22,10 +22,10 @@ namespace rc {
 // under mutex.
 struct HttpClient::Worker {
   struct Job {
-    std::uint64_t id;
-    Kind kind;
+    std::uint64_t id = 0;
+    Kind kind = Kind::Text;
     std::string url;
-    bool post;
+    bool post = false;
     std::string body;
   };
   struct Transfer {
@@ -43,6 +43,7 @@ struct HttpClient::Worker {
   explicit Worker(HttpClientOptions o) : options(std::move(o)), started(!options.wait_for_start) {
     jobs.reserve(kQueueRoom);
     cancels.reserve(kQueueRoom);
+    make_slots(jobs);
     thread = std::thread([this] {
       run();
       // SDL_image reports a picture it cannot decode through SDL_SetError, which keeps the message
@@ -62,10 +63,18 @@ struct HttpClient::Worker {
     curl->multi_cleanup(multi);
   }
 
-  void submit(Job job) {
+  // The queue's jobs stay when the worker swaps the queue for its own, and a request fills the
+  // next one: a URL that fits in the room of one sent before asks the heap for nothing.
+  void submit(std::uint64_t id, Kind kind, std::string_view url, bool post, std::string body) {
     {
       std::lock_guard lock(mutex);
-      jobs.push_back(std::move(job));
+      if (queued == jobs.size()) jobs.emplace_back();
+      Job& j = jobs[queued++];
+      j.id = id;
+      j.kind = kind;
+      j.url.assign(url);
+      j.post = post;
+      j.body = std::move(body);
     }
     wake();
   }
@@ -123,18 +132,21 @@ struct HttpClient::Worker {
     // Swapped with the queues rather than taken from them, so that the queues keep their room
     // and a request or a cancel on the main thread asks the heap for nothing.
     std::vector<Job> new_jobs;
+    std::size_t new_queued = 0;
     std::vector<std::uint64_t> new_cancels;
     new_jobs.reserve(kQueueRoom);
     new_cancels.reserve(kQueueRoom);
+    make_slots(new_jobs);
     for (;;) {
       {
         std::lock_guard lock(mutex);
         if (stopping) return;
         std::swap(new_jobs, jobs);
+        std::swap(new_queued, queued);
         std::swap(new_cancels, cancels);
       }
-      for (auto& j : new_jobs) start(std::move(j));
-      new_jobs.clear();
+      for (std::size_t i = 0; i < new_queued; ++i) start(new_jobs[i]);
+      new_queued = 0;
       for (auto id : new_cancels) {
         auto it = transfers.find(id);
         if (it == transfers.end()) continue;
@@ -164,13 +176,13 @@ struct HttpClient::Worker {
   void fail_all(const std::string& why) {
     std::unique_lock lock(mutex);
     for (;;) {
-      for (const Job& j : jobs) {
+      for (std::size_t i = 0; i < queued; ++i) {
         HttpResult r;
         r.outcome = HttpOutcome::ConnectionError;
         r.error = why;
-        finished.emplace_back(j.id, std::move(r));
+        finished.emplace_back(jobs[i].id, std::move(r));
       }
-      jobs.clear();
+      queued = 0;
       cancels.clear();
       if (stopping) return;
       changed.wait(lock);
@@ -200,7 +212,7 @@ struct HttpClient::Worker {
     return size * n;
   }
 
-  void start(Job job) {
+  void start(const Job& job) {
     auto t = std::make_unique<Transfer>();
     t->id = job.id;
     t->kind = job.kind;
@@ -283,7 +295,15 @@ struct HttpClient::Worker {
   bool stopping = false;
   bool started;
   static constexpr std::size_t kQueueRoom = 32;
+  // Jobs made at the start with room for a URL, so that the first requests reuse them too.
+  static constexpr std::size_t kSlots = 8;
+  static constexpr std::size_t kUrlRoom = 256;
+  static void make_slots(std::vector<Job>& queue) {
+    queue.resize(kSlots);
+    for (Job& j : queue) j.url.reserve(kUrlRoom);
+  }
   std::vector<Job> jobs;
+  std::size_t queued = 0;  // the jobs in use, at the front of `jobs`
   std::vector<std::uint64_t> cancels;
   std::vector<std::pair<std::uint64_t, HttpResult>> finished;
 

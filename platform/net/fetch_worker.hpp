@@ -54,9 +54,9 @@ struct HttpClient::Worker {
   }
 
   // Any thread; the transfer starts on the main thread with the next frame.
-  void submit(Job job) {
+  void submit(std::uint64_t id, Kind kind, std::string_view url, bool post, std::string body) {
     std::lock_guard lock(mutex);
-    jobs.push_back(std::move(job));
+    jobs.push_back({id, kind, std::string(url), post, std::move(body)});
   }
   void start() {
     std::lock_guard lock(mutex);

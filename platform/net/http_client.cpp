@@ -25,19 +25,19 @@ std::unique_ptr<HttpClient> HttpClient::make_fallback(Engine& engine) {
 
 HttpClient::~HttpClient() = default;
 
-WebRequest HttpClient::get(std::string url) { return send(Kind::Text, std::move(url), false, {}); }
+WebRequest HttpClient::get(const std::string& url) { return send(Kind::Text, url, false, {}); }
 
-WebRequest HttpClient::post_form(std::string url, const Form& form) {
-  return send(Kind::Text, std::move(url), true, form.encode());
+WebRequest HttpClient::post_form(const std::string& url, const Form& form) {
+  return send(Kind::Text, url, true, form.encode());
 }
 
-WebRequest HttpClient::get_picture(std::string url) { return send(Kind::Picture, std::move(url), false, {}); }
+WebRequest HttpClient::get_picture(const std::string& url) { return send(Kind::Picture, url, false, {}); }
 
-WebRequest HttpClient::send(Kind kind, std::string url, bool post, std::string body) {
+WebRequest HttpClient::send(Kind kind, std::string_view url, bool post, std::string body) {
   const std::uint64_t id = next_id_++;
   auto state = std::make_unique<WebRequestState>();
   pending_.emplace_back(id, state.get());
-  worker_->submit({id, kind, std::move(url), post, std::move(body)});
+  worker_->submit(id, kind, url, post, std::move(body));
   return WebRequest(this, id, std::move(state));
 }
 

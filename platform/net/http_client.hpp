@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,11 +54,11 @@ class HttpClient : public FrameListener {
   HttpClient& operator=(const HttpClient&) = delete;
 
   // GET with the reply collected in memory as text.
-  WebRequest get(std::string url);
+  WebRequest get(const std::string& url);
   // POST of a URL-encoded form; the reply as text.
-  WebRequest post_form(std::string url, const Form& form);
+  WebRequest post_form(const std::string& url, const Form& form);
   // GET of a PNG or JPEG picture, decoded into result().picture.
-  WebRequest get_picture(std::string url);
+  WebRequest get_picture(const std::string& url);
 
   // Lets a client made with `wait_for_start` load the library and send its queued requests.
   // Further calls cost nothing.
@@ -77,7 +78,7 @@ class HttpClient : public FrameListener {
   enum class Kind { Text, Picture };
   struct Worker;
 
-  WebRequest send(Kind kind, std::string url, bool post, std::string body);
+  WebRequest send(Kind kind, std::string_view url, bool post, std::string body);
   void cancel(std::uint64_t id);
 
   std::unique_ptr<Worker> worker_;

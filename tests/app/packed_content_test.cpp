@@ -72,6 +72,9 @@ TEST(PackedContent, TheGameRunsFromTheArchive) {
   EXPECT_TRUE(picture_resource_exists(game->engine(), "flags/id"));
   EXPECT_FALSE(picture_resource_exists(game->engine(), "flags/zz"));
   EXPECT_FALSE(picture_resource_exists(game->engine(), "flags/../flags/id"));
+  // A path not in the index's own form is normalised first; an absolute one is never content.
+  EXPECT_TRUE(picture_resource_exists(game->engine(), "./flags//id"));
+  EXPECT_FALSE(picture_resource_exists(game->engine(), "/flags/id"));
   game.reset();
   fs::remove_all(dir);
 }
