@@ -28,7 +28,7 @@ void CoinsStillNeeded::update() {
     return;
   }
   write_coin_text(engine(), missing, amount_);
-  text_->set_format("{}{}", ExtraWords::said("Coins still needed: "), amount_);
+  text_->set_format("{}{}", ExtraWords::said(label_), amount_);
 }
 
 }  // namespace rc

@@ -24,6 +24,8 @@ class CoinsStillNeeded : public Component {
   Text* text_ = nullptr;
   const RemoveQuorelAds* offer_ = nullptr;
   std::string amount_;  // the grouped number, its storage kept from frame to frame
+  // Made with the component: a text this long would be a new string every frame.
+  const std::string label_ = "Coins still needed: ";
 };
 
 }  // namespace rc
