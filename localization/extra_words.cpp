@@ -80,6 +80,7 @@ const std::vector<std::pair<std::string, std::string>>& ExtraWords::table() {
       {"Loading...", "Memuat..."},
       {"Change nickname", "Ganti nama panggilan"},
       {"Choose your nickname", "Pilih nama panggilanmu"},
+      {"Nickname", "Nama panggilan"},
       {"No internet connection", "Tidak ada koneksi internet"},
       {"This game needs an internet connection while ads are on.",
        "Game ini butuh koneksi internet selama iklan aktif."},

@@ -54,6 +54,18 @@ TEST_F(GuideTest, EveryTextGivenToSayIsInTheGamesDictionary) {
   for (const std::string& text : texts) EXPECT_TRUE(language.langID.count(text)) << "not in the dictionary: " << text;
 }
 
+// The leaderboard's own texts, the nickname entry's placeholder among them, speak Indonesian.
+TEST_F(GuideTest, TheNicknameEntrySpeaksIndonesian) {
+  start(1);
+  prefs().set_string("GameLanguage", "id");
+  start(1);
+  click("LeaderboardButton");
+  game->step_frames(2);
+  EXPECT_EQ(text_of("NicknamePrompt"), "Pilih nama panggilanmu");
+  EXPECT_EQ(text_of("NicknameField"), "Nama panggilan");
+  EXPECT_EQ(text_of("ChangeNicknameButton"), "Ganti nama panggilan");
+}
+
 TEST_F(GuideTest, TheHudAndThePausePanelSpeakIndonesian) {
   start(1);
   prefs().set_string("GameLanguage", "id");
