@@ -17,12 +17,13 @@ namespace {
 
 vec3 centre_of(const StaticPick::Piece& p) { return vec3(p.instance.model[3]); }
 
-// The cell of the ground a piece's centre lies in, as one sortable key.
-std::int64_t cell_key(vec3 centre) {
-  const auto x = std::int64_t(std::floor(centre.x / StaticPick::kCellSize)),
-             z = std::int64_t(std::floor(centre.z / StaticPick::kCellSize));
+// The square of the ground of this size a piece's centre lies in, as one sortable key.
+std::int64_t square_key(vec3 centre, float size) {
+  const auto x = std::int64_t(std::floor(centre.x / size)), z = std::int64_t(std::floor(centre.z / size));
   return (x << 32) ^ (z & 0xffffffff);
 }
+std::int64_t cell_key(vec3 centre) { return square_key(centre, StaticPick::kCellSize); }
+std::int64_t block_key(vec3 centre) { return square_key(centre, StaticPick::kCellSize * StaticPick::kBlockCells); }
 
 // atan2 to within 2e-4 radians, a few times cheaper than std::atan2: it only picks the
 // corner of a polygon facing a direction, where any corner would still cover soundly.
@@ -49,10 +50,14 @@ void StaticPick::set(std::vector<Piece> pieces, std::vector<Family> families, st
       corners_.push_back({std::cos(a), std::sin(a)});
     }
   }
-  std::stable_sort(pieces.begin(), pieces.end(),
-                   [](const Piece& a, const Piece& b) { return cell_key(centre_of(a)) < cell_key(centre_of(b)); });
+  // By block, then by cell in it: each block's cells follow each other.
+  std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
+    const vec3 ca = centre_of(a), cb = centre_of(b);
+    return std::pair(block_key(ca), cell_key(ca)) < std::pair(block_key(cb), cell_key(cb));
+  });
   pieces_ = std::move(pieces);
   cells_.clear();
+  blocks_.clear();
   std::size_t largest = 0;
   for (std::uint32_t i = 0; i < pieces_.size(); ++i) {
     const vec3 centre = centre_of(pieces_[i]), reach(pieces_[i].radius);
@@ -63,6 +68,16 @@ void StaticPick::set(std::vector<Piece> pieces, std::vector<Family> families, st
     c.lo = glm::min(c.lo, centre - reach);
     c.hi = glm::max(c.hi, centre + reach);
     largest = std::max(largest, std::size_t(++c.count));
+  }
+  for (std::uint32_t i = 0; i < cells_.size(); ++i) {
+    const Cell& c = cells_[i];
+    if (blocks_.empty() ||
+        block_key(centre_of(pieces_[c.first])) != block_key(centre_of(pieces_[cells_[blocks_.back().first].first])))
+      blocks_.push_back({c.lo, c.hi, i, 0});
+    Cell& b = blocks_.back();
+    b.lo = glm::min(b.lo, c.lo);
+    b.hi = glm::max(b.hi, c.hi);
+    ++b.count;
   }
   std::vector<GroundOcclusion::Box> boxes;
   boxes.reserve(pieces_.size());
@@ -107,14 +122,20 @@ void StaticPick::pick_part(int index) {
   part.visible.clear();
   part.chosen.clear();
   part.in_view = 0;
-  for (std::uint32_t i = 0; i < cells_.size(); ++i) {
-    const Cell& c = cells_[i];
-    if (!box_in_view(view_proj, c.lo, c.hi)) continue;
+  const float fog2 = view_.fog_end * view_.fog_end;
+  const auto distance2 = [eye](const Cell& c) {
     const vec3 outside = glm::max(glm::max(c.lo - eye, eye - c.hi), vec3(0.0f));
-    const float distance2 = glm::dot(outside, outside);
-    part.in_view += c.count;
-    if (distance2 >= view_.fog_end * view_.fog_end) continue;
-    part.visible.push_back({distance2, i});
+    return glm::dot(outside, outside);
+  };
+  for (const Cell& b : blocks_) {
+    if (distance2(b) >= fog2 || !box_in_view(view_proj, b.lo, b.hi)) continue;
+    for (std::uint32_t i = b.first; i < b.first + b.count; ++i) {
+      const Cell& c = cells_[i];
+      const float d2 = distance2(c);
+      if (d2 >= fog2 || !box_in_view(view_proj, c.lo, c.hi)) continue;
+      part.in_view += c.count;
+      part.visible.push_back({d2, i});
+    }
   }
   if (part.visible.empty()) return;
   // Nearest first, so near trees hide far ones before those are shaded.

@@ -64,6 +64,9 @@ class StaticPick {
   };
 
   static constexpr float kCellSize = 48.0f;
+  // Cells are judged in view by blocks of this many cells a side first, so that a large scenery
+  // mostly out of view or in the fog costs a test per block.
+  static constexpr int kBlockCells = 8;
 
   // Replaces what is picked from; `meshes` is one more than the largest mesh a form names.
   void set(std::vector<Piece> pieces, std::vector<Family> families, std::vector<Form> forms, std::size_t meshes);
@@ -87,7 +90,7 @@ class StaticPick {
   // Of the last pick: the instances, grouped in runs by mesh, nearest cells first in each run.
   const std::vector<Instance>& instances() const { return instances_; }
   const std::vector<Run>& runs() const { return runs_; }
-  // Of the last pick: the pieces in cells in view, and those of them drawn.
+  // Of the last pick: the pieces in cells in view short of the fog, and those of them drawn.
   std::size_t in_view() const { return in_view_; }
   std::size_t drawn() const { return drawn_; }
 
@@ -136,7 +139,8 @@ class StaticPick {
   // The corners of each round form's polygon, (cos, sin) of each, from corners_from_[form].
   std::vector<vec2> corners_;
   std::vector<std::uint32_t> corners_from_;
-  std::vector<Cell> cells_;
+  std::vector<Cell> cells_;   // by block
+  std::vector<Cell> blocks_;  // each a run of cells: `count` from `first`
   GroundOcclusion ground_;
   // Of this frame's pick.
   View view_{};

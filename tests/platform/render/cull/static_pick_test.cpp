@@ -122,7 +122,7 @@ TEST_F(StaticPickTest, WhatLiesWhollyInTheFogIsLeftOut) {
   set({piece(kBox, {-50, 0, 100}, vec3(1), 1), piece(kBox, {0, 0, 200.5f}, vec3(2), 2),
        piece(kBox, {60, 0, 250}, vec3(2), 3), piece(kCylinder, {-100, 0, 400}, vec3(2), 4)});
   look(200.0f);
-  EXPECT_EQ(pick.in_view(), 4u);
+  EXPECT_EQ(pick.in_view(), 2u);
   EXPECT_EQ(drawn_with(kBox), (std::vector<float>{1, 2}));
   EXPECT_TRUE(drawn_with(kCylinder + 2).empty());
 }
