@@ -238,13 +238,10 @@ void StaticBatches::start_draw(const mat4& view_proj, vec3 eye, float pixels_per
   view_ = {view_proj, eye, pixels_per_unit, viewport, fog_end};
   picked_build_ = pick_.size() ? builds_ : -1;
   if (!pick_.size()) return;
-  // The worker picks for the left half of the view, and the frame for the right one when it comes
-  // to draw the batches.
-  pick_.begin(view_, 2);
   if (!worker_)
     worker_ = std::make_unique<FrameWorker>([this] {
       const auto t0 = std::chrono::steady_clock::now();
-      pick_.pick_part(0);
+      pick_.pick(view_);
       occlusion_us_ = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
     });
   worker_->start();
@@ -252,18 +249,11 @@ void StaticBatches::start_draw(const mat4& view_proj, vec3 eye, float pixels_per
 
 int StaticBatches::finish_draw() {
   const auto t0 = std::chrono::steady_clock::now();
-  const bool started = picking();
-  if (started) {
-    pick_.pick_part(1);
-    worker_->wait();
-  }
+  if (picking()) worker_->wait();
   check();
   wait_us_ = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
   // The check found the batches picked from out of date: a pick of the new ones, here.
-  if (builds_ != picked_build_ && pick_.size())
-    pick_.pick(view_);
-  else if (started)
-    pick_.end();
+  if (builds_ != picked_build_ && pick_.size()) pick_.pick(view_);
   if (pick_.runs().empty()) return 0;
   instances_.upload(pick_.instances());
   for (const StaticPick::Run& r : pick_.runs()) {

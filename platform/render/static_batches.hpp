@@ -17,8 +17,7 @@
 // however large it grows (a static object is not meant to change at all).
 //
 // The pick needs no GL: it is started with the camera's view and waited for when the batches are
-// drawn, while the frame's other GL calls are made meanwhile. The worker judges the view's left
-// half and the frame itself the right one when it comes to draw, so it waits about half as long.
+// drawn, while the frame's other GL calls are made meanwhile.
 //
 // A static subtree holding a camera, a light, a terrain or a see-through primitive is not
 // batched: it is drawn as any other object.
@@ -74,12 +73,12 @@ class StaticBatches {
   std::size_t primitives() const { return pick_.size(); }
   long long builds() const { return builds_; }
   // Of the last finished frame: the primitives in cells in view, those of them drawn, and the
-  // time of the worker's half of the occlusion pass in microseconds.
+  // occlusion pass's time in microseconds.
   std::size_t primitives_in_view() const { return pick_.in_view(); }
   std::size_t primitives_drawn() const { return pick_.drawn(); }
   double occlusion_us() const { return occlusion_us_; }
-  // How long the frame took for its half of the pass and then waited for the worker's and the
-  // moved-object check when it came to draw the batches, in microseconds.
+  // How long the frame waited for the pass and the moved-object check when it came to draw the
+  // batches, in microseconds.
   double wait_us() const { return wait_us_; }
   // The moved-object check's time on its worker, in microseconds.
   double check_us() const { return check_us_; }

@@ -67,7 +67,7 @@ bool covered(const float* row, int x0, int x1, float behind) {
 
 }  // namespace
 
-void OcclusionBuffer::clear(const mat4& view_proj, int width, int height, int from, int to) {
+void OcclusionBuffer::clear(const mat4& view_proj, int width, int height) {
   view_proj_ = view_proj;
   const bool judged = width > 0 && height > 0 && std::size_t(width) * std::size_t(height) <= kMaxSamples;
   if (!judged) width = height = 0;
@@ -76,14 +76,10 @@ void OcclusionBuffer::clear(const mat4& view_proj, int width, int height, int fr
     width_ = width;
     height_ = height;
     depth_.assign(std::size_t(width_) * std::size_t(height_), kUncovered);
-  } else {
-    for (int y = dirty_top_; y <= dirty_bottom_ && first_column_ <= last_column_; ++y) {
-      float* row = depth_.data() + std::size_t(y) * std::size_t(width_);
-      std::fill(row + first_column_, row + last_column_ + 1, kUncovered);
-    }
+  } else if (dirty_top_ <= dirty_bottom_) {
+    std::fill(depth_.begin() + std::ptrdiff_t(dirty_top_) * width_,
+              depth_.begin() + std::ptrdiff_t(dirty_bottom_ + 1) * width_, kUncovered);
   }
-  first_column_ = std::clamp(from, 0, width_);
-  last_column_ = std::clamp(to, 0, width_) - 1;
   dirty_top_ = height_;
   dirty_bottom_ = -1;
 }
@@ -114,8 +110,6 @@ bool OcclusionBuffer::add(std::span<const vec3> corners) {
   for (int y = y0; y <= y1; ++y) {
     int x0 = 0, x1 = -1;
     row_span(e, n, y, kEdgeMargin, width_, x0, x1);
-    x0 = std::max(x0, first_column_);
-    x1 = std::min(x1, last_column_);
     float* row = depth_.data() + std::size_t(y) * std::size_t(width_);
     for (int x = x0; x <= x1; ++x) row[x] = std::min(row[x], far);
     if (x0 <= x1) {
@@ -157,8 +151,6 @@ bool OcclusionBuffer::hidden_outline(vec2* s, std::size_t n, float nearest) cons
   for (int y = y0; y <= y1; ++y) {
     int x0 = 0, x1 = -1;
     row_span(e, edges, y, -kEdgeMargin, width_, x0, x1);
-    x0 = std::max(x0, first_column_);
-    x1 = std::min(x1, last_column_);
     if (!covered(depth_.data() + std::size_t(y) * std::size_t(width_), x0, x1, behind)) return false;
   }
   return true;
@@ -166,10 +158,8 @@ bool OcclusionBuffer::hidden_outline(vec2* s, std::size_t n, float nearest) cons
 
 bool OcclusionBuffer::hidden_rectangle(vec2 lo, vec2 hi, float nearest) const {
   // The samples whose centres lie within the bounds grown by the margin.
-  const int x0 = std::max(first_column_, int(std::ceil(std::clamp(lo.x - kEdgeMargin - 0.5f, 0.0f, float(width_)))));
-  const int x1 =
-      std::min(last_column_, int(std::floor(std::clamp(hi.x + kEdgeMargin - 0.5f, -1.0f, float(width_ - 1)))));
-  if (x0 > x1) return true;
+  const int x0 = int(std::ceil(std::clamp(lo.x - kEdgeMargin - 0.5f, 0.0f, float(width_))));
+  const int x1 = int(std::floor(std::clamp(hi.x + kEdgeMargin - 0.5f, -1.0f, float(width_ - 1))));
   const int y0 = int(std::ceil(std::clamp(lo.y - kEdgeMargin - 0.5f, 0.0f, float(height_))));
   const int y1 = int(std::floor(std::clamp(hi.y + kEdgeMargin - 0.5f, -1.0f, float(height_ - 1))));
   const float behind = nearest * (1.0f - kDepthMargin);

@@ -8,7 +8,6 @@
 // covered nearer than its nearest point. Whatever it hides would have failed GL's depth test at
 // every pixel, so the picture stays exactly the same. The shapes it is given to cover with must
 // lie inside what GL draws in the same frame (a section through a solid, not its outline).
-#include <limits>
 #include <span>
 #include <vector>
 
@@ -22,10 +21,8 @@ class OcclusionBuffer {
   static constexpr int kMaxSamples = 1280 * 800;
 
   // Empties the picture for a frame seen through `view_proj` in a viewport of this size (it
-  // asks the heap only when the viewport grows). Only the samples of columns [from, to) are
-  // judged: the others count as covered and nothing is drawn into them, so that buffers for
-  // parts of the viewport side by side judge a shape hidden together when each of them does.
-  void clear(const mat4& view_proj, int width, int height, int from = 0, int to = std::numeric_limits<int>::max());
+  // asks the heap only when the viewport grows).
+  void clear(const mat4& view_proj, int width, int height);
   // Draws a flat convex polygon of three or four world corners. False when it was left out: a
   // corner behind the eye, or no sample inside it.
   bool add(std::span<const vec3> corners);
@@ -59,7 +56,6 @@ class OcclusionBuffer {
   bool hidden_outline(vec2* points, std::size_t n, float nearest) const;
   // Clears only the rows drawn since the last clear.
   int dirty_top_ = 0, dirty_bottom_ = -1;
-  int first_column_ = 0, last_column_ = -1;  // judged
 
   mat4 view_proj_{1.0f};
   int width_ = 0, height_ = 0;

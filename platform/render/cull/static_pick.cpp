@@ -1,6 +1,6 @@
 // Sections, in order (the design is in static_pick.hpp):
 //   taking the pieces  set: cells, ground boxes, room for a frame
-//   a frame's pick     begin, pick_part, end, form_for, add_occluder, hidden, gather_cell
+//   a frame's pick     pick, form_for, add_occluder, hidden, gather_cell
 #include "platform/render/cull/static_pick.hpp"
 
 #include <algorithm>
@@ -87,16 +87,10 @@ void StaticPick::set(std::vector<Piece> pieces, std::vector<Family> families, st
   }
   ground_.set_boxes(std::move(boxes));
   // Room for everything in view at once.
-  for (Part& part : part_) {
-    part.visible.clear();
-    part.visible.reserve(cells_.size());
-    part.shown.clear();
-    part.shown.reserve(largest);
-    part.chosen.clear();
-    part.chosen.reserve(pieces_.size());
-    part.in_view = 0;
-  }
-  taken_.assign(pieces_.size(), 0);
+  visible_.clear();
+  visible_.reserve(cells_.size());
+  shown_.clear();
+  shown_.reserve(largest);
   chosen_.clear();
   chosen_.reserve(pieces_.size());
   instances_.clear();
@@ -109,20 +103,15 @@ void StaticPick::set(std::vector<Piece> pieces, std::vector<Family> families, st
 
 void StaticPick::set_ground(const Terrain* terrain, const mat4& model) { ground_.set_terrain(terrain, model); }
 
-void StaticPick::begin(const View& view, int parts) {
-  view_ = view;
-  parts_ = std::clamp(parts, 1, kMaxParts);
-  ground_seen_ = ground_.begin(view.eye, view.view_proj, view.pixels_per_unit);
-}
-
-void StaticPick::pick_part(int index) {
-  Part& part = part_[index];
-  const mat4& view_proj = view_.view_proj;
-  const vec3 eye = view_.eye;
-  part.visible.clear();
-  part.chosen.clear();
-  part.in_view = 0;
-  const float fog2 = view_.fog_end * view_.fog_end;
+void StaticPick::pick(const View& view) {
+  const mat4& view_proj = view.view_proj;
+  const vec3 eye = view.eye;
+  in_view_ = drawn_ = 0;
+  visible_.clear();
+  chosen_.clear();
+  instances_.clear();
+  runs_.clear();
+  const float fog2 = view.fog_end * view.fog_end;
   const auto distance2 = [eye](const Cell& c) {
     const vec3 outside = glm::max(glm::max(c.lo - eye, eye - c.hi), vec3(0.0f));
     return glm::dot(outside, outside);
@@ -133,39 +122,22 @@ void StaticPick::pick_part(int index) {
       const Cell& c = cells_[i];
       const float d2 = distance2(c);
       if (d2 >= fog2 || !box_in_view(view_proj, c.lo, c.hi)) continue;
-      part.in_view += c.count;
-      part.visible.push_back({d2, i});
+      in_view_ += c.count;
+      visible_.push_back({d2, i});
     }
   }
-  if (part.visible.empty()) return;
+  if (visible_.empty()) return;
   // Nearest first, so near trees hide far ones before those are shaded.
-  std::sort(part.visible.begin(), part.visible.end(),
-            [](const auto& a, const auto& b) { return a.distance2 < b.distance2; });
-  const int width = view_.viewport.x;
-  part.occlusion.clear(view_proj, width, view_.viewport.y, width * index / parts_, width * (index + 1) / parts_);
+  std::sort(visible_.begin(), visible_.end(), [](const auto& a, const auto& b) { return a.distance2 < b.distance2; });
+  occlusion_.clear(view_proj, view.viewport.x, view.viewport.y);
   // The near and far planes, scaled to give distances.
   Planes planes{glm::row(view_proj, 3) + glm::row(view_proj, 2), glm::row(view_proj, 3) - glm::row(view_proj, 2)};
   planes.near /= glm::length(vec3(planes.near));
   planes.far /= glm::length(vec3(planes.far));
-  for (const VisibleCell& v : part.visible) gather_cell(part, cells_[v.cell], std::sqrt(v.distance2), planes);
-  if (index == 0 && parts_ > 1)
-    for (const Chosen& c : part.chosen) taken_[c.piece] = 1;
-}
-
-void StaticPick::end() {
-  // The first part's pieces, then those only the others show.
-  chosen_.assign(part_[0].chosen.begin(), part_[0].chosen.end());
-  for (int i = 1; i < parts_; ++i)
-    for (const Chosen& c : part_[i].chosen)
-      if (!taken_[c.piece]) {
-        taken_[c.piece] = 1;
-        chosen_.push_back(c);
-      }
-  if (parts_ > 1)
-    for (const Chosen& c : chosen_) taken_[c.piece] = 0;
-  in_view_ = part_[0].in_view;
+  ground_seen_ = ground_.begin(eye, view_proj, view.pixels_per_unit);
+  for (const VisibleCell& v : visible_)
+    gather_cell(cells_[v.cell], std::sqrt(v.distance2), eye, view.pixels_per_unit, planes);
   drawn_ = chosen_.size();
-  runs_.clear();
   // By mesh, each run in the order chosen: counted, then placed with the starts moving up.
   std::fill(per_mesh_.begin(), per_mesh_.end(), 0);
   for (const Chosen& c : chosen_) ++per_mesh_[forms_[c.form].mesh];
@@ -194,8 +166,7 @@ std::uint32_t StaticPick::form_for(const Piece& p, float distance, float pixels_
 // to either side as the eye sees it: a rectangle (cylinder) or a triangle (cone) through the
 // polygon, so inside what GL draws, and as wide as the polygon's outline. One cut by the near or
 // far plane is not all drawn: it covers nothing.
-void StaticPick::add_occluder(OcclusionBuffer& occlusion, const Piece& p, std::uint32_t form,
-                              const Planes& planes) const {
+void StaticPick::add_occluder(const Piece& p, std::uint32_t form, vec3 eye, const Planes& planes) {
   const int segments = forms_[form].segments;
   if (p.top < 0.0f || segments < 3) return;
   const mat4& m = p.instance.model;
@@ -204,7 +175,7 @@ void StaticPick::add_occluder(OcclusionBuffer& occlusion, const Piece& p, std::u
   if (glm::dot(planes.near, vec4(centre, 1.0f)) < reach || glm::dot(planes.far, vec4(centre, 1.0f)) < reach) return;
   // Across the view, in the shape's own round plane: the point cos a axis[0] + sin a axis[2]
   // lies farthest that way at the angle a of (u, v).
-  const vec3 side = glm::cross(axis[1], view_.eye - centre);
+  const vec3 side = glm::cross(axis[1], eye - centre);
   const float u = glm::dot(side, axis[0]), v = glm::dot(side, axis[2]);
   if (!(u * u + v * v > 0.0f)) return;
   // The polygon's corners lie at whole sectors; the one nearest an angle lies farthest out that way.
@@ -218,19 +189,19 @@ void StaticPick::add_occluder(OcclusionBuffer& occlusion, const Piece& p, std::u
   const vec3 right = corner(angle), left = corner(angle + std::numbers::pi_v<float>);
   const vec3 bottom = centre - axis[1], top = centre + axis[1];
   const vec3 quad[4] = {bottom + left, bottom + right, top + p.top * right, top + p.top * left};
-  occlusion.add(std::span(quad, p.top > 0.0f ? 4 : 3));
+  occlusion_.add(std::span(quad, p.top > 0.0f ? 4 : 3));
 }
 
 // A cylinder or a cone is judged by its own round outline, any other piece by its box.
-StaticPick::Clipped StaticPick::clipped(const OcclusionBuffer& occlusion, const Piece& p) {
+StaticPick::Clipped StaticPick::clipped(const Piece& p) const {
   const mat4& m = p.instance.model;
-  return {occlusion.clip(centre_of(p)), occlusion.clip_direction(0.5f * vec3(m[0])),
-          occlusion.clip_direction(0.5f * vec3(m[1])), occlusion.clip_direction(0.5f * vec3(m[2]))};
+  return {occlusion_.clip(centre_of(p)), occlusion_.clip_direction(0.5f * vec3(m[0])),
+          occlusion_.clip_direction(0.5f * vec3(m[1])), occlusion_.clip_direction(0.5f * vec3(m[2]))};
 }
 
-bool StaticPick::hidden(const OcclusionBuffer& occlusion, const Piece& p, const Clipped& c) {
-  return p.top < 0.0f ? occlusion.hidden(c.centre, c.x, c.y, c.z)
-                      : occlusion.hidden_round(c.centre, c.x, c.y, c.z, p.top);
+bool StaticPick::hidden(const Piece& p, const Clipped& c) const {
+  return p.top < 0.0f ? occlusion_.hidden(c.centre, c.x, c.y, c.z)
+                      : occlusion_.hidden_round(c.centre, c.x, c.y, c.z, p.top);
 }
 
 // One cell: its pieces not hidden go to the frame's list. The pieces not hidden behind the
@@ -239,21 +210,20 @@ bool StaticPick::hidden(const OcclusionBuffer& occlusion, const Piece& p, const 
 // belongs to a piece that sample shows, so that one is drawn. The cells come nearest first; the
 // forms are judged from the cell's nearest point, `distance` away, as its pieces are close
 // together and the cells' own edges should not show in them.
-void StaticPick::gather_cell(Part& part, const Cell& c, float distance, const Planes& planes) const {
-  const OcclusionBuffer& occlusion = part.occlusion;
-  if (occlusion.hidden(c.lo, c.hi)) return;
-  part.shown.clear();
+void StaticPick::gather_cell(const Cell& c, float distance, vec3 eye, float pixels_per_unit, const Planes& planes) {
+  if (occlusion_.hidden(c.lo, c.hi)) return;
+  shown_.clear();
   for (std::uint32_t k = c.first; k < c.first + c.count; ++k) {
     const Piece& p = pieces_[k];
     if (ground_seen_ && ground_.under(k)) continue;
-    const Clipped clip = clipped(occlusion, p);
-    if (hidden(occlusion, p, clip)) continue;
-    const std::uint32_t form = form_for(p, distance, view_.pixels_per_unit);
-    add_occluder(part.occlusion, p, form, planes);
-    part.shown.push_back({{k, form}, clip});
+    const Clipped clip = clipped(p);
+    if (hidden(p, clip)) continue;
+    const std::uint32_t form = form_for(p, distance, pixels_per_unit);
+    add_occluder(p, form, eye, planes);
+    shown_.push_back({{k, form}, clip});
   }
-  for (const Shown& s : part.shown)
-    if (!hidden(occlusion, pieces_[s.chosen.piece], s.clipped)) part.chosen.push_back(s.chosen);
+  for (const Shown& s : shown_)
+    if (!hidden(pieces_[s.chosen.piece], s.clipped)) chosen_.push_back(s.chosen);
 }
 
 }  // namespace rc

@@ -73,18 +73,7 @@ class StaticPick {
   // The terrain drawn this frame, or none: what lies wholly under it is left out.
   void set_ground(const Terrain* terrain, const mat4& model);
   // A frame's pick; asks the heap for nothing once the viewport has been seen.
-  void pick(const View& view) {
-    begin(view, 1);
-    pick_part(0);
-    end();
-  }
-  // The same in `parts` parts (at most kMaxParts), each judging its own share of the viewport's
-  // columns with an occlusion buffer of its own: begin(), then pick_part(i) for every part, on
-  // threads of their own at once if wanted, then end(). A piece hidden in every part is hidden.
-  static constexpr int kMaxParts = 2;
-  void begin(const View& view, int parts);
-  void pick_part(int part);
-  void end();
+  void pick(const View& view);
 
   std::size_t size() const { return pieces_.size(); }
   // Of the last pick: the instances, grouped in runs by mesh, nearest cells first in each run.
@@ -120,18 +109,10 @@ class StaticPick {
   };
   // The form a piece is drawn in, as an index into forms_.
   std::uint32_t form_for(const Piece& p, float distance, float pixels_per_unit) const;
-  void add_occluder(OcclusionBuffer& occlusion, const Piece& p, std::uint32_t form, const Planes& planes) const;
-  static Clipped clipped(const OcclusionBuffer& occlusion, const Piece& p);
-  static bool hidden(const OcclusionBuffer& occlusion, const Piece& p, const Clipped& c);
-  // What one part of a frame's pick keeps; only its own thread touches it between begin and end.
-  struct Part {
-    OcclusionBuffer occlusion;
-    std::vector<VisibleCell> visible;
-    std::vector<Shown> shown;    // of the cell being picked
-    std::vector<Chosen> chosen;  // of the frame, nearest cells first
-    std::size_t in_view = 0;
-  };
-  void gather_cell(Part& part, const Cell& c, float distance, const Planes& planes) const;
+  void add_occluder(const Piece& p, std::uint32_t form, vec3 eye, const Planes& planes);
+  Clipped clipped(const Piece& p) const;
+  bool hidden(const Piece& p, const Clipped& c) const;
+  void gather_cell(const Cell& c, float distance, vec3 eye, float pixels_per_unit, const Planes& planes);
 
   std::vector<Piece> pieces_;  // by cell
   std::vector<Family> families_;
@@ -141,15 +122,13 @@ class StaticPick {
   std::vector<std::uint32_t> corners_from_;
   std::vector<Cell> cells_;   // by block
   std::vector<Cell> blocks_;  // each a run of cells: `count` from `first`
+  OcclusionBuffer occlusion_;
   GroundOcclusion ground_;
-  // Of this frame's pick.
-  View view_{};
-  int parts_ = 1;
-  bool ground_seen_ = false;  // whether ground_ judges
+  bool ground_seen_ = false;  // of this frame's pick: whether ground_ judges
   // Kept between frames, so a frame asks the heap for nothing.
-  Part part_[kMaxParts];
-  std::vector<std::uint8_t> taken_;  // by piece: chosen by the first part (cleared in end)
-  std::vector<Chosen> chosen_;       // of the frame
+  std::vector<VisibleCell> visible_;
+  std::vector<Shown> shown_;    // of the cell being picked
+  std::vector<Chosen> chosen_;  // of the frame, nearest cells first
   std::vector<std::uint32_t> per_mesh_;
   std::vector<Instance> instances_;
   std::vector<Run> runs_;

@@ -71,34 +71,6 @@ TEST_F(StaticPickTest, WhatIsBehindACoverOrOutOfViewIsLeftOutAndTheRestComesByMe
   EXPECT_EQ(drawn_with(kBox), (std::vector<float>{1}));
 }
 
-// Picked in two halves of the view side by side, a piece across the middle hidden by a cover
-// in both halves is hidden, and everything else comes out as from one pick, each piece once.
-TEST_F(StaticPickTest, APickInTwoHalvesLeavesOutWhatBothHalvesHide) {
-  set({piece(kBox, {0, 0, 40}, {2, 1, 1}, 1),           // behind the cover, across the middle
-       piece(kBox, {20, 0, 40}, vec3(1), 2),            // beside it
-       piece(kCylinder, {0, 0, 10}, {6, 8, 6}, 3),      // the cover, across the middle
-       piece(kBox, {0, 18, 40}, {4, 1, 1}, 5),          // over the cover, across the middle
-       piece(kCylinder, {-15, 0, 30}, {2, 2, 2}, 6)});  // beside it, round
-  look();
-  const std::vector<float> boxes = drawn_with(kBox);
-  EXPECT_EQ(boxes, (std::vector<float>{2, 5}));
-  const mat4 view_proj =
-      projection_matrix(60.0f, 800.0f / 480.0f, 0.3f, 1000.0f) * view_matrix(vec3(0.0f), quat(1, 0, 0, 0));
-  pick.begin({view_proj,
-              vec3(0.0f),
-              0.5f * 480.0f / std::tan(glm::radians(30.0f)),
-              {800, 480},
-              std::numeric_limits<float>::infinity()},
-             2);
-  pick.pick_part(1);
-  pick.pick_part(0);
-  pick.end();
-  EXPECT_EQ(pick.drawn(), 4u);
-  std::vector<float> halves = drawn_with(kBox);
-  std::sort(halves.begin(), halves.end());
-  EXPECT_EQ(halves, boxes);
-}
-
 // A cylinder 2 m across needs 32 segments for its outline to stay within half a pixel nearer
 // than about 16 m, 16 to about 64 m, 8 farther. Each piece here has a cell of its own.
 TEST_F(StaticPickTest, ARoundPieceFarAwayIsDrawnInTheCoarsestFormThatKeepsItsOutline) {
