@@ -18,6 +18,7 @@
 #include "platform/ui/ui_layout.hpp"
 #include "platform/window/frame_loop.hpp"
 #include "platform/window/gl_surface.hpp"
+#include "platform/window/letterbox.hpp"
 #include "platform/window/platform_backend.hpp"
 
 namespace rc {
@@ -154,6 +155,11 @@ void Game::take_control_presses() {
   if (!ignored_input_) return;
   ignored_input_->take_events(control_events_);
   GameObject* controls = engine_->find(kControlsName);
+  // The window's presses are in its pixels; the UI is laid out for the recorded screen, scaled
+  // into the window as the renderer draws it.
+  const vec2 window = ignored_input_->screen_size();
+  const LayoutFit fit =
+      fit_layout(screen_viewport(int(window.x), int(window.y)), engine_->service<Input>().screen_size());
   for (const InputEvent& e : control_events_) {
     if (e.kind == InputEvent::Kind::Key && e.key == UiKey::Escape) desk_.ask(ReplayDesk::Ask::Leave);
     if (e.kind != InputEvent::Kind::Pointer || e.phase != PointerPhase::Down || !controls) continue;
@@ -162,7 +168,7 @@ void Game::take_control_presses() {
     for (const auto& row : controls->children())
       for (const auto& b : row->children()) {
         const auto rect = b->active_in_hierarchy() && b->get_component<Button>() ? screen_rect(*b) : std::nullopt;
-        if (rect && rect->contains(e.position)) invoke_button(*engine_, b->name());
+        if (rect && rect->contains(fit.to_layout(e.position))) invoke_button(*engine_, b->name());
       }
   }
 }

@@ -74,7 +74,7 @@ const std::vector<std::pair<std::string, std::string>>& ExtraWords::table() {
       {"View", "Tampilan"},
       {"Leave", "Keluar"},
       {"Pause", "Jeda"},
-      {"Ghost flight", "Terbang bayangan"},
+      {"Ghost flight", "Bayangan"},
       {"Points", "Poin"},
       {"Watch a Video to get 100 Coins", "Tonton Video Untuk 100 Koin"},
       {"Loading...", "Memuat..."},

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/input/input.hpp"
 #include "platform/system/utf8.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
@@ -264,9 +265,11 @@ void UiRenderer::set_clip(std::optional<UiRect> clip) {
   if (same(clip, clip_)) return;
   flush();
   clip_ = clip;
-  const UiRect r = clip.value_or(UiRect{vec2(0.0f), vp_.size()});
-  glScissor(vp_.x + int(std::floor(r.min.x)), vp_.y + int(std::floor(r.min.y)), std::max(0, int(std::ceil(r.size.x))),
-            std::max(0, int(std::ceil(r.size.y))));
+  const UiRect r = clip.value_or(UiRect{vec2(0.0f), fit_.layout});
+  const vec2 lo = vec2(float(vp_.x), float(vp_.y)) + fit_.offset + r.min * fit_.scale;
+  const vec2 size = r.size * fit_.scale;
+  glScissor(int(std::floor(lo.x)), int(std::floor(lo.y)), std::max(0, int(std::ceil(size.x))),
+            std::max(0, int(std::ceil(size.y))));
 }
 
 void UiRenderer::begin(Mode mode, GLuint texture) {
@@ -469,8 +472,12 @@ void UiRenderer::draw(const Engine& engine, const Viewport& vp) {
     engine.for_each_root([&](const GameObject& root) { prepare_glyphs(root, vp.scale); });
   }
   vp_ = vp;
+  // The UI is laid out for the Input's screen: the window's in play, the recorded one in a replay.
+  fit_ = fit_layout(vp, engine.service<Input>().screen_size());
+  const vec2 drawn = fit_.layout;
   draw_calls_ = 0;
-  glViewport(vp.x, vp.y, vp.width, vp.height);
+  glViewport(vp.x + int(std::lround(fit_.offset.x)), vp.y + int(std::lround(fit_.offset.y)),
+             int(std::lround(drawn.x * fit_.scale)), int(std::lround(drawn.y * fit_.scale)));
   glEnable(GL_SCISSOR_TEST);
   clip_ = UiRect{vec2(-1.0f), vec2(-1.0f)};  // forces the first set_clip to set the scissor
   set_clip(std::nullopt);
@@ -479,7 +486,7 @@ void UiRenderer::draw(const Engine& engine, const Viewport& vp) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   for (int m = 0; m < kModes; ++m) {
     programs_[m].use();
-    glUniform2f(u_screen_[m], float(vp.width), float(vp.height));
+    glUniform2f(u_screen_[m], drawn.x, drawn.y);
     if (u_texture_[m] >= 0) glUniform1i(u_texture_[m], 0);
   }
   // The loop leaves the last mode's program in use.

@@ -82,6 +82,7 @@ class UiRenderer {
   GLuint batch_texture_ = 0;
   std::optional<UiRect> clip_;
   Viewport vp_;
+  LayoutFit fit_;  // the Input's screen (the UI's layout) in vp_
   int draw_calls_ = 0;
   std::size_t loads_seen_ = 0;
 };

@@ -28,4 +28,14 @@ vec2 touch_to_screen(const Viewport& vp, vec2 normalised, vec2 drawable_size) {
   return drawable_to_screen(vp, normalised * drawable_size, drawable_size);
 }
 
+LayoutFit fit_layout(const Viewport& vp, vec2 layout) {
+  LayoutFit fit;
+  fit.layout = vp.size();
+  if (layout.x < 1.0f || layout.y < 1.0f || layout == vp.size()) return fit;
+  fit.layout = layout;
+  fit.scale = std::min(float(vp.width) / layout.x, float(vp.height) / layout.y);
+  fit.offset = (vp.size() - layout * fit.scale) * 0.5f;
+  return fit;
+}
+
 }  // namespace rc

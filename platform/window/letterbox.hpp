@@ -28,4 +28,16 @@ vec2 window_to_screen(const Viewport& vp, vec2 window_pos, vec2 window_size, vec
 // A touch normalised to the window (0..1, origin top-left) to pixels of the game screen.
 vec2 touch_to_screen(const Viewport& vp, vec2 normalised, vec2 drawable_size);
 
+// Where a UI laid out for a screen of `layout` pixels is drawn in `vp`: scaled by `scale` (its
+// shape kept) and centred, `offset` pixels from the viewport's lower-left. A replay lays its UI
+// out for the recorded screen, so that recorded touches land where they did, whatever the window.
+struct LayoutFit {
+  vec2 layout{0.0f};  // the size laid out for: the viewport's own when none was given
+  vec2 offset{0.0f};
+  float scale = 1.0f;
+
+  vec2 to_layout(vec2 screen_pos) const { return (screen_pos - offset) / scale; }
+};
+LayoutFit fit_layout(const Viewport& vp, vec2 layout);
+
 }  // namespace rc

@@ -15,6 +15,7 @@
 #include "platform/prefs/pref_store.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/ui_layout.hpp"
+#include "platform/window/letterbox.hpp"
 #include "tests/platform/prefs/prefs_test_support.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -168,6 +169,20 @@ class WatchControlsTest : public ::testing::Test {
     return true;
   }
 
+  // A finger down and up through SDL at `at`, in 0..1 of the window from its lower-left (SDL's
+  // fingers count from the top).
+  static void push_finger(vec2 at) {
+    for (const Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+      SDL_Event ev{};
+      ev.type = type;
+      ev.tfinger.touchId = 1;
+      ev.tfinger.fingerId = 1;
+      ev.tfinger.x = at.x;
+      ev.tfinger.y = 1.0f - at.y;
+      SDL_PushEvent(&ev);
+    }
+  }
+
   static int view(Game& g) {
     GameObject* o = g.engine().find("CameraControls");
     CameraCycle* c = o ? o->get_component<CameraCycle>() : nullptr;
@@ -300,15 +315,7 @@ TEST_F(WatchControlsTest, InAWindowAFingerOnAControlWorksIt) {
     ASSERT_TRUE(rect) << name;
     // SDL's fingers are in 0..1 of the window from its top; the window has the recorded size.
     const vec2 at = rect->center() / r->engine().service<Input>().screen_size();
-    for (const Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
-      SDL_Event ev{};
-      ev.type = type;
-      ev.tfinger.touchId = 1;
-      ev.tfinger.fingerId = 1;
-      ev.tfinger.x = at.x;
-      ev.tfinger.y = 1.0f - at.y;
-      SDL_PushEvent(&ev);
-    }
+    push_finger(at);
   };
   // SDL's events are read in a frame's device phase: the next shown frame takes them.
   finger("ReplaySpeed4");
@@ -332,6 +339,50 @@ TEST_F(WatchControlsTest, InAWindowAFingerOnAControlWorksIt) {
   EXPECT_LT(r->watch_frame(), 0);
   EXPECT_LT(r->watch_frame(), 0);
   EXPECT_EQ(desk.asked(), ReplayDesk::Ask::Leave);
+}
+
+// A window of another shape than the recorded screen: the UI, laid out for the recorded screen
+// so that recorded touches land where they did, is scaled to fill the window (not drawn 1:1 in its
+// lower-left corner), a finger where a control is drawn works it, and the flight is the same.
+TEST_F(WatchControlsTest, InALargerWindowTheUiIsScaledToItAndTheFlightIsTheSame) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; the test script runs this under Xvfb";
+  ASSERT_TRUE(watch_);
+  GameOptions o = *watch_;
+  o.headless = false;
+  o.vsync = false;
+  o.window_width = 1000;
+  o.window_height = 700;
+  auto r = replay_shown_from(o);
+  ASSERT_TRUE(r && r->windowed());
+  ASSERT_GT(r->watch_frame(), 0);
+  const vec2 recorded = r->engine().service<Input>().screen_size();
+  const vec2 window = r->replay_window_input().screen_size();
+  ASSERT_EQ(recorded, vec2(800.0f, 480.0f));
+  ASSERT_EQ(window, vec2(1000.0f, 700.0f));
+  // 800 x 480 fills 1000 x 700 at 1.25, centred with 50 px above and below.
+  const LayoutFit fit = fit_layout(screen_viewport(1000, 700), recorded);
+  EXPECT_FLOAT_EQ(fit.scale, 1.25f);
+  EXPECT_EQ(fit.offset, vec2(0.0f, 50.0f));
+  const ReplayDesk& desk = r->replay_desk();
+  const auto finger = [&](const char* name) {
+    const auto rect = screen_rect_of(r->engine(), name);
+    ASSERT_TRUE(rect) << name;
+    // Where the control is drawn in the window.
+    const vec2 drawn = fit.offset + rect->center() * fit.scale;
+    EXPECT_GT(drawn.x, rect->center().x) << name << " drawn at its recorded place";
+    const vec2 at = drawn / window;
+    push_finger(at);
+  };
+  finger("ReplaySpeed4");
+  ASSERT_GT(r->watch_frame(), 0);
+  const long long before = r->engine().frame_count();
+  ASSERT_GT(r->watch_frame(), 0);
+  EXPECT_EQ(desk.speed, 4.0);
+  EXPECT_EQ(r->engine().frame_count() - before, 4);
+  for (int i = 0; i < 20000 && !desk.at_end && desk.asked() == ReplayDesk::Ask::None; ++i) r->watch_frame();
+  EXPECT_TRUE(desk.at_end);
+  EXPECT_EQ(r->engine().frame_count(), last_frame_);
+  EXPECT_TRUE(same_bits(airplane_position(), last_));
 }
 
 }  // namespace
