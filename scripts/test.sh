@@ -17,6 +17,10 @@ bash scripts/setup.sh
 
 jobs=${RCFLIGHT_JOBS:-$(nproc)}
 export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+# No session bus under Xvfb: libdbus (loaded by SDL's video) would fork to autolaunch one, and a fork
+# of a threaded test under AddressSanitizer can deadlock in the allocator's lock. A bus address that
+# refuses at once keeps it from forking; the game needs no D-Bus in tests.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/rcflight-test-bus
 
 # stage NAME COMMAND...: runs COMMAND and prints "stage NAME: wall Ws, cpu Cs (user U, sys S)".
 stage() {
