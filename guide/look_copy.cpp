@@ -65,8 +65,8 @@ GameObject* LookCopy::make(Engine& engine, const Prototype& p, std::string_view 
   return made;
 }
 
-void LookCopy::note(const ObjectSpec& spec, GameObject& made) {
-  for (const ComponentSpec& c : spec.components) {
+void LookCopy::note(const ObjectSpec& made_from, GameObject& made) {
+  for (const ComponentSpec& c : made_from.components) {
     if (c.type->name != "Rotator") continue;
     // Rotator's defaults: a range of 0 to 20 degrees per frame.
     const float speed = (number(c, "minVal", 0.0f) + number(c, "maxVal", 20.0f)) * 0.5f;
@@ -88,7 +88,7 @@ void LookCopy::note(const ObjectSpec& spec, GameObject& made) {
   }
   // The copy's children are the template's, in the same order.
   const auto& kids = made.children();
-  for (std::size_t i = 0; i < spec.children.size() && i < kids.size(); ++i) note(spec.children[i], *kids[i]);
+  for (std::size_t i = 0; i < made_from.children.size() && i < kids.size(); ++i) note(made_from.children[i], *kids[i]);
 }
 
 void LookCopy::spin() {
@@ -103,9 +103,9 @@ const ComponentSpec* root_component(const Prototype& p, std::string_view type) {
   return nullptr;
 }
 
-void read_fields(const ComponentSpec& spec, Component& target) {
+void read_fields(const ComponentSpec& from, Component& target) {
   const NoReferences none;
-  for (const FieldValue& f : spec.fields) f.field->set(target, f.value, none);
+  for (const FieldValue& f : from.fields) f.field->set(target, f.value, none);
 }
 
 }  // namespace rc

@@ -28,7 +28,7 @@ class LookCopy {
     ObjectRef part;
     vec3 degrees_per_frame;
   };
-  void note(const ObjectSpec& spec, GameObject& made);
+  void note(const ObjectSpec& made_from, GameObject& made);
 
   ObjectRef root_;
   std::vector<Spinner> spinners_;
@@ -42,6 +42,6 @@ const ComponentSpec* root_component(const Prototype& p, std::string_view type);
 
 // Sets `target`'s fields to the values the template's component sets; the others keep their
 // defaults. Reference fields read as missing.
-void read_fields(const ComponentSpec& spec, Component& target);
+void read_fields(const ComponentSpec& from, Component& target);
 
 }  // namespace rc
